@@ -18,21 +18,38 @@ using platform::RegexService;
 // many calls.
 Failure NoOccurrence() { return Failure{FailureCode::kInvalidArgument, {}, 0}; }
 
-// ToTextLoose of the argument, written back into it.
-Status ConvertToText(WorksheetValue& value) {
-  if (value.is_text()) return Ok();
+// The empty text that omitted text arguments get, as a constant text: writing it back is
+// a store, and so is the caller's omitting the argument again.
+const std::u16string& NoText() {
+  static const std::u16string& text = ConstantTextOf(u"");
+  return text;
+}
+
+// ToTextLoose of the argument, written back into it; a text stays as it is.
+inline Status ConvertToText(WorksheetValue& value) {
+  if (value.is_text()) [[likely]] return Ok();
   LV_ASSIGN(std::u16string text, ToTextLoose(value));
   value = WorksheetValue::Text(std::move(text));
   return Ok();
 }
 
 // An omitted argument gets its default; a given one its text.
-Status DefaultOrConvertToText(WorksheetValue& value) {
+inline Status DefaultOrConvertToText(WorksheetValue& value) {
   if (value.is_missing()) {
-    value.AssignText({});
+    value.AssignConstantText(NoText());
     return Ok();
   }
   return ConvertToText(value);
+}
+
+// ToNumber and ToBoolean, with the kind that the defaults give taken first.
+inline Outcome<double> AsNumber(const WorksheetValue& value) {
+  if (value.is_number()) [[likely]] return value.number();
+  return ToNumber(value);
+}
+inline Outcome<bool> AsBoolean(const WorksheetValue& value) {
+  if (value.is_boolean()) [[likely]] return value.boolean();
+  return ToBoolean(value);
 }
 
 // One service per thread, for the replacements that expand "$" tokens: it keeps its
@@ -88,10 +105,10 @@ class OccurrenceBuffer {
 };
 
 // An omitted argument gets its default.
-void Default(WorksheetValue& value, bool default_value) {
+inline void Default(WorksheetValue& value, bool default_value) {
   if (value.is_missing()) value = WorksheetValue::Boolean(default_value);
 }
-void Default(WorksheetValue& value, double default_value) {
+inline void Default(WorksheetValue& value, double default_value) {
   if (value.is_missing()) value = WorksheetValue::Number(default_value);
 }
 
@@ -186,10 +203,10 @@ Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria
   Default(*args[kReturnPositionOffset], 0.0);
   Default(*args[kReturnLengthOffset], 0.0);
   Default(*args[kSearchFromRight], false);
-  criteria.return_number = ToNumber(*args[kReturnType]);
+  criteria.return_number = AsNumber(*args[kReturnType]);
   WorksheetValue& not_found_return = *args[kNotFoundReturn];
   if (not_found_return.is_missing()) {
-    not_found_return.AssignText(kValueErrorText);
+    not_found_return = ValueErrorText();
     if (!criteria.return_number) return criteria.return_number.failure();
     if (*criteria.return_number == 21) not_found_return = WorksheetValue::Boolean(false);
   }
@@ -199,9 +216,9 @@ Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria
   LV_TRY(ConvertToText(*args[kFindText]));
 
   criteria.source = args[kStringToSearch]->text();
-  LV_ASSIGN(criteria.from_right, ToBoolean(*args[kSearchFromRight]));
+  LV_ASSIGN(criteria.from_right, AsBoolean(*args[kSearchFromRight]));
   if (criteria.from_right) criteria.reversed = ReverseText(criteria.source);
-  LV_ASSIGN(const bool case_sensitive, ToBoolean(*args[kCaseSensitive]));
+  LV_ASSIGN(const bool case_sensitive, AsBoolean(*args[kCaseSensitive]));
   criteria.ignore_case = !case_sensitive;
   criteria.regex = &CriteriaRegexFor(args[kFindText]->text(), args[kFindBeforeText]->text(),
                                      args[kFindNotBeforeText]->text(), criteria.ignore_case);
