@@ -9,6 +9,7 @@ Status ReachTable::Build(const MatchIndex& index, int32_t first_length, int32_t 
   n_ = first_length;
   m_ = second_length;
   width_ = static_cast<std::size_t>(m_) + 1;
+  height_ = static_cast<std::size_t>(n_) + 1;
   const Status built = BuildTables(index, memory, steps);
   // The working tables go back in any case, the reach itself on failure.
   memory.Release(walk_end_);
@@ -21,7 +22,7 @@ Status ReachTable::Build(const MatchIndex& index, int32_t first_length, int32_t 
 Status ReachTable::BuildTables(const MatchIndex& index, TableMemory& memory, uint64_t& steps) {
   const int32_t n = n_, m = m_;
   const std::size_t w = width_;
-  LV_TRY(memory.Fit(reach_, (static_cast<std::size_t>(n) + 1) * w));  // zero: nothing reaches
+  LV_TRY(memory.Fit(reach_, height_ * w));  // zero: nothing reaches
   LV_TRY(memory.Size(walk_end_, static_cast<std::size_t>(n) * w));
   LV_TRY(memory.Size(chain_, 2 * static_cast<std::size_t>(n)));
   LV_TRY(memory.Size(last_pair_, w));
@@ -73,6 +74,7 @@ Status ReachTable::BuildTables(const MatchIndex& index, TableMemory& memory, uin
     int32_t row_true = 0;
     std::size_t depth = 0;
     const int32_t last = last_pair_[static_cast<std::size_t>(x)];
+    uint16_t* column = &reach_[static_cast<std::size_t>(x) * height_];
     for (int32_t a = n - 1; a >= 0; --a) {
       const int32_t ja = match(a, x);
       if (ja < m) {
@@ -111,7 +113,7 @@ Status ReachTable::BuildTables(const MatchIndex& index, TableMemory& memory, uin
         }
         if (next_row >= m || reach(a, next_row) <= g) break;
       }
-      reach_[static_cast<std::size_t>(a) * w + static_cast<std::size_t>(x)] = static_cast<uint16_t>(g);
+      column[a] = static_cast<uint16_t>(g);
     }
   }
   steps += 2 * static_cast<uint64_t>(n) * static_cast<uint64_t>(m) + tests;

@@ -47,7 +47,7 @@ class ReachTable {
 
   // The reach of a call on first[a..] and second[b..] (0-based starts, up to the lengths).
   int32_t At(int32_t a, int32_t b) const {
-    return reach_[static_cast<std::size_t>(a) * width_ + static_cast<std::size_t>(b)];
+    return reach_[static_cast<std::size_t>(b) * height_ + static_cast<std::size_t>(a)];
   }
 
   void Release(TableMemory& memory) { memory.Release(reach_); }
@@ -56,8 +56,9 @@ class ReachTable {
   Status BuildTables(const MatchIndex& index, TableMemory& memory, uint64_t& steps);
 
   int32_t n_ = 0, m_ = 0;
-  std::size_t width_ = 1;
-  std::vector<uint16_t> reach_;      // (n + 1) rows of m + 1
+  std::size_t width_ = 1, height_ = 1;  // m + 1, n + 1
+  // By start in second, then in first: the order in which the table is built.
+  std::vector<uint16_t> reach_;      // (m + 1) columns of n + 1
   std::vector<uint16_t> walk_end_;   // while building: n rows of m + 1
   std::vector<uint16_t> chain_;      // while building: pairs of (position in first, remainder)
   std::vector<int32_t> last_pair_;   // while building: per start in second
