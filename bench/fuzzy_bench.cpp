@@ -4,7 +4,8 @@
 // reference), of the production FindCommonText, and of lvFUZZYCOMPARE with return type 3
 // and every optional argument omitted (so with the out-of-order passes), each with its
 // ratio to the reference. Then the growth of one search on random texts over 4 and over
-// 26 letters, as time per comparison or "budget reached".
+// 26 letters, as time per comparison or "budget reached", and the time of a search and of
+// a comparison on passages of prose of 500 to 5,000 characters.
 //
 // Five repetitions, interleaved, medians only, unless the command line says otherwise.
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -118,6 +120,66 @@ void PrintGrowth() {
   }
 }
 
+// Passages of English prose: the licence texts that every Debian system carries, with
+// runs of white space made one space.
+std::u16string Passage(const char* name, std::size_t offset, std::size_t length) {
+  std::ifstream file(std::string("/usr/share/common-licenses/") + name);
+  std::string text, word;
+  while (file >> word) text += word + ' ';
+  text = text.substr(std::min(offset, text.size()), length);
+  return std::u16string(text.begin(), text.end());
+}
+
+// lvFUZZYCOMPARE (return type 3, every optional argument omitted, so with the
+// out-of-order passes) and one FindCommonText on pairs of passages from different
+// licences: the median time per comparison, or how many reached a limit.
+void PrintProse() {
+  struct Source {
+    const char* first;
+    std::size_t first_offset;
+    const char* second;
+    std::size_t second_offset;
+  };
+  const Source sources[] = {{"GPL-3", 1000, "GPL-2", 1000},
+                            {"GPL-3", 5000, "Apache-2.0", 3000},
+                            {"LGPL-2.1", 2000, "MPL-2.0", 2000},
+                            {"GPL-3", 20000, "GPL-3", 30000}};
+  if (Passage("GPL-3", 0, 10).empty()) return;
+  auto lorvane = std::move(lorvane::clsLorvane::Create().value());
+  const lorvane::MethodSpec& method = *lorvane::FindMethod("lvFUZZYCOMPARE");
+  std::printf("\nPassages of prose, median of %zu pairs (default limits)\n", std::size(sources));
+  std::printf("%8s  %-34s %-34s\n", "length", "FindCommonText", "lvFUZZYCOMPARE type 3");
+  for (const std::size_t length : {500, 1000, 2000, 3000, 5000}) {
+    std::vector<double> search_ms, compare_ms;
+    std::vector<uint64_t> steps;
+    int search_over = 0, compare_over = 0;
+    for (const Source& source : sources) {
+      const std::u16string a = Passage(source.first, source.first_offset, length);
+      const std::u16string b = Passage(source.second, source.second_offset, length);
+      auto start = std::chrono::steady_clock::now();
+      if (!lorvane::fuzzy::FindCommonText(a, b).ok()) ++search_over;
+      search_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      steps.push_back(lorvane::fuzzy::LastSearchStatistics().steps);
+      std::vector<WorksheetValue> args = {WorksheetValue::Text(a), WorksheetValue::Text(b), WorksheetValue::Number(3)};
+      args.resize(method.params.size(), WorksheetValue::Missing());
+      start = std::chrono::steady_clock::now();
+      if (lorvane->Call(method, args)->number() < 0) ++compare_over;
+      compare_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(search_ms.begin(), search_ms.end());
+    std::sort(compare_ms.begin(), compare_ms.end());
+    std::sort(steps.begin(), steps.end());
+    const auto median = [](const std::vector<double>& v) { return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2; };
+    char search[64], compare[64];
+    std::snprintf(search, sizeof search, "%.4g ms, %.3g steps%s", median(search_ms),
+                  static_cast<double>(steps[steps.size() / 2]), search_over ? " (some over)" : "");
+    std::snprintf(compare, sizeof compare, "%.4g ms%s", median(compare_ms),
+                  compare_over ? (" (" + std::to_string(compare_over) + " reached a limit)").c_str() : "");
+    std::printf("%8zu  %-34s %-34s\n", length, search, compare);
+    std::fflush(stdout);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,6 +208,7 @@ int main(int argc, char** argv) {
     std::printf("  %-22s %12.0f   %6.2f x the literal search\n", name, rate, literal > 0 ? rate / literal : 0.0);
   }
   PrintGrowth();
+  PrintProse();
   benchmark::Shutdown();
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "fuzzy/match_index.h"
+#include "fuzzy/reach_table.h"
 #include "fuzzy/suffix_lcs.h"
 #include "fuzzy/table_memory.h"
 
@@ -60,6 +61,7 @@ class Search {
   void ReleaseTables() {
     index_ = MatchIndex();
     lcs_ = SuffixLcs();
+    reach_ = ReachTable();
     std::vector<Frame>().swap(frames_);
     std::vector<Link>().swap(links_);
     std::vector<int32_t>().swap(quiet_xb_);
@@ -93,6 +95,13 @@ class Search {
   bool Push(int32_t a, int32_t b, int32_t prefix, int32_t gap);
   bool AddLink(int32_t position, int32_t next, int32_t& into);
   bool StartRemembering();
+  bool BuildReach();
+  // The bound of a call from (a, b) that makes it skippable when it is not above the
+  // best: its reach once that is built, else its remainders' longest common subsequence.
+  template <bool kCount>
+  int32_t CallBound(int32_t a, int32_t b) const {
+    return reach_ready_ ? reach_.At(a, b) : lcs_.At<kCount>(a, b);
+  }
   bool Remember(int32_t a, int32_t b, int32_t entry_gap, int32_t gap_out, int32_t link);
   bool Finish(const Frame& f);
   void Quieten(const Frame& f) { quiet_count_ = f.quiet_base; }
@@ -143,6 +152,9 @@ class Search {
   UnitMarks marks_;
   MatchIndex index_;
   SuffixLcs lcs_;
+  ReachTable reach_;
+  bool reach_ready_ = false;
+  uint64_t reach_after_ = 0;  // the step count at which the reach is built
   std::vector<Frame> frames_;
   std::size_t depth_ = 0;
   std::vector<Link> links_;
@@ -183,6 +195,16 @@ bool Search::StartRemembering() {
   remembering_ = true;
   if (!Check(memory_.Fit(remembered_, 1024))) return false;
   shift_ = 64 - 10;
+  return true;
+}
+
+// Builds the reach table; a pair of texts whose table does not fit goes on without it.
+bool Search::BuildReach() {
+  reach_after_ = std::numeric_limits<uint64_t>::max();
+  const Status built = reach_.Build(index_, n_, m_, memory_, steps_);
+  if (!built.ok() && built.failure().code != FailureCode::kOutOfMemory) return Check(built);
+  reach_ready_ = built.ok();
+  if (steps_ > budget_) return Fail(BudgetFailure());
   return true;
 }
 
@@ -301,7 +323,10 @@ inline Search::Next Search::Advance(Frame& f) {
       // Every pair from here on lies at or after xb in second: when the remainders'
       // longest common subsequence cannot lift this call's texts above the best, nothing
       // that the call still does can change the result.
-      if (f.prefix + lcs_.At<kCount>(f.a, f.xb) <= best_) return Next::kDone;
+      // At the start of a row (ya back at a), the rest of this call does what a call
+      // from (a, xb) does, so that call's reach bounds it.
+      if (f.prefix + (f.ya == f.a ? CallBound<kCount>(f.a, f.xb) : lcs_.At<kCount>(f.a, f.xb)) <= best_)
+        return Next::kDone;
       // With both cursors back at the start of a row, the rest of this call does what a
       // call from (a, xb) with the same gap does: if that is known, it is done.
       if (fresh_start) {
@@ -360,8 +385,9 @@ inline Search::Next Search::Advance(Frame& f) {
       continue;
     }
     if (f.list == Frame::kNoList) f.ya = i + 1;  // after a one-pair list
-    // The call could add at most the remainders' longest common subsequence.
-    if (candidate + lcs_.At<kCount>(i + 1, j + 1) <= best_) {
+    if (steps_ >= reach_after_ && !BuildReach()) return Next::kFailed;
+    // The call could add at most its reach (or the remainders' longest common subsequence).
+    if (candidate + CallBound<kCount>(i + 1, j + 1) <= best_) {
      
       // No later pair of this list lies before (i + 1, list_xb) either: the rest of the
       // list can only move the cursors.
@@ -518,6 +544,10 @@ Status Search::Run(std::u16string_view first, std::u16string_view second, const 
   link_count_ = 0;
   remembered_count_ = 0;
   remembering_ = false;
+  reach_ready_ = false;
+  reach_after_ = std::max(n_, m_) <= ReachTable::kLongestText
+                     ? cells * limits.reach_after_steps_per_cell
+                     : std::numeric_limits<uint64_t>::max();
   // The stack and the links keep their size from search to search (their slots are
   // written before they are read); the remembered calls start empty.
   memory_.Adopt(frames_);

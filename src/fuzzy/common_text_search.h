@@ -15,7 +15,8 @@
 // Written out as recursion the search takes exponential time and stack as deep as the
 // shorter text. This one gives the same text on every input with an explicit stack, and
 // skips only work that provably cannot change the result: a call whose remainders'
-// longest common subsequence cannot lift it above the best text, and calls already made
+// longest common subsequence cannot lift it above the best text, and on longer searches
+// every call that its reach (fuzzy/reach_table.h) shows cannot, and calls already made
 // with the same starts and the same distance to the best (whose effect is remembered).
 // Its tables are capped and its work is counted; past either limit it fails with
 // kOutOfMemory or kBudgetExceeded instead of freezing or exhausting its host.
@@ -34,8 +35,9 @@ namespace lorvane::fuzzy {
 struct SearchLimits {
   // Counted steps (table cells built, lists opened, pairs visited, calls made or
   // recalled): one to four seconds of work on one core. Names and sentences take a few
-  // hundred steps; random texts of 1,000 units up to 10^8; some pairs of texts of 2,000
-  // units of prose need more than 10^9, which is why there is a budget at all.
+  // hundred steps, passages of prose of 2,000 units about 2 * 10^7, of 5,000 units up
+  // to 1.4 * 10^8; without a budget some texts (long runs over a few units) could take
+  // minutes.
   static constexpr uint64_t kDefaultStepBudget = 200'000'000;
   // All tables of one search together: the longest-common-subsequence table (four bytes
   // per pair of positions when both texts are longer than 64: 100 MB for two texts of
@@ -47,6 +49,11 @@ struct SearchLimits {
   // Calls are remembered once a search has taken this many steps; below it the lookups
   // cost more than they save. Any value gives the same result.
   uint64_t remember_after_steps = 4096;
+  // Once a search has taken this many steps per pair of positions, it builds the table of
+  // how far each call can reach (fuzzy/reach_table.h), which costs about that many, and
+  // skips with it every call that cannot lengthen the best text. 0 builds it at once.
+  // Any value gives the same result.
+  uint32_t reach_after_steps_per_cell = 2;
   // For tests: the layouts that long texts get (the 16-bit bound table and the sorted
   // positions of each unit) whatever the lengths, so that short texts, which the plain
   // recursion can check, reach them too. Any value gives the same result.

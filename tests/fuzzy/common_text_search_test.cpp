@@ -81,17 +81,21 @@ class RandomTexts {
 };
 
 // The production search against the literal one, with calls remembered from the first
-// step and only after the usual threshold, and in the layouts of long texts: all must
-// give the same text.
+// step and only after the usual threshold, with the reach table from the first step, and
+// in the layouts of long texts: all must give the same text.
 void ExpectSameAsLiteral(const std::u16string& first, const std::u16string& second) {
   const std::u16string expected = literal::FindCommonText(first, second);
   SearchLimits remember_all;
   remember_all.remember_after_steps = 0;
+  SearchLimits reach_at_once;
+  reach_at_once.reach_after_steps_per_cell = 0;
   SearchLimits long_layouts;
   long_layouts.long_text_layouts = true;
   SearchLimits long_layouts_remember_all = remember_all;
   long_layouts_remember_all.long_text_layouts = true;
-  for (const SearchLimits& limits : {SearchLimits{}, remember_all, long_layouts, long_layouts_remember_all}) {
+  long_layouts_remember_all.reach_after_steps_per_cell = 0;
+  for (const SearchLimits& limits :
+       {SearchLimits{}, remember_all, reach_at_once, long_layouts, long_layouts_remember_all}) {
     const Outcome<std::u16string> found = FindCommonText(first, second, limits);
     ASSERT_TRUE(found.ok()) << Show(first) << " / " << Show(second);
     ASSERT_EQ(*found, expected) << Show(first) << " / " << Show(second);
