@@ -179,9 +179,9 @@ bool operator==(const RangeValue& a, const RangeValue& b) {
   return a.rows_ == b.rows_ && a.columns_ == b.columns_ && a.cells_ == b.cells_;
 }
 
-WorksheetValue ValueErrorText() {
+const std::u16string& ValueErrorConstantText() {
   static const std::u16string& text = ConstantTextOf(kValueErrorText);
-  return WorksheetValue::ConstantText(text);
+  return text;
 }
 
 WorksheetValue TextValue(std::u16string_view text) { return WorksheetValue::Text(std::u16string(text)); }

@@ -154,8 +154,11 @@ class WorksheetValue {
       *this = WorksheetValue(TextCopy{}, text);
     }
   }
-  // Makes this value the ConstantText of `text`.
-  void AssignConstantText(const std::u16string& text) { *this = ConstantText(text); }
+  // Make this value a Number, a Boolean or the ConstantText of `text`: how a function
+  // writes a default back into an omitted argument, in a few stores.
+  void AssignNumber(double number) { AssignPlain(ValueKind::kNumber, PlainData{.number = {number, NumberType::kDouble}}); }
+  void AssignBoolean(bool value) { AssignPlain(ValueKind::kBoolean, PlainData{.boolean = value}); }
+  void AssignConstantText(const std::u16string& text) { AssignPlain(ValueKind::kText, PlainData{.constant_text = &text}); }
 
   ValueKind kind() const { return kind_; }
   bool is_empty() const { return kind() == ValueKind::kEmpty; }
@@ -206,6 +209,12 @@ class WorksheetValue {
 
   WorksheetValue(ValueKind kind, const PlainData& data) noexcept : kind_(kind), rep_(Rep::kPlain), plain_(data) {}
   static WorksheetValue Plain(ValueKind kind, const PlainData& data) { return WorksheetValue(kind, data); }
+  void AssignPlain(ValueKind kind, const PlainData& data) noexcept {
+    DestroyOwned();  // `data` owns nothing, so it cannot live in what this destroys
+    kind_ = kind;
+    rep_ = Rep::kPlain;
+    plain_ = data;
+  }
   const WorksheetValue& Require(ValueKind kind) const {
     if (kind_ != kind) [[unlikely]] WrongKind();
     return *this;
@@ -336,7 +345,8 @@ class RangeValue {
 // The usual failure result: the Text "#VALUE!" (a text, not an Error value).
 inline constexpr std::u16string_view kValueErrorText = u"#VALUE!";
 // As a constant text (WorksheetValue::ConstantText): giving it costs no allocation.
-WorksheetValue ValueErrorText();
+const std::u16string& ValueErrorConstantText();
+inline WorksheetValue ValueErrorText() { return WorksheetValue::ConstantText(ValueErrorConstantText()); }
 
 // Convenience for building values in code and tests.
 WorksheetValue TextValue(std::u16string_view text);
