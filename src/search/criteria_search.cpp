@@ -80,9 +80,17 @@ struct SearchThread {
 
 namespace {
 
-SearchThread& ThisThread() {
+[[gnu::noinline]] SearchThread* MakeThisThread() {
   thread_local SearchThread thread;
-  return thread;
+  return &thread;
+}
+
+// A thread_local pointer needs no guard of its first use, so reaching the thread's state
+// costs one lookup of the thread's storage.
+SearchThread& ThisThread() {
+  thread_local SearchThread* thread = nullptr;
+  if (thread == nullptr) [[unlikely]] thread = MakeThisThread();
+  return *thread;
 }
 
 // The occurrences of one search, in a buffer of the thread that is reused from call to
@@ -175,7 +183,7 @@ Outcome<WorksheetValue> Replace(const PreparedCriteria& criteria, const Criteria
 // The offset argument as a number, when the return type reads it.
 Outcome<double> Offset(const WorksheetValue& value, bool used) {
   if (!used) return 0.0;
-  return ToNumber(value);
+  return AsNumber(value);
 }
 
 Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const CriteriaArguments& args) {
