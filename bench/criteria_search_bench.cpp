@@ -123,12 +123,16 @@ void Paired(benchmark::State& state, const Case& c, const std::u16string& text, 
   std::vector<WorksheetValue> args = c.args;
   args.resize(method.params.size(), WorksheetValue::Missing());
   DirectPcre2 regex(c.pattern);
+  // The omitted arguments get their defaults written back; the loop omits them again,
+  // walking them by pointer so that the harness adds as little as it can to the engine's
+  // side.
+  WorksheetValue* const omitted = args.data() + c.args.size();
+  WorksheetValue* const end = args.data() + args.size();
   Clock::duration engine{}, direct{};
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < batch; ++i) {
-      // The omitted arguments get their defaults written back; omit them again.
-      for (std::size_t a = c.args.size(); a < args.size(); ++a) args[a] = WorksheetValue::Missing();
+      for (WorksheetValue* a = omitted; a != end; ++a) *a = WorksheetValue::Missing();
       Outcome<WorksheetValue> result = lorvane->Call(method, args);
       benchmark::DoNotOptimize(result);
     }
