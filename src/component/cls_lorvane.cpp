@@ -51,11 +51,11 @@ clsLorvane::~clsLorvane() = default;
 Outcome<WorksheetValue> clsLorvane::Call(const MethodSpec& method, Arguments args) {
   if (args.size() != method.params.size())
     return InvalidArgument(u"Wrong number of arguments or invalid property assignment");
+  // One outcome, returned in place.
   Outcome<WorksheetValue> outcome = RunBody(method, args, *this);
-  if (outcome.ok()) return outcome;
   // A function that is not built yet says so, whatever its trap would give.
-  if (!method.trap || outcome.failure().code == FailureCode::kNotBuilt) return outcome;
-  return TrapResult(method, args);
+  if (!outcome.ok() && method.trap && outcome.failure().code != FailureCode::kNotBuilt) outcome = TrapResult(method, args);
+  return outcome;
 }
 
 Outcome<WorksheetValue> clsLorvane::Call(std::string_view name, Arguments args) {

@@ -1,5 +1,7 @@
 #include "component/failure.h"
 
+#include <stdexcept>
+
 namespace lorvane {
 
 Failure MakeFailure(FailureCode code, std::u16string_view description, int32_t host_error) {
@@ -13,5 +15,7 @@ Failure InvalidArgument(std::u16string_view what) {
 }
 
 Failure OverflowFailure(std::u16string_view what) { return MakeFailure(FailureCode::kOverflow, what); }
+
+void OutcomeWrongSide() { throw std::logic_error("Outcome: accessor of the side it does not hold"); }
 
 }  // namespace lorvane

@@ -50,31 +50,100 @@ Failure TypeMismatch(std::u16string_view what = u"Type mismatch");
 Failure InvalidArgument(std::u16string_view what = u"Invalid procedure call or argument");
 Failure OverflowFailure(std::u16string_view what = u"Overflow");
 
-// The result of a step: a value, or the Failure that stopped it.
+// What Outcome's accessors do when asked for the side it does not hold.
+[[noreturn]] void OutcomeWrongSide();
+
+// The result of a step: a value, or the Failure that stopped it. A tagged union rather
+// than std::variant: building, moving and destroying one is a branch and the member's
+// own work, with no visit, which counts on paths that make millions of calls.
 template <class T>
 class [[nodiscard]] Outcome {
  public:
   // Implicit by design; a value is moved in once (a by-value parameter would move twice).
-  Outcome(const T& value) : state_(std::in_place_index<0>, value) {}  // NOLINT
-  Outcome(T&& value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT
-  Outcome(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}  // NOLINT
+  Outcome(const T& value) : ok_(true) { new (&value_) T(value); }  // NOLINT
+  Outcome(T&& value) : ok_(true) { new (&value_) T(std::move(value)); }  // NOLINT
+  Outcome(Failure failure) : ok_(false) { new (&failure_) Failure(std::move(failure)); }  // NOLINT
 
-  bool ok() const { return state_.index() == 0; }
+  Outcome(const Outcome& other) requires std::is_copy_constructible_v<T> : ok_(other.ok_) {
+    if (ok_) {
+      new (&value_) T(other.value_);
+    } else {
+      new (&failure_) Failure(other.failure_);
+    }
+  }
+  Outcome(Outcome&& other) noexcept(std::is_nothrow_move_constructible_v<T>) : ok_(other.ok_) {
+    if (ok_) {
+      new (&value_) T(std::move(other.value_));
+    } else {
+      new (&failure_) Failure(std::move(other.failure_));
+    }
+  }
+  Outcome& operator=(const Outcome& other) requires std::is_copy_constructible_v<T> {
+    if (this != &other) {
+      Outcome copy(other);
+      *this = std::move(copy);
+    }
+    return *this;
+  }
+  Outcome& operator=(Outcome&& other) noexcept(std::is_nothrow_move_constructible_v<T>) {
+    if (this == &other) return *this;
+    if constexpr (std::is_move_assignable_v<T>) {
+      if (ok_ && other.ok_) {
+        value_ = std::move(other.value_);
+        return *this;
+      }
+    }
+    // Taken out first: `other` may live inside what this one is about to destroy.
+    Outcome taken(std::move(other));
+    Destroy();
+    ok_ = taken.ok_;
+    if (ok_) {
+      new (&value_) T(std::move(taken.value_));
+    } else {
+      new (&failure_) Failure(std::move(taken.failure_));
+    }
+    return *this;
+  }
+  ~Outcome() { Destroy(); }
+
+  bool ok() const { return ok_; }
   explicit operator bool() const { return ok(); }
 
-  T& value() & { return std::get<0>(state_); }
-  const T& value() const& { return std::get<0>(state_); }
-  T&& value() && { return std::get<0>(std::move(state_)); }
+  // value() requires ok(), failure() requires !ok(); the other side throws
+  // std::logic_error.
+  T& value() & { return Checked(true).value_; }
+  const T& value() const& { return Checked(true).value_; }
+  T&& value() && { return std::move(Checked(true).value_); }
   T& operator*() & { return value(); }
   const T& operator*() const& { return value(); }
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
 
-  const Failure& failure() const& { return std::get<1>(state_); }
-  Failure&& failure() && { return std::get<1>(std::move(state_)); }
+  const Failure& failure() const& { return Checked(false).failure_; }
+  Failure&& failure() && { return std::move(Checked(false).failure_); }
 
  private:
-  std::variant<T, Failure> state_;
+  Outcome& Checked(bool ok) {
+    if (ok_ != ok) [[unlikely]] OutcomeWrongSide();
+    return *this;
+  }
+  const Outcome& Checked(bool ok) const {
+    if (ok_ != ok) [[unlikely]] OutcomeWrongSide();
+    return *this;
+  }
+  void Destroy() noexcept {
+    if (ok_) {
+      value_.~T();
+    } else {
+      failure_.~Failure();
+    }
+  }
+
+  bool ok_;
+  union {
+    T value_;
+    Failure failure_;
+  };
 };
 
 // Outcome of a step that gives nothing back.

@@ -1,6 +1,7 @@
 #include "component/worksheet_value.h"
 
 #include <cassert>
+#include <stdexcept>
 
 namespace lorvane {
 
@@ -12,19 +13,60 @@ const WorksheetValue& EmptyCell() {
 }  // namespace
 
 WorksheetValue WorksheetValue::Int16(int16_t number) {
-  return WorksheetValue(State(std::in_place_index<kNumberIndex>, NumberData{static_cast<double>(number), NumberType::kInt16}));
+  return Plain(ValueKind::kNumber, PlainData{.number = {static_cast<double>(number), NumberType::kInt16}});
 }
 WorksheetValue WorksheetValue::Int32(int32_t number) {
-  return WorksheetValue(State(std::in_place_index<kNumberIndex>, NumberData{static_cast<double>(number), NumberType::kInt32}));
+  return Plain(ValueKind::kNumber, PlainData{.number = {static_cast<double>(number), NumberType::kInt32}});
 }
 WorksheetValue WorksheetValue::Error(int32_t host_error_number) {
-  return WorksheetValue(State(std::in_place_index<kErrorIndex>, ErrorData{host_error_number}));
+  return Plain(ValueKind::kError, PlainData{.error = {host_error_number}});
 }
 WorksheetValue WorksheetValue::Range(std::shared_ptr<const RangeValue> range) {
-  return WorksheetValue(State(std::in_place_index<kRangeIndex>, std::move(range)));
+  WorksheetValue value;
+  new (&value.range_) std::shared_ptr<const RangeValue>(std::move(range));
+  value.kind_ = ValueKind::kRange;
+  value.rep_ = Rep::kRange;
+  return value;
 }
 WorksheetValue WorksheetValue::Array(std::shared_ptr<const ArrayValue> array) {
-  return WorksheetValue(State(std::in_place_index<kArrayIndex>, std::move(array)));
+  WorksheetValue value;
+  new (&value.array_) std::shared_ptr<const ArrayValue>(std::move(array));
+  value.kind_ = ValueKind::kArray;
+  value.rep_ = Rep::kArray;
+  return value;
+}
+
+void WorksheetValue::WrongKind() { throw std::logic_error("WorksheetValue: accessor of another kind"); }
+
+void WorksheetValue::CopyOwned(const WorksheetValue& other) {
+  switch (rep_) {
+    case Rep::kPlain: plain_ = other.plain_; break;
+    case Rep::kOwnedText: new (&text_) std::u16string(other.text_); break;
+    case Rep::kRange: new (&range_) std::shared_ptr<const RangeValue>(other.range_); break;
+    case Rep::kArray: new (&array_) std::shared_ptr<const ArrayValue>(other.array_); break;
+  }
+}
+
+void WorksheetValue::MoveAssignOwned(WorksheetValue& other) noexcept {
+  // Taken out first: `other` may live inside what this value is about to destroy.
+  WorksheetValue taken(std::move(other));
+  DestroyOwned();
+  kind_ = taken.kind_;
+  rep_ = taken.rep_;
+  MoveFrom(taken);
+}
+
+void WorksheetValue::DestroyShared() noexcept {
+  if (rep_ == Rep::kRange) {
+    range_.~shared_ptr();
+  } else if (rep_ == Rep::kArray) {
+    array_.~shared_ptr();
+  }
+}
+
+const std::u16string& ConstantTextOf(std::u16string_view text) {
+  // Never destroyed: values holding it may be read by the last thread to end.
+  return *new std::u16string(text);
 }
 
 bool operator==(const WorksheetValue& a, const WorksheetValue& b) {
@@ -135,6 +177,11 @@ WorksheetValue RangeValue::Value() const {
 
 bool operator==(const RangeValue& a, const RangeValue& b) {
   return a.rows_ == b.rows_ && a.columns_ == b.columns_ && a.cells_ == b.cells_;
+}
+
+const std::u16string& ValueErrorConstantText() {
+  static const std::u16string& text = ConstantTextOf(kValueErrorText);
+  return text;
 }
 
 WorksheetValue TextValue(std::u16string_view text) { return WorksheetValue::Text(std::u16string(text)); }

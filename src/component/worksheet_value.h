@@ -25,9 +25,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <new>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace lorvane {
@@ -54,43 +54,113 @@ class RangeValue;
 
 class WorksheetValue {
  public:
-  WorksheetValue() = default;  // Empty
+  WorksheetValue() noexcept : kind_(ValueKind::kEmpty), rep_(Rep::kPlain), plain_{} {}  // Empty
   // A Text holding a copy of `text`, built in place: for the builders of long lists,
   // which can then make each element without moving its text (vector::emplace_back).
   struct TextCopy {};
-  WorksheetValue(TextCopy, std::u16string_view text) : state_(std::in_place_index<kTextIndex>, text) {}
+  WorksheetValue(TextCopy, std::u16string_view text) : kind_(ValueKind::kText), rep_(Rep::kOwnedText) {
+    new (&text_) std::u16string(text);
+  }
+
+  // Copies and moves of the kinds that own nothing are plain stores; only a text, a
+  // range or an array takes the longer way.
+  WorksheetValue(const WorksheetValue& other) : kind_(other.kind_), rep_(other.rep_) {
+    if (rep_ == Rep::kPlain) {
+      plain_ = other.plain_;
+    } else {
+      CopyOwned(other);
+    }
+  }
+  WorksheetValue(WorksheetValue&& other) noexcept : kind_(other.kind_), rep_(other.rep_) { MoveFrom(other); }
+  WorksheetValue& operator=(const WorksheetValue& other) {
+    if (rep_ == Rep::kPlain && other.rep_ == Rep::kPlain) {
+      kind_ = other.kind_;
+      plain_ = other.plain_;
+    } else if (rep_ == Rep::kOwnedText && other.rep_ == Rep::kOwnedText) {
+      text_ = other.text_;  // reuses this text's buffer
+    } else {
+      // A copy first: `other` may live inside this value (an element of its array).
+      WorksheetValue copy(other);
+      *this = std::move(copy);
+    }
+    return *this;
+  }
+  WorksheetValue& operator=(WorksheetValue&& other) noexcept {
+    if (rep_ == Rep::kPlain) {
+      // Nothing here to destroy, so `other` cannot live inside this value (it may be
+      // this value itself, which the plain copy leaves as it is).
+      kind_ = other.kind_;
+      rep_ = other.rep_;
+      MoveFrom(other);
+    } else if (other.rep_ == Rep::kPlain) {
+      // Read before destroying, as `other` may live inside this value.
+      const ValueKind kind = other.kind_;
+      const PlainData data = other.plain_;
+      DestroyOwned();
+      kind_ = kind;
+      rep_ = Rep::kPlain;
+      plain_ = data;
+    } else if (this == &other) {
+    } else if (rep_ == Rep::kOwnedText && other.rep_ == Rep::kOwnedText) {
+      text_ = std::move(other.text_);
+    } else {
+      MoveAssignOwned(other);
+    }
+    return *this;
+  }
+  ~WorksheetValue() { DestroyOwned(); }
 
   // The small factories are inline: a call writes several defaults back into its
-  // arguments, and inlined, each write is a store instead of a call and a visit.
+  // arguments, and inlined, each write is a few stores instead of a call.
   static WorksheetValue Empty() { return WorksheetValue(); }
-  static WorksheetValue Missing() { return WorksheetValue(std::in_place_index<1>, MissingTag{}); }
+  static WorksheetValue Missing() { return Plain(ValueKind::kMissing, {}); }
   static WorksheetValue Text(std::u16string text) {
-    // Built in place: one move of the text, which counts when a list result holds many.
     WorksheetValue value;
-    value.state_.emplace<kTextIndex>(std::move(text));
+    new (&value.text_) std::u16string(std::move(text));
+    value.kind_ = ValueKind::kText;
+    value.rep_ = Rep::kOwnedText;
     return value;
   }
+  // A Text whose units stay in `text`, which must never be destroyed or changed (a
+  // constant made once and kept to the end of the program, see ConstantTextOf): writing
+  // a long default text back into an argument is then a store, not an allocation.
+  static WorksheetValue ConstantText(const std::u16string& text) {
+    return Plain(ValueKind::kText, PlainData{.constant_text = &text});
+  }
   static WorksheetValue Number(double number) {
-    return WorksheetValue(std::in_place_index<kNumberIndex>, NumberData{number, NumberType::kDouble});
+    return Plain(ValueKind::kNumber, PlainData{.number = {number, NumberType::kDouble}});
   }
   static WorksheetValue Int16(int16_t number);
   static WorksheetValue Int32(int32_t number);
-  static WorksheetValue Boolean(bool value) { return WorksheetValue(std::in_place_index<kBooleanIndex>, value); }
+  static WorksheetValue Boolean(bool value) {
+    return Plain(ValueKind::kBoolean, PlainData{.boolean = value});
+  }
   static WorksheetValue Error(int32_t host_error_number);
   static WorksheetValue Range(std::shared_ptr<const RangeValue> range);
   static WorksheetValue Array(std::shared_ptr<const ArrayValue> array);
 
   // Makes this value a Text holding a copy of `text`, built in its place: how a function
   // writes a default or converted text back into an argument without a temporary value.
+  // `text` may be a piece of this value's own text.
   void AssignText(std::u16string_view text) {
-    if (text.empty()) {
-      state_.emplace<kTextIndex>();
+    if (rep_ == Rep::kOwnedText) {
+      text_.assign(text.data(), text.size());
+    } else if (rep_ == Rep::kPlain) {
+      kind_ = ValueKind::kEmpty;  // what stays when the copy cannot be made
+      new (&text_) std::u16string(text);
+      kind_ = ValueKind::kText;
+      rep_ = Rep::kOwnedText;
     } else {
-      state_.emplace<kTextIndex>(text);
+      *this = WorksheetValue(TextCopy{}, text);
     }
   }
+  // Make this value a Number, a Boolean or the ConstantText of `text`: how a function
+  // writes a default back into an omitted argument, in a few stores.
+  void AssignNumber(double number) { AssignPlain(ValueKind::kNumber, PlainData{.number = {number, NumberType::kDouble}}); }
+  void AssignBoolean(bool value) { AssignPlain(ValueKind::kBoolean, PlainData{.boolean = value}); }
+  void AssignConstantText(const std::u16string& text) { AssignPlain(ValueKind::kText, PlainData{.constant_text = &text}); }
 
-  ValueKind kind() const { return static_cast<ValueKind>(state_.index()); }
+  ValueKind kind() const { return kind_; }
   bool is_empty() const { return kind() == ValueKind::kEmpty; }
   bool is_missing() const { return kind() == ValueKind::kMissing; }
   bool is_text() const { return kind() == ValueKind::kText; }
@@ -100,23 +170,26 @@ class WorksheetValue {
   bool is_range() const { return kind() == ValueKind::kRange; }
   bool is_array() const { return kind() == ValueKind::kArray; }
 
-  // Accessors; each requires the matching kind.
-  const std::u16string& text() const { return std::get<kTextIndex>(state_); }
-  double number() const { return std::get<kNumberIndex>(state_).value; }
-  NumberType number_type() const { return std::get<kNumberIndex>(state_).type; }
-  bool boolean() const { return std::get<kBooleanIndex>(state_); }
-  int32_t error_number() const { return std::get<kErrorIndex>(state_).number; }
-  const RangeValue& range() const { return *std::get<kRangeIndex>(state_); }
-  const ArrayValue& array() const { return *std::get<kArrayIndex>(state_); }
-  const std::shared_ptr<const RangeValue>& range_ptr() const { return std::get<kRangeIndex>(state_); }
-  const std::shared_ptr<const ArrayValue>& array_ptr() const { return std::get<kArrayIndex>(state_); }
+  // Accessors; each requires the matching kind (another kind throws std::logic_error).
+  const std::u16string& text() const {
+    if (rep_ == Rep::kOwnedText) [[likely]] return text_;
+    Require(ValueKind::kText);
+    return *plain_.constant_text;
+  }
+  double number() const { return Require(ValueKind::kNumber).plain_.number.value; }
+  NumberType number_type() const { return Require(ValueKind::kNumber).plain_.number.type; }
+  bool boolean() const { return Require(ValueKind::kBoolean).plain_.boolean; }
+  int32_t error_number() const { return Require(ValueKind::kError).plain_.error.number; }
+  const RangeValue& range() const { return *range_ptr(); }
+  const ArrayValue& array() const { return *array_ptr(); }
+  const std::shared_ptr<const RangeValue>& range_ptr() const { return Require(ValueKind::kRange).range_; }
+  const std::shared_ptr<const ArrayValue>& array_ptr() const { return Require(ValueKind::kArray).array_; }
 
   // Structural equality: same kind and same content (arrays element by element). For
   // tests and hosts; the worksheet comparisons live in comparisons.h.
   friend bool operator==(const WorksheetValue& a, const WorksheetValue& b);
 
  private:
-  struct MissingTag {};
   struct NumberData {
     double value;
     NumberType type;
@@ -124,15 +197,66 @@ class WorksheetValue {
   struct ErrorData {
     int32_t number;
   };
-  static constexpr std::size_t kTextIndex = 2, kNumberIndex = 3, kBooleanIndex = 4, kErrorIndex = 5,
-                               kRangeIndex = 6, kArrayIndex = 7;
-  using State = std::variant<std::monostate, MissingTag, std::u16string, NumberData, bool, ErrorData,
-                             std::shared_ptr<const RangeValue>, std::shared_ptr<const ArrayValue>>;
-  explicit WorksheetValue(State state) : state_(std::move(state)) {}
-  template <std::size_t I, class Content>
-  WorksheetValue(std::in_place_index_t<I>, Content&& content) : state_(std::in_place_index<I>, std::forward<Content>(content)) {}
-  State state_;
+  // The content of the kinds that own nothing, copied as one.
+  union PlainData {
+    NumberData number;
+    bool boolean;
+    ErrorData error;
+    const std::u16string* constant_text;
+  };
+  // Which member of the union holds the content.
+  enum class Rep : uint8_t { kPlain, kOwnedText, kRange, kArray };
+
+  WorksheetValue(ValueKind kind, const PlainData& data) noexcept : kind_(kind), rep_(Rep::kPlain), plain_(data) {}
+  static WorksheetValue Plain(ValueKind kind, const PlainData& data) { return WorksheetValue(kind, data); }
+  void AssignPlain(ValueKind kind, const PlainData& data) noexcept {
+    DestroyOwned();  // `data` owns nothing, so it cannot live in what this destroys
+    kind_ = kind;
+    rep_ = Rep::kPlain;
+    plain_ = data;
+  }
+  const WorksheetValue& Require(ValueKind kind) const {
+    if (kind_ != kind) [[unlikely]] WrongKind();
+    return *this;
+  }
+  [[noreturn]] static void WrongKind();
+  // Builds this value's member from `other`'s (rep_ already set), leaving `other` as a
+  // moved-from value of its kind.
+  void MoveFrom(WorksheetValue& other) noexcept {
+    switch (rep_) {
+      case Rep::kPlain: plain_ = other.plain_; break;
+      case Rep::kOwnedText: new (&text_) std::u16string(std::move(other.text_)); break;
+      case Rep::kRange: new (&range_) std::shared_ptr<const RangeValue>(std::move(other.range_)); break;
+      case Rep::kArray: new (&array_) std::shared_ptr<const ArrayValue>(std::move(other.array_)); break;
+    }
+  }
+  void CopyOwned(const WorksheetValue& other);
+  void MoveAssignOwned(WorksheetValue& other) noexcept;
+  // Destroys the member that owns something, if any (rep_ is left as it was).
+  void DestroyOwned() noexcept {
+    if (rep_ == Rep::kOwnedText) {
+      text_.~basic_string();
+    } else if (rep_ != Rep::kPlain) {
+      DestroyShared();
+    }
+  }
+  void DestroyShared() noexcept;
+
+  ValueKind kind_;
+  Rep rep_;
+  union {
+    PlainData plain_;
+    std::u16string text_;
+    std::shared_ptr<const RangeValue> range_;
+    std::shared_ptr<const ArrayValue> array_;
+  };
 };
+
+// A constant text for WorksheetValue::ConstantText, made on first use and never
+// destroyed, so that values holding it stay valid in every thread until the program ends:
+//
+//   static const std::u16string& kSeparator = ConstantTextOf(u"( {1,}|\t{1,})");
+const std::u16string& ConstantTextOf(std::u16string_view text);
 
 // An Array of one or two dimensions. Elements are WorksheetValues (arrays may nest).
 //
@@ -220,7 +344,9 @@ class RangeValue {
 
 // The usual failure result: the Text "#VALUE!" (a text, not an Error value).
 inline constexpr std::u16string_view kValueErrorText = u"#VALUE!";
-inline WorksheetValue ValueErrorText() { return WorksheetValue(WorksheetValue::TextCopy{}, kValueErrorText); }
+// As a constant text (WorksheetValue::ConstantText): giving it costs no allocation.
+const std::u16string& ValueErrorConstantText();
+inline WorksheetValue ValueErrorText() { return WorksheetValue::ConstantText(ValueErrorConstantText()); }
 
 // Convenience for building values in code and tests.
 WorksheetValue TextValue(std::u16string_view text);

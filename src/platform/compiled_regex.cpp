@@ -67,10 +67,9 @@ constexpr int kTimeBudgetSpent = -10'000;
 
 bool GaveUp(int rc) { return rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT; }
 
-// JIT compilation costs 3 to 5 microseconds against well under one for the interpreter
-// and pays back once a pattern has scanned about a thousand code units: at once for a
-// long text, after some fifty calls on short cells.
-constexpr std::size_t kJitAfterUnits = 1024;
+// JIT compilation (after CompiledRegex::kJitAfterUnits) costs 3 to 5 microseconds against
+// well under one for the interpreter and pays back once a pattern has scanned about a
+// thousand code units: at once for a long text, after some fifty calls on short cells.
 
 // Distinct (pattern, ignore case) pairs kept per thread.
 constexpr std::size_t kCacheSize = 16;
@@ -201,9 +200,7 @@ std::shared_ptr<CompiledRegex> CompiledRegex::Cached(std::u16string_view pattern
   return cache.front();
 }
 
-void CompiledRegex::PrepareFor(std::size_t text_length) {
-  units_scanned_ += text_length;
-  if (jit_state_ != JitState::kNotYet || units_scanned_ < kJitAfterUnits) return;
+void CompiledRegex::JitCompileNow() {
   int error_code = 0;
   PCRE2_SIZE error_offset = 0;
   const uint32_t options = kCompileOptions | (ignore_case_ ? PCRE2_CASELESS : 0u);
@@ -215,12 +212,10 @@ void CompiledRegex::PrepareFor(std::size_t text_length) {
   if (jit_state_ == JitState::kCompiled) pcre2_->quick_context = pcre2_->contexts->match(0);
 }
 
-Status CompiledRegex::PrepareToScan(std::u16string_view text) {
-  if (!status_.ok()) [[unlikely]] return status_;
-  if (text.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) [[unlikely]] {
-    return InvalidArgument(u"The text is too long for the regular-expression service");
-  }
-  PrepareFor(text.size());
+Status CompiledRegex::ScanRefused(std::u16string_view text) const {
+  if (!status_.ok()) return status_;
+  static_assert(kMaxScanLength == static_cast<std::size_t>(std::numeric_limits<int32_t>::max()));
+  if (text.size() > kMaxScanLength) return InvalidArgument(u"The text is too long for the regular-expression service");
   return Ok();
 }
 

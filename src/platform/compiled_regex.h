@@ -54,10 +54,18 @@ class CompiledRegex {
 
   // Tells the pattern how long a text it is about to scan, so that it can decide whether
   // JIT compilation pays (see compiled_regex.cpp). Never changes a result.
-  void PrepareFor(std::size_t text_length);
+  void PrepareFor(std::size_t text_length) {
+    units_scanned_ += text_length;
+    if (jit_state_ == JitState::kNotYet && units_scanned_ >= kJitAfterUnits) [[unlikely]] JitCompileNow();
+  }
   // What every search of a text does first: fails when the pattern could not be compiled
-  // or the text is too long for 32-bit match offsets; PrepareFor otherwise.
-  Status PrepareToScan(std::u16string_view text);
+  // or the text is too long for 32-bit match offsets; PrepareFor otherwise. Inline, as
+  // a search of a short cell does little else.
+  Status PrepareToScan(std::u16string_view text) {
+    if (!status_.ok() || text.size() > kMaxScanLength) [[unlikely]] return ScanRefused(text);
+    PrepareFor(text.size());
+    return Ok();
+  }
 
   // The time that one search (a Test, an Execute, a Replace) may spend, kept across its
   // calls of Find. See compiled_regex.cpp.
@@ -133,6 +141,11 @@ class CompiledRegex {
   struct Pcre2;
   CompiledRegex() = default;
   Status CompileNow();
+  // Scanned units after which a pattern is JIT-compiled (see compiled_regex.cpp).
+  static constexpr std::size_t kJitAfterUnits = 1024;
+  static constexpr std::size_t kMaxScanLength = 0x7fffffff;  // 32-bit match offsets
+  void JitCompileNow();
+  Status ScanRefused(std::u16string_view text) const;
   using MatchSink = bool (*)(void* callable, std::span<const std::size_t> groups);
   Status ScanWith(std::u16string_view text, std::size_t start, bool all, Budget& budget, void* callable,
                   MatchSink sink);

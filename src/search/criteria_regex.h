@@ -1,18 +1,22 @@
 // The pattern of a set of criteria and its compiled regular expression, kept per thread.
 //
 // A column of cells searched by one formula repeats the same criteria on every call;
-// looking them up here costs a comparison of the three criteria texts instead of
-// translating them into a pattern and looking that up among the compiled patterns.
-// Nothing in an entry depends on the text searched, so no call sees anything of another.
+// looking them up here costs a comparison of the three criteria texts with the last ones
+// used (inline, no hashing) instead of translating them into a pattern and looking that
+// up among the compiled patterns. Nothing in an entry depends on the text searched, so
+// no call sees anything of another.
 //
-//   const CriteriaRegex& found = CriteriaRegexFor(u"a*", u"", u"", /*ignore_case=*/false);
+//   CriteriaRegexCache cache;   // one per thread: see criteria_search.cpp
+//   const CriteriaRegex& found = cache.For(u"a*", u"", u"", /*ignore_case=*/false);
 //   found.pattern;   // u"a.*?"
 //   found.regex;     // compiled (or holding the compile failure in its status())
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/compiled_regex.h"
 
@@ -27,10 +31,33 @@ struct CriteriaRegex {
   std::shared_ptr<platform::CompiledRegex> regex;
 };
 
-// The entry of these criteria in the calling thread's cache, made on a miss. It stays
-// valid until the thread's next call of CriteriaRegexFor, which may reuse it for other
-// criteria.
-const CriteriaRegex& CriteriaRegexFor(std::u16string_view find_text, std::u16string_view find_before_text,
-                                      std::u16string_view find_not_before_text, bool ignore_case);
+class CriteriaRegexCache {
+ public:
+  // The entry of these criteria, made on a miss. It stays valid until the next call of
+  // For, which may reuse it for other criteria.
+  const CriteriaRegex& For(std::u16string_view find_text, std::u16string_view find_before_text,
+                           std::u16string_view find_not_before_text, bool ignore_case) {
+    if (!entries_.empty()) [[likely]] {
+      const CriteriaRegex& last = *entries_.front();
+      if (last.ignore_case == ignore_case && SameUnits(last.find_text, find_text) &&
+          SameUnits(last.find_before_text, find_before_text) &&
+          SameUnits(last.find_not_before_text, find_not_before_text)) [[likely]]
+        return last;
+    }
+    return Lookup(find_text, find_before_text, find_not_before_text, ignore_case);
+  }
+
+ private:
+  // memcmp, because char_traits<char16_t>::compare goes unit by unit; none for the empty
+  // texts of omitted criteria.
+  static bool SameUnits(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+  }
+  const CriteriaRegex& Lookup(std::u16string_view find_text, std::u16string_view find_before_text,
+                              std::u16string_view find_not_before_text, bool ignore_case);
+
+  // Most recently used first.
+  std::vector<std::unique_ptr<CriteriaRegex>> entries_;
+};
 
 }  // namespace lorvane

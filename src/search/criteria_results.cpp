@@ -42,7 +42,7 @@ class ResultBuilder {
   Outcome<WorksheetValue> Compute(int return_type) const {
     WorksheetValue result = Unchecked(return_type);
     if (failed_) return OverflowFailure();
-    LV_TRY(CheckTextLength(list_units_));
+    if (list_units_ > kMaxTextLength) [[unlikely]] return CheckTextLength(list_units_).failure();
     return result;
   }
 

@@ -18,21 +18,44 @@ using platform::RegexService;
 // many calls.
 Failure NoOccurrence() { return Failure{FailureCode::kInvalidArgument, {}, 0}; }
 
-// ToTextLoose of the argument, written back into it.
-Status ConvertToText(WorksheetValue& value) {
-  if (value.is_text()) return Ok();
+// The empty text that omitted text arguments get, as a constant text: writing it back is
+// a store, and so is the caller's omitting the argument again.
+const std::u16string& NoText() {
+  static const std::u16string& text = ConstantTextOf(u"");
+  return text;
+}
+
+// ToTextLoose of a value that is not a text, written back into it.
+[[gnu::noinline]] Status WriteTextOf(WorksheetValue& value) {
   LV_ASSIGN(std::u16string text, ToTextLoose(value));
   value = WorksheetValue::Text(std::move(text));
   return Ok();
 }
 
+// ToTextLoose of the argument, written back into it; a text stays as it is (the check is
+// inline, as it is the common case).
+[[gnu::always_inline]] inline Status ConvertToText(WorksheetValue& value) {
+  if (value.is_text()) [[likely]] return Ok();
+  return WriteTextOf(value);
+}
+
 // An omitted argument gets its default; a given one its text.
-Status DefaultOrConvertToText(WorksheetValue& value) {
+[[gnu::always_inline]] inline Status DefaultOrConvertToText(WorksheetValue& value) {
   if (value.is_missing()) {
-    value.AssignText({});
+    value.AssignConstantText(NoText());
     return Ok();
   }
   return ConvertToText(value);
+}
+
+// ToNumber and ToBoolean, with the kind that the defaults give taken first.
+inline Outcome<double> AsNumber(const WorksheetValue& value) {
+  if (value.is_number()) [[likely]] return value.number();
+  return ToNumber(value);
+}
+inline Outcome<bool> AsBoolean(const WorksheetValue& value) {
+  if (value.is_boolean()) [[likely]] return value.boolean();
+  return ToBoolean(value);
 }
 
 // One service per thread, for the replacements that expand "$" tokens: it keeps its
@@ -47,25 +70,48 @@ RegexService& ServiceFor(const PreparedCriteria& criteria, bool every_one) {
   return regex;
 }
 
+}  // namespace
+
+struct SearchThread {
+  CriteriaRegexCache criteria;
+  std::vector<RegexMatch> matches;
+  bool matches_in_use = false;
+};
+
+namespace {
+
+[[gnu::noinline]] SearchThread* MakeThisThread() {
+  thread_local SearchThread thread;
+  return &thread;
+}
+
+// A thread_local pointer needs no guard of its first use, so reaching the thread's state
+// costs one lookup of the thread's storage.
+SearchThread& ThisThread() {
+  thread_local SearchThread* thread = nullptr;
+  if (thread == nullptr) [[unlikely]] thread = MakeThisThread();
+  return *thread;
+}
+
 // The occurrences of one search, in a buffer of the thread that is reused from call to
 // call, so that a search of a short cell allocates nothing for them. A buffer that grew
 // large is given back at the end of the search; a search inside another (which the
 // engine never starts) gets a buffer of its own.
 class OccurrenceBuffer {
  public:
-  OccurrenceBuffer() : shared_(Shared()) {
-    if (shared_.in_use) [[unlikely]] {
+  explicit OccurrenceBuffer(SearchThread& thread) : thread_(thread) {
+    if (thread_.matches_in_use) [[unlikely]] {
       matches_ = &own_;
     } else {
-      shared_.in_use = true;
-      matches_ = &shared_.matches;
+      thread_.matches_in_use = true;
+      matches_ = &thread_.matches;
       matches_->clear();
     }
   }
   ~OccurrenceBuffer() {
-    if (matches_ != &shared_.matches) return;
-    if (shared_.matches.capacity() > kKeptCapacity) shared_.matches = {};
-    shared_.in_use = false;
+    if (matches_ != &thread_.matches) return;
+    if (thread_.matches.capacity() > kKeptCapacity) thread_.matches = {};
+    thread_.matches_in_use = false;
   }
   OccurrenceBuffer(const OccurrenceBuffer&) = delete;
   OccurrenceBuffer& operator=(const OccurrenceBuffer&) = delete;
@@ -74,25 +120,17 @@ class OccurrenceBuffer {
 
  private:
   static constexpr std::size_t kKeptCapacity = 4096;
-  struct Thread {
-    std::vector<RegexMatch> matches;
-    bool in_use = false;
-  };
-  static Thread& Shared() {
-    thread_local Thread thread;
-    return thread;
-  }
-  Thread& shared_;
+  SearchThread& thread_;
   std::vector<RegexMatch> own_;
   std::vector<RegexMatch>* matches_;
 };
 
 // An omitted argument gets its default.
-void Default(WorksheetValue& value, bool default_value) {
-  if (value.is_missing()) value = WorksheetValue::Boolean(default_value);
+inline void Default(WorksheetValue& value, bool default_value) {
+  if (value.is_missing()) value.AssignBoolean(default_value);
 }
-void Default(WorksheetValue& value, double default_value) {
-  if (value.is_missing()) value = WorksheetValue::Number(default_value);
+inline void Default(WorksheetValue& value, double default_value) {
+  if (value.is_missing()) value.AssignNumber(default_value);
 }
 
 // The literal replacement of the occurrences, when the replacement text has no "$" and
@@ -126,7 +164,7 @@ Outcome<WorksheetValue> Replace(const PreparedCriteria& criteria, const Criteria
   const std::u16string& replacement = args[kReplaceText]->text();
   std::u16string changed;
   if (replacement.find(u'$') == std::u16string::npos) {
-    OccurrenceBuffer buffer;
+    OccurrenceBuffer buffer(*criteria.thread);
     const std::vector<RegexMatch>& matches = buffer.matches();
     LV_TRY(FindOccurrences(criteria, every_one, buffer.matches()));
     if (matches.empty()) return NoOccurrence();
@@ -145,7 +183,7 @@ Outcome<WorksheetValue> Replace(const PreparedCriteria& criteria, const Criteria
 // The offset argument as a number, when the return type reads it.
 Outcome<double> Offset(const WorksheetValue& value, bool used) {
   if (!used) return 0.0;
-  return ToNumber(value);
+  return AsNumber(value);
 }
 
 Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const CriteriaArguments& args) {
@@ -156,7 +194,7 @@ Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const CriteriaA
         return_number == static_cast<double>(static_cast<int>(return_number))))
     return NoOccurrence();
   const int return_type = static_cast<int>(return_number);
-  OccurrenceBuffer buffer;
+  OccurrenceBuffer buffer(*criteria.thread);
   const std::vector<RegexMatch>& matches = buffer.matches();
   LV_TRY(FindOccurrences(criteria, NeedsEveryOccurrence(return_type), buffer.matches()));
   if (matches.empty()) return NoOccurrence();
@@ -186,12 +224,12 @@ Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria
   Default(*args[kReturnPositionOffset], 0.0);
   Default(*args[kReturnLengthOffset], 0.0);
   Default(*args[kSearchFromRight], false);
-  criteria.return_number = ToNumber(*args[kReturnType]);
+  criteria.return_number = AsNumber(*args[kReturnType]);
   WorksheetValue& not_found_return = *args[kNotFoundReturn];
   if (not_found_return.is_missing()) {
-    not_found_return.AssignText(kValueErrorText);
+    not_found_return.AssignConstantText(ValueErrorConstantText());
     if (!criteria.return_number) return criteria.return_number.failure();
-    if (*criteria.return_number == 21) not_found_return = WorksheetValue::Boolean(false);
+    if (*criteria.return_number == 21) not_found_return.AssignBoolean(false);
   }
   criteria.replace_mode = !args[kReplaceText]->is_missing();
   if (criteria.replace_mode) LV_TRY(ConvertToText(*args[kReplaceText]));
@@ -199,12 +237,13 @@ Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria
   LV_TRY(ConvertToText(*args[kFindText]));
 
   criteria.source = args[kStringToSearch]->text();
-  LV_ASSIGN(criteria.from_right, ToBoolean(*args[kSearchFromRight]));
+  LV_ASSIGN(criteria.from_right, AsBoolean(*args[kSearchFromRight]));
   if (criteria.from_right) criteria.reversed = ReverseText(criteria.source);
-  LV_ASSIGN(const bool case_sensitive, ToBoolean(*args[kCaseSensitive]));
+  LV_ASSIGN(const bool case_sensitive, AsBoolean(*args[kCaseSensitive]));
   criteria.ignore_case = !case_sensitive;
-  criteria.regex = &CriteriaRegexFor(args[kFindText]->text(), args[kFindBeforeText]->text(),
-                                     args[kFindNotBeforeText]->text(), criteria.ignore_case);
+  criteria.thread = &ThisThread();
+  criteria.regex = &criteria.thread->criteria.For(args[kFindText]->text(), args[kFindBeforeText]->text(),
+                                                  args[kFindNotBeforeText]->text(), criteria.ignore_case);
   return Ok();
 }
 

@@ -69,8 +69,13 @@ WorksheetValue CriteriaSearch(const CriteriaArguments& args);
 // trap gives that argument anyway, which then needs no copy of a result.
 Outcome<WorksheetValue> CriteriaSearchUntrapped(const CriteriaArguments& args);
 
+// What the searches of one thread share (the cache of criteria, a buffer of
+// occurrences), reached once per call.
+struct SearchThread;
+
 // The criteria of one call after their defaults and conversions.
 struct PreparedCriteria {
+  SearchThread* thread = nullptr;
   bool replace_mode = false;
   bool from_right = false;
   bool ignore_case = false;

@@ -1,10 +1,15 @@
-// WorksheetValue: AssignText replaces a value of any kind, and what it held is released.
+// WorksheetValue: AssignText replaces a value of any kind, and what it held is released;
+// copies and moves between any two kinds, including a value taken from inside the one it
+// replaces; constant texts. Outcome's copies and moves between a value and a failure.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "component/failure.h"
 #include "component/worksheet_value.h"
 
 namespace lorvane {
@@ -36,6 +41,103 @@ TEST(WorksheetValueTest, AssignTextReleasesTheArray) {
   value.AssignText(u"");
   EXPECT_TRUE(watch.expired());
   EXPECT_EQ(value, TextValue(u""));
+}
+
+// One value of every kind and representation, texts short and long.
+std::vector<WorksheetValue> EveryKind() {
+  static const std::u16string& constant = ConstantTextOf(u"a constant text longer than the own buffer");
+  const std::u16string long_text(100, u'y');
+  return {
+      WorksheetValue::Empty(),
+      WorksheetValue::Missing(),
+      TextValue(u"short"),
+      TextValue(long_text),
+      WorksheetValue::ConstantText(constant),
+      WorksheetValue::Number(-0.5),
+      WorksheetValue::Int16(7),
+      WorksheetValue::Boolean(true),
+      WorksheetValue::Error(2042),
+      WorksheetValue::Array(ArrayValue::OneDimensional({TextValue(long_text), WorksheetValue::Number(1)})),
+      WorksheetValue::Range(RangeValue::SingleCell(TextValue(long_text))),
+  };
+}
+
+TEST(WorksheetValueTest, CopiesAndMovesBetweenAnyTwoKinds) {
+  const std::vector<WorksheetValue> kinds = EveryKind();
+  for (std::size_t to = 0; to < kinds.size(); ++to) {
+    for (std::size_t from = 0; from < kinds.size(); ++from) {
+      SCOPED_TRACE(testing::Message() << "from " << from << " to " << to);
+      WorksheetValue copied = kinds[to];
+      copied = kinds[from];
+      EXPECT_EQ(copied, kinds[from]);
+      WorksheetValue source = kinds[from];
+      WorksheetValue moved = kinds[to];
+      moved = std::move(source);
+      EXPECT_EQ(moved, kinds[from]);
+      WorksheetValue constructed(std::move(moved));
+      EXPECT_EQ(constructed, kinds[from]);
+      constructed = static_cast<const WorksheetValue&>(constructed);  // onto itself
+      EXPECT_EQ(constructed, kinds[from]);
+    }
+  }
+}
+
+TEST(WorksheetValueTest, TakesAValueFromInsideTheOneItReplaces) {
+  const std::u16string long_text(100, u'z');
+  auto array = [&] { return WorksheetValue::Array(ArrayValue::OneDimensional({TextValue(long_text)})); };
+  WorksheetValue copied = array();
+  copied = copied.array().at(1);
+  EXPECT_EQ(copied, TextValue(long_text));
+  WorksheetValue moved = array();
+  // Moved out of the array that this value alone holds.
+  moved = std::move(const_cast<WorksheetValue&>(moved.array().at(1)));
+  EXPECT_EQ(moved, TextValue(long_text));
+  WorksheetValue text = TextValue(long_text);
+  text.AssignText(std::u16string_view(text.text()).substr(90));
+  EXPECT_EQ(text, TextValue(std::u16string(10, u'z')));
+}
+
+TEST(WorksheetValueTest, AConstantTextReadsAsItsTextAndKeepsIt) {
+  static const std::u16string& constant = ConstantTextOf(u"( {1,}|\t{1,})");
+  WorksheetValue value = WorksheetValue::Missing();
+  value.AssignConstantText(constant);
+  EXPECT_TRUE(value.is_text());
+  EXPECT_EQ(&value.text(), &constant);
+  EXPECT_EQ(value, TextValue(constant));
+  value.AssignText(u"own");
+  EXPECT_EQ(constant, u"( {1,}|\t{1,})");
+  EXPECT_EQ(ValueErrorText(), TextValue(u"#VALUE!"));
+}
+
+TEST(WorksheetValueTest, AnAccessorOfAnotherKindThrowsInsteadOfReadingGarbage) {
+  EXPECT_THROW(WorksheetValue::Number(1).text(), std::logic_error);
+  EXPECT_THROW(TextValue(u"1").number(), std::logic_error);
+  EXPECT_THROW(WorksheetValue::Missing().array(), std::logic_error);
+  EXPECT_THROW(Outcome<int>(InvalidArgument()).value(), std::logic_error);
+  EXPECT_THROW(Outcome<int>(1).failure(), std::logic_error);
+}
+
+TEST(OutcomeTest, CopiesAndMovesBetweenAValueAndAFailure) {
+  const std::u16string long_text(100, u'v');
+  const std::vector<Outcome<std::u16string>> sides = {Outcome<std::u16string>(long_text),
+                                                      Outcome<std::u16string>(u"short"),
+                                                      Outcome<std::u16string>(MakeFailure(FailureCode::kOverflow, long_text))};
+  auto same = [](const Outcome<std::u16string>& a, const Outcome<std::u16string>& b) {
+    if (a.ok() != b.ok()) return false;
+    return a.ok() ? *a == *b : a.failure().code == b.failure().code && a.failure().description == b.failure().description;
+  };
+  for (std::size_t to = 0; to < sides.size(); ++to) {
+    for (std::size_t from = 0; from < sides.size(); ++from) {
+      SCOPED_TRACE(testing::Message() << "from " << from << " to " << to);
+      Outcome<std::u16string> copied = sides[to];
+      copied = sides[from];
+      EXPECT_TRUE(same(copied, sides[from]));
+      Outcome<std::u16string> source = sides[from];
+      Outcome<std::u16string> moved = sides[to];
+      moved = std::move(source);
+      EXPECT_TRUE(same(moved, sides[from]));
+    }
+  }
 }
 
 }  // namespace
