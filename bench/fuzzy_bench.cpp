@@ -149,7 +149,7 @@ void PrintProse() {
   const lorvane::MethodSpec& method = *lorvane::FindMethod("lvFUZZYCOMPARE");
   std::printf("\nPassages of prose, median of %zu pairs (default limits)\n", std::size(sources));
   std::printf("%8s  %-34s %-34s\n", "length", "FindCommonText", "lvFUZZYCOMPARE type 3");
-  for (const std::size_t length : {500, 1000, 2000, 3000, 5000}) {
+  for (const std::size_t length : {500, 1000, 2000, 4000, 5000}) {
     std::vector<double> search_ms, compare_ms;
     std::vector<uint64_t> steps;
     int search_over = 0, compare_over = 0;

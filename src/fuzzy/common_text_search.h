@@ -34,10 +34,11 @@ namespace lorvane::fuzzy {
 
 struct SearchLimits {
   // Counted steps (table cells built, lists opened, pairs visited, calls made or
-  // recalled): one to four seconds of work on one core. Names and sentences take a few
-  // hundred steps, passages of prose of 2,000 units about 2 * 10^7, of 5,000 units up
-  // to 1.4 * 10^8; without a budget some texts (long runs over a few units) could take
-  // minutes.
+  // recalled): one to three seconds of work on one core. Names and sentences take a few
+  // hundred steps, one search on passages of prose of 2,000 units about 1.5 * 10^7, of
+  // 5,000 units about 9 * 10^7 (a comparison with its out-of-order passes two to four
+  // times as many); texts too long for the reach table (both over about 5,600 units) can
+  // take far more.
   static constexpr uint64_t kDefaultStepBudget = 200'000'000;
   // All tables of one search together: the longest-common-subsequence table (four bytes
   // per pair of positions when both texts are longer than 64: 100 MB for two texts of
@@ -50,10 +51,11 @@ struct SearchLimits {
   // cost more than they save. Any value gives the same result.
   uint64_t remember_after_steps = 4096;
   // Once a search has taken this many steps per pair of positions, it builds the table of
-  // how far each call can reach (fuzzy/reach_table.h), which costs about that many, and
-  // skips with it every call that cannot lengthen the best text. 0 builds it at once.
+  // how far each call can reach (fuzzy/reach_table.h), which costs about two steps per
+  // pair, and skips with it every call that cannot lengthen the best text: searches that
+  // end sooner (nearly all short texts) never pay for it. 0 builds it at once.
   // Any value gives the same result.
-  uint32_t reach_after_steps_per_cell = 2;
+  uint32_t reach_after_steps_per_cell = 1;
   // For tests: the layouts that long texts get (the 16-bit bound table and the sorted
   // positions of each unit) whatever the lengths, so that short texts, which the plain
   // recursion can check, reach them too. Any value gives the same result.

@@ -131,10 +131,10 @@ constexpr ParamSpec kCompareParams[] = {
 
 #define LV_FUZZY_LIMITS_TEXT                                                                                     \
   "Limits: one comparison, all its passes together, may take 200,000,000 counted steps of the search (one to "  \
-  "four seconds of work) and 256 MiB of tables. Names, addresses and sentences take microseconds; passages of " \
-  "prose of a thousand characters take about a tenth of a second, of three thousand about a second; texts of "  \
-  "four to five thousand characters and more can reach a limit. A comparison that reaches a limit fails (the "  \
-  "failure result below) instead of freezing the spreadsheet."
+  "three seconds of work) and 256 MiB of tables. Names, addresses and sentences take microseconds; passages "   \
+  "of prose of a thousand characters take a few hundredths of a second, of four thousand about a second; "      \
+  "longer texts can reach a limit. A comparison that reaches a limit fails (the failure result below) instead " \
+  "of freezing the spreadsheet."
 static_assert(fuzzy::SearchLimits::kDefaultStepBudget == 200'000'000 &&
                   fuzzy::SearchLimits::kDefaultTableBytes == std::size_t{256} << 20,
               "the limits in the help text");

@@ -59,9 +59,16 @@ class ReachTable {
   std::size_t width_ = 1, height_ = 1;  // m + 1, n + 1
   // By start in second, then in first: the order in which the table is built.
   std::vector<uint16_t> reach_;      // (m + 1) columns of n + 1
-  std::vector<uint16_t> walk_end_;   // while building: n rows of m + 1
-  std::vector<uint16_t> chain_;      // while building: pairs of (position in first, remainder)
-  std::vector<int32_t> last_pair_;   // while building: per start in second
+  // While building: where a stopped row's cursor ends, by position in second, then in
+  // first (m + 1 columns of n); the chain of a row's pairs; the last pair of each row.
+  std::vector<uint16_t> walk_end_;
+  struct ChainPair {
+    uint16_t position;  // in first
+    uint16_t match;     // in second
+    uint16_t rest;      // units left after the pair in the shorter remainder
+  };
+  std::vector<ChainPair> chain_;
+  std::vector<int32_t> last_pair_;
 };
 
 }  // namespace lorvane::fuzzy
