@@ -186,6 +186,27 @@ Outcome<double> Offset(const WorksheetValue& value, bool used) {
   return AsNumber(value);
 }
 
+// The first occurrence alone, when a result needs no other: no buffer, no loop.
+Outcome<bool> FindFirstOccurrence(const PreparedCriteria& criteria, RegexMatch& first) {
+  platform::CompiledRegex& regex = *criteria.regex->regex;
+  const std::u16string_view w = criteria.working_text();
+  LV_TRY(regex.PrepareToScan(w));
+  platform::CompiledRegex::Budget budget;
+  const int found = regex.Search(w, 0, budget);
+  if (found < 0) [[unlikely]] return platform::CompiledRegex::SearchFailure(found);
+  if (found > 0) first = platform::MatchOf(regex.groups());
+  return found > 0;
+}
+
+// The result of return type 1 to 21 from the occurrences found (at least one).
+[[gnu::always_inline]] inline Outcome<WorksheetValue> ResultOf(int return_type, std::span<const RegexMatch> matches,
+                                 const PreparedCriteria& criteria, const CriteriaArguments& args) {
+  OccurrenceTable table{.text = criteria.working_text(), .matches = matches, .turn_back = criteria.from_right};
+  LV_ASSIGN(table.position_offset, Offset(*args[kReturnPositionOffset], UsesPositionOffset(return_type)));
+  LV_ASSIGN(table.length_offset, Offset(*args[kReturnLengthOffset], UsesLengthOffset(return_type)));
+  return SearchResult(return_type, table);
+}
+
 Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const CriteriaArguments& args) {
   const double return_number = *criteria.return_number;
   // A return type outside 1 to 21 gives not_found_return whatever the text holds, so
@@ -194,14 +215,17 @@ Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const CriteriaA
         return_number == static_cast<double>(static_cast<int>(return_number))))
     return NoOccurrence();
   const int return_type = static_cast<int>(return_number);
+  if (!NeedsEveryOccurrence(return_type)) {
+    RegexMatch first;
+    LV_ASSIGN(const bool found, FindFirstOccurrence(criteria, first));
+    if (!found) return NoOccurrence();
+    return ResultOf(return_type, {&first, 1}, criteria, args);
+  }
   OccurrenceBuffer buffer(*criteria.thread);
   const std::vector<RegexMatch>& matches = buffer.matches();
-  LV_TRY(FindOccurrences(criteria, NeedsEveryOccurrence(return_type), buffer.matches()));
+  LV_TRY(FindOccurrences(criteria, true, buffer.matches()));
   if (matches.empty()) return NoOccurrence();
-  OccurrenceTable table{.text = criteria.working_text(), .matches = matches, .turn_back = criteria.from_right};
-  LV_ASSIGN(table.position_offset, Offset(*args[kReturnPositionOffset], UsesPositionOffset(return_type)));
-  LV_ASSIGN(table.length_offset, Offset(*args[kReturnLengthOffset], UsesLengthOffset(return_type)));
-  return SearchResult(return_type, table);
+  return ResultOf(return_type, matches, criteria, args);
 }
 
 }  // namespace

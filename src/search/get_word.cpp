@@ -13,6 +13,17 @@ namespace {
 // allocation on the common path of a text without the word).
 Failure NoSuchWord() { return Failure{FailureCode::kInvalidArgument, {}, 0}; }
 
+// ToWholeNumber, with a Number that is already a whole number taken as it stands (which
+// is what rounding it would give).
+Outcome<int32_t> WholeNumberOf(const WorksheetValue& value) {
+  if (value.is_number()) {
+    const double number = value.number();
+    if (number >= -2147483648.0 && number <= 2147483647.0 && number == static_cast<double>(static_cast<int32_t>(number)))
+      return static_cast<int32_t>(number);
+  }
+  return ToWholeNumber(value);
+}
+
 }  // namespace
 
 Outcome<WorksheetValue> GetWord(Arguments args) {
@@ -36,7 +47,7 @@ Outcome<WorksheetValue> GetWord(Arguments args) {
                                          &args[4],         &engine_not_found};
   PreparedCriteria criteria;
   LV_TRY(PrepareCriteria(engine_args, criteria));
-  LV_ASSIGN(const int32_t nth_word, ToWholeNumber(args[1]));
+  LV_ASSIGN(const int32_t nth_word, WholeNumberOf(args[1]));
   if (nth_word < 1) return NoSuchWord();
 
   // The pieces lie between the occurrences, one more than there are occurrences; the
