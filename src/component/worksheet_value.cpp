@@ -1,6 +1,8 @@
 #include "component/worksheet_value.h"
 
+#include <algorithm>
 #include <cassert>
+#include <limits>
 #include <stdexcept>
 
 namespace lorvane {
@@ -120,14 +122,63 @@ std::shared_ptr<const ArrayValue> ArrayValue::CrossList(std::vector<WorksheetVal
   return array;
 }
 
+namespace {
+
+// An allocator for std::allocate_shared that gives the block of the shared array room for
+// `capacity` elements after it, and says where (in *room): an array made with it and its
+// elements take one allocation. The block is the only thing it allocates.
+template <class T>
+struct WithRoomFor {
+  using value_type = T;
+  WithRoomFor(std::size_t capacity_, WorksheetValue** room_) : capacity(capacity_), room(room_) {}
+  template <class U>
+  WithRoomFor(const WithRoomFor<U>& other) : capacity(other.capacity), room(other.room) {}  // NOLINT
+
+  // The block, rounded up so that the elements after it are aligned.
+  static constexpr std::size_t kBlock = (sizeof(T) + alignof(WorksheetValue) - 1) / alignof(WorksheetValue) *
+                                        alignof(WorksheetValue);
+  T* allocate(std::size_t n) {
+    if (n != 1 || capacity > (std::numeric_limits<std::size_t>::max() - kBlock) / sizeof(WorksheetValue))
+      throw std::length_error("ArrayValue: too many list elements");
+    char* block = static_cast<char*>(::operator new(kBlock + capacity * sizeof(WorksheetValue)));
+    *room = reinterpret_cast<WorksheetValue*>(block + kBlock);
+    return reinterpret_cast<T*>(block);
+  }
+  void deallocate(T* block, std::size_t) noexcept { ::operator delete(block); }
+  template <class U>
+  bool operator==(const WithRoomFor<U>& other) const {
+    return capacity == other.capacity && room == other.room;
+  }
+
+  std::size_t capacity;
+  WorksheetValue** room;
+};
+
+}  // namespace
+
+std::shared_ptr<ArrayValue> ArrayValue::CrossListWithRoom(std::size_t capacity) {
+  WorksheetValue* room = nullptr;
+  return std::allocate_shared<ArrayValue>(WithRoomFor<ArrayValue>(capacity, &room), Key{}, &room, capacity);
+}
+
+ArrayValue::ArrayValue(Key, WorksheetValue* const* room, std::size_t capacity)
+    : dimensions_(2), cross_(true), extent_{0, 0}, room_(*room), room_capacity_(capacity) {}
+
+ArrayValue::~ArrayValue() {
+  for (std::size_t i = 0; i < room_size_; ++i) room_[i].~WorksheetValue();
+}
+
+void ArrayValue::NoRoomLeft() { throw std::logic_error("ArrayValue: more list elements than its room"); }
+
 uint64_t ArrayValue::cell_count() const {
   return static_cast<uint64_t>(extent_[0]) * static_cast<uint64_t>(dimensions_ == 2 ? extent_[1] : 1);
 }
 
 const WorksheetValue& ArrayValue::at_offset(std::size_t row, std::size_t column) const {
   if (cross_) {
-    if (column == 0) return elements_[row];
-    if (row == 0) return elements_[column];
+    const std::span<const WorksheetValue> list = list_elements();
+    if (column == 0) return list[row];
+    if (row == 0) return list[column];
     return EmptyCell();
   }
   return elements_[row * extent_[1] + column];
@@ -147,7 +198,7 @@ bool operator==(const ArrayValue& a, const ArrayValue& b) {
     if (a.extent_[d] != b.extent_[d]) return false;
     if (d < a.dimensions_ && a.lower_[d] != b.lower_[d]) return false;
   }
-  if (a.cross_ && b.cross_) return a.elements_ == b.elements_;
+  if (a.cross_ && b.cross_) return std::ranges::equal(a.list_elements(), b.list_elements());
   for (std::size_t r = 0; r < a.extent_[0]; ++r)
     for (std::size_t c = 0; c < a.extent_[1]; ++c)
       if (!(a.at_offset(r, c) == b.at_offset(r, c))) return false;

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <new>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -274,6 +275,27 @@ class ArrayValue {
                                                           int32_t row_lower_bound = 1,
                                                           int32_t column_lower_bound = 1);
   static std::shared_ptr<const ArrayValue> CrossList(std::vector<WorksheetValue> elements);
+  // A cross-layout list whose elements are made in place, in the same allocation as the
+  // array and its count: room for `capacity` elements, filled in order by
+  // EmplaceListElement before the array is shared. For the builders of list results,
+  // which would otherwise allocate twice per result.
+  //
+  //   std::shared_ptr<ArrayValue> list = ArrayValue::CrossListWithRoom(2);
+  //   list->EmplaceListElement(WorksheetValue::TextCopy{}, u"one");
+  //   list->EmplaceListElement(WorksheetValue::Number(2));
+  //   WorksheetValue result = WorksheetValue::Array(std::move(list));   // a 2 by 2 list
+  static std::shared_ptr<ArrayValue> CrossListWithRoom(std::size_t capacity);
+  template <class... Args>
+  void EmplaceListElement(Args&&... args) {
+    if (room_size_ == room_capacity_) [[unlikely]] NoRoomLeft();
+    new (room_ + room_size_) WorksheetValue(std::forward<Args>(args)...);
+    ++room_size_;
+    extent_[0] = extent_[1] = room_size_;
+  }
+
+  ArrayValue(const ArrayValue&) = delete;
+  ArrayValue& operator=(const ArrayValue&) = delete;
+  ~ArrayValue();
 
   int dimensions() const { return dimensions_; }
   // Bounds of dimension 1 or 2.
@@ -294,26 +316,36 @@ class ArrayValue {
   const WorksheetValue& at_offset(std::size_t row, std::size_t column) const;
 
   // The list elements of a cross-layout Array (element k at index k - 1).
-  const std::vector<WorksheetValue>& list_elements() const { return elements_; }
+  std::span<const WorksheetValue> list_elements() const {
+    return room_ != nullptr ? std::span<const WorksheetValue>(room_, room_size_) : std::span<const WorksheetValue>(elements_);
+  }
 
   friend bool operator==(const ArrayValue& a, const ArrayValue& b);
 
  private:
-  // Only the factories can name the key, so only they construct; the constructor is
-  // public for std::make_shared, which puts the array and its count in one allocation.
+  // Only the factories can name the key, so only they construct; the constructors are
+  // public for std::make_shared and std::allocate_shared, which put the array and its
+  // count in one allocation.
   struct Key {
     explicit Key() = default;
   };
 
  public:
   explicit ArrayValue(Key) {}
+  // The array of CrossListWithRoom; `*room` is where its allocation left room for them.
+  ArrayValue(Key, WorksheetValue* const* room, std::size_t capacity);
 
  private:
+  [[noreturn]] static void NoRoomLeft();
+
   int dimensions_ = 1;
   bool cross_ = false;
   int32_t lower_[2] = {1, 1};
   std::size_t extent_[2] = {0, 1};
   std::vector<WorksheetValue> elements_;
+  // The elements of CrossListWithRoom, after the array in its allocation.
+  WorksheetValue* room_ = nullptr;
+  std::size_t room_size_ = 0, room_capacity_ = 0;
 };
 
 // A block of cells given by reference, as a host passes a cell or a range. Reading it

@@ -60,7 +60,7 @@ class ListReader {
     if (array.is_cross_list()) {
       // Row 1 holds every element, and row k (k > 1) element k in column 1 and Empty
       // after it; Empty adds nothing, so only those cells are read, not all m * m.
-      const std::vector<WorksheetValue>& elements = array.list_elements();
+      const std::span<const WorksheetValue> elements = array.list_elements();
       for (std::size_t column = 0; column < elements.size(); ++column)
         LV_TRY(ReadValue(elements[column], where(0, column)));
       for (std::size_t row = 1; row < elements.size(); ++row) LV_TRY(ReadValue(elements[row], where(row, 0)));

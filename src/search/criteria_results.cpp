@@ -162,16 +162,12 @@ class ResultBuilder {
     return WorksheetValue::Text(std::move(text));
   }
 
-  static WorksheetValue AsList(std::vector<WorksheetValue> elements) {
-    return WorksheetValue::Array(ArrayValue::CrossList(std::move(elements)));
-  }
-
   // A list of count texts, element k the text of the slices make(k) gives. A text that
-  // reads as it stands is built in its place in the list.
+  // reads as it stands is built in its place in the list, and the list in the allocation
+  // of its array.
   template <class MakeSlices>
   WorksheetValue TextList(std::size_t count, MakeSlices make) const {
-    std::vector<WorksheetValue> elements;
-    elements.reserve(count);
+    std::shared_ptr<ArrayValue> list = ArrayValue::CrossListWithRoom(count);
     for (std::size_t k = 0; k < count; ++k) {
       const Slices slices = make(k);
       // Regions lengthened by a large length offset each reach to the end of the text, so
@@ -180,21 +176,20 @@ class ResultBuilder {
       list_units_ += slices.first.length + slices.second.length;
       if (list_units_ > kMaxTextLength) break;
       if (!t_.turn_back && slices.second.length == 0) {
-        elements.emplace_back(WorksheetValue::TextCopy{}, w_.substr(slices.first.offset, slices.first.length));
+        list->EmplaceListElement(WorksheetValue::TextCopy{}, w_.substr(slices.first.offset, slices.first.length));
       } else {
-        elements.push_back(TextOf(slices.first, slices.second));
+        list->EmplaceListElement(TextOf(slices.first, slices.second));
       }
     }
-    return AsList(std::move(elements));
+    return WorksheetValue::Array(std::move(list));
   }
 
   // A list of number texts, one per occurrence.
   template <class MakeNumber>
   WorksheetValue NumberList(MakeNumber make) const {
-    std::vector<WorksheetValue> elements;
-    elements.reserve(n_);
-    for (std::size_t k = 0; k < n_; ++k) elements.push_back(WorksheetValue::Text(NumberText(static_cast<double>(make(k)))));
-    return AsList(std::move(elements));
+    std::shared_ptr<ArrayValue> list = ArrayValue::CrossListWithRoom(n_);
+    for (std::size_t k = 0; k < n_; ++k) list->EmplaceListElement(WorksheetValue::Text(NumberText(static_cast<double>(make(k)))));
+    return WorksheetValue::Array(std::move(list));
   }
 
   const OccurrenceTable& t_;

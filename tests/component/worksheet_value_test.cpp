@@ -1,6 +1,7 @@
 // WorksheetValue: AssignText replaces a value of any kind, and what it held is released;
 // copies and moves between any two kinds, including a value taken from inside the one it
-// replaces; constant texts. Outcome's copies and moves between a value and a failure.
+// replaces; constant texts; lists made in the room of their array. Outcome's copies and
+// moves between a value and a failure.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -115,6 +116,27 @@ TEST(WorksheetValueTest, AnAccessorOfAnotherKindThrowsInsteadOfReadingGarbage) {
   EXPECT_THROW(WorksheetValue::Missing().array(), std::logic_error);
   EXPECT_THROW(Outcome<int>(InvalidArgument()).value(), std::logic_error);
   EXPECT_THROW(Outcome<int>(1).failure(), std::logic_error);
+}
+
+TEST(ArrayValueTest, AListMadeInItsRoomReadsAsTheSameListMadeFromAVector) {
+  const std::u16string long_text(100, u'w');
+  const std::vector<WorksheetValue> elements = {TextValue(u"one"), TextValue(long_text), WorksheetValue::Number(3)};
+  for (std::size_t room : {std::size_t{3}, std::size_t{5}}) {  // filled, and room to spare
+    SCOPED_TRACE(room);
+    std::shared_ptr<ArrayValue> list = ArrayValue::CrossListWithRoom(room);
+    for (const WorksheetValue& element : elements) list->EmplaceListElement(element);
+    const WorksheetValue made = WorksheetValue::Array(std::move(list));
+    const WorksheetValue expected = WorksheetValue::Array(ArrayValue::CrossList(elements));
+    EXPECT_EQ(made, expected);
+    EXPECT_EQ(made.array().extent(1), 3u);
+    EXPECT_EQ(made.array().at(2, 1), TextValue(long_text));
+    EXPECT_EQ(made.array().at(1, 3), WorksheetValue::Number(3));
+    EXPECT_EQ(made.array().at(2, 2), WorksheetValue::Empty());
+  }
+  std::shared_ptr<ArrayValue> full = ArrayValue::CrossListWithRoom(1);
+  full->EmplaceListElement(WorksheetValue::Number(1));
+  EXPECT_THROW(full->EmplaceListElement(WorksheetValue::Number(2)), std::logic_error);
+  EXPECT_EQ(WorksheetValue::Array(ArrayValue::CrossListWithRoom(0)), WorksheetValue::Array(ArrayValue::CrossList({})));
 }
 
 TEST(OutcomeTest, CopiesAndMovesBetweenAValueAndAFailure) {
