@@ -156,13 +156,26 @@ struct WithRoomFor {
 
 }  // namespace
 
-std::shared_ptr<ArrayValue> ArrayValue::CrossListWithRoom(std::size_t capacity) {
+ArrayValue::ListBuilder::ListBuilder(std::size_t capacity) {
   WorksheetValue* room = nullptr;
-  return std::allocate_shared<ArrayValue>(WithRoomFor<ArrayValue>(capacity, &room), Key{}, &room, capacity);
+  array_ = std::allocate_shared<ArrayValue>(WithRoomFor<ArrayValue>(capacity, &room), Key{}, &room);
+  next_ = room;
+  end_ = room + capacity;
 }
 
-ArrayValue::ArrayValue(Key, WorksheetValue* const* room, std::size_t capacity)
-    : dimensions_(2), cross_(true), extent_{0, 0}, room_(*room), room_capacity_(capacity) {}
+ArrayValue::ListBuilder::~ListBuilder() {
+  // Not done (an element could not be made): the array destroys those that were.
+  if (array_) array_->room_size_ = static_cast<std::size_t>(next_ - array_->room_);
+}
+
+std::shared_ptr<const ArrayValue> ArrayValue::ListBuilder::Done() && {
+  ArrayValue& array = *array_;
+  array.room_size_ = static_cast<std::size_t>(next_ - array.room_);
+  array.extent_[0] = array.extent_[1] = array.room_size_;
+  return std::move(array_);
+}
+
+ArrayValue::ArrayValue(Key, WorksheetValue* const* room) : dimensions_(2), cross_(true), extent_{0, 0}, room_(*room) {}
 
 ArrayValue::~ArrayValue() {
   for (std::size_t i = 0; i < room_size_; ++i) room_[i].~WorksheetValue();

@@ -275,23 +275,38 @@ class ArrayValue {
                                                           int32_t row_lower_bound = 1,
                                                           int32_t column_lower_bound = 1);
   static std::shared_ptr<const ArrayValue> CrossList(std::vector<WorksheetValue> elements);
-  // A cross-layout list whose elements are made in place, in the same allocation as the
-  // array and its count: room for `capacity` elements, filled in order by
-  // EmplaceListElement before the array is shared. For the builders of list results,
-  // which would otherwise allocate twice per result.
+  // Builds a cross-layout list whose elements are made in place, in the same allocation
+  // as the array and its count: for the builders of list results, which would otherwise
+  // allocate twice per result. Room for `capacity` elements, filled in order.
   //
-  //   std::shared_ptr<ArrayValue> list = ArrayValue::CrossListWithRoom(2);
-  //   list->EmplaceListElement(WorksheetValue::TextCopy{}, u"one");
-  //   list->EmplaceListElement(WorksheetValue::Number(2));
-  //   WorksheetValue result = WorksheetValue::Array(std::move(list));   // a 2 by 2 list
-  static std::shared_ptr<ArrayValue> CrossListWithRoom(std::size_t capacity);
-  template <class... Args>
-  void EmplaceListElement(Args&&... args) {
-    if (room_size_ == room_capacity_) [[unlikely]] NoRoomLeft();
-    new (room_ + room_size_) WorksheetValue(std::forward<Args>(args)...);
-    ++room_size_;
-    extent_[0] = extent_[1] = room_size_;
-  }
+  //   ArrayValue::ListBuilder list(2);
+  //   list.Emplace(WorksheetValue::TextCopy{}, u"one");
+  //   list.Emplace(WorksheetValue::Number(2));
+  //   WorksheetValue result = WorksheetValue::Array(std::move(list).Done());   // 2 by 2
+  class ListBuilder {
+   public:
+    explicit ListBuilder(std::size_t capacity);
+    ~ListBuilder();
+    ListBuilder(const ListBuilder&) = delete;
+    ListBuilder& operator=(const ListBuilder&) = delete;
+
+    // The next element, made from `args` as a WorksheetValue constructor takes them. The
+    // place to make it in is kept here, not in the array, so that a loop of these keeps
+    // it in a register.
+    template <class... Args>
+    void Emplace(Args&&... args) {
+      if (next_ == end_) [[unlikely]] NoRoomLeft();
+      new (next_) WorksheetValue(std::forward<Args>(args)...);
+      ++next_;
+    }
+    // The list of the elements made so far.
+    std::shared_ptr<const ArrayValue> Done() &&;
+
+   private:
+    std::shared_ptr<ArrayValue> array_;
+    WorksheetValue* next_ = nullptr;
+    WorksheetValue* end_ = nullptr;
+  };
 
   ArrayValue(const ArrayValue&) = delete;
   ArrayValue& operator=(const ArrayValue&) = delete;
@@ -332,8 +347,8 @@ class ArrayValue {
 
  public:
   explicit ArrayValue(Key) {}
-  // The array of CrossListWithRoom; `*room` is where its allocation left room for them.
-  ArrayValue(Key, WorksheetValue* const* room, std::size_t capacity);
+  // The array of a ListBuilder; `*room` is where its allocation left room for the elements.
+  ArrayValue(Key, WorksheetValue* const* room);
 
  private:
   [[noreturn]] static void NoRoomLeft();
@@ -343,9 +358,9 @@ class ArrayValue {
   int32_t lower_[2] = {1, 1};
   std::size_t extent_[2] = {0, 1};
   std::vector<WorksheetValue> elements_;
-  // The elements of CrossListWithRoom, after the array in its allocation.
+  // The elements of a ListBuilder, after the array in its allocation.
   WorksheetValue* room_ = nullptr;
-  std::size_t room_size_ = 0, room_capacity_ = 0;
+  std::size_t room_size_ = 0;
 };
 
 // A block of cells given by reference, as a host passes a cell or a range. Reading it

@@ -167,7 +167,7 @@ class ResultBuilder {
   // of its array.
   template <class MakeSlices>
   WorksheetValue TextList(std::size_t count, MakeSlices make) const {
-    std::shared_ptr<ArrayValue> list = ArrayValue::CrossListWithRoom(count);
+    ArrayValue::ListBuilder list(count);
     for (std::size_t k = 0; k < count; ++k) {
       const Slices slices = make(k);
       // Regions lengthened by a large length offset each reach to the end of the text, so
@@ -176,20 +176,20 @@ class ResultBuilder {
       list_units_ += slices.first.length + slices.second.length;
       if (list_units_ > kMaxTextLength) break;
       if (!t_.turn_back && slices.second.length == 0) {
-        list->EmplaceListElement(WorksheetValue::TextCopy{}, w_.substr(slices.first.offset, slices.first.length));
+        list.Emplace(WorksheetValue::TextCopy{}, w_.substr(slices.first.offset, slices.first.length));
       } else {
-        list->EmplaceListElement(TextOf(slices.first, slices.second));
+        list.Emplace(TextOf(slices.first, slices.second));
       }
     }
-    return WorksheetValue::Array(std::move(list));
+    return WorksheetValue::Array(std::move(list).Done());
   }
 
   // A list of number texts, one per occurrence.
   template <class MakeNumber>
   WorksheetValue NumberList(MakeNumber make) const {
-    std::shared_ptr<ArrayValue> list = ArrayValue::CrossListWithRoom(n_);
-    for (std::size_t k = 0; k < n_; ++k) list->EmplaceListElement(WorksheetValue::Text(NumberText(static_cast<double>(make(k)))));
-    return WorksheetValue::Array(std::move(list));
+    ArrayValue::ListBuilder list(n_);
+    for (std::size_t k = 0; k < n_; ++k) list.Emplace(WorksheetValue::Text(NumberText(static_cast<double>(make(k)))));
+    return WorksheetValue::Array(std::move(list).Done());
   }
 
   const OccurrenceTable& t_;

@@ -123,9 +123,9 @@ TEST(ArrayValueTest, AListMadeInItsRoomReadsAsTheSameListMadeFromAVector) {
   const std::vector<WorksheetValue> elements = {TextValue(u"one"), TextValue(long_text), WorksheetValue::Number(3)};
   for (std::size_t room : {std::size_t{3}, std::size_t{5}}) {  // filled, and room to spare
     SCOPED_TRACE(room);
-    std::shared_ptr<ArrayValue> list = ArrayValue::CrossListWithRoom(room);
-    for (const WorksheetValue& element : elements) list->EmplaceListElement(element);
-    const WorksheetValue made = WorksheetValue::Array(std::move(list));
+    ArrayValue::ListBuilder list(room);
+    for (const WorksheetValue& element : elements) list.Emplace(element);
+    const WorksheetValue made = WorksheetValue::Array(std::move(list).Done());
     const WorksheetValue expected = WorksheetValue::Array(ArrayValue::CrossList(elements));
     EXPECT_EQ(made, expected);
     EXPECT_EQ(made.array().extent(1), 3u);
@@ -133,10 +133,12 @@ TEST(ArrayValueTest, AListMadeInItsRoomReadsAsTheSameListMadeFromAVector) {
     EXPECT_EQ(made.array().at(1, 3), WorksheetValue::Number(3));
     EXPECT_EQ(made.array().at(2, 2), WorksheetValue::Empty());
   }
-  std::shared_ptr<ArrayValue> full = ArrayValue::CrossListWithRoom(1);
-  full->EmplaceListElement(WorksheetValue::Number(1));
-  EXPECT_THROW(full->EmplaceListElement(WorksheetValue::Number(2)), std::logic_error);
-  EXPECT_EQ(WorksheetValue::Array(ArrayValue::CrossListWithRoom(0)), WorksheetValue::Array(ArrayValue::CrossList({})));
+  ArrayValue::ListBuilder full(1);
+  full.Emplace(TextValue(long_text));
+  EXPECT_THROW(full.Emplace(WorksheetValue::Number(2)), std::logic_error);
+  ArrayValue::ListBuilder abandoned(2);  // never done: its element is still released
+  abandoned.Emplace(TextValue(long_text));
+  EXPECT_EQ(WorksheetValue::Array(ArrayValue::ListBuilder(0).Done()), WorksheetValue::Array(ArrayValue::CrossList({})));
 }
 
 TEST(OutcomeTest, CopiesAndMovesBetweenAValueAndAFailure) {
