@@ -9,12 +9,15 @@
 // - texts of different lengths compare the same in either order;
 // - ignoring case compares as the upper-case forms do;
 // - lvISFUZZYMATCH gives a Boolean; any other arguments give a result of the table's
-//   kinds (-1 or infinity after a failure).
+//   kinds (-1 or infinity after a failure);
+// - the search gives the same text with its reach table built at once, after the usual
+//   number of steps, and never, and with calls remembered from the first step.
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "component/text_primitives.h"
+#include "fuzzy/common_text_search.h"
 #include "fuzz_support.h"
 
 namespace lorvane::fuzz {
@@ -66,17 +69,39 @@ void CheckPair(const std::u16string& a, const std::u16string& b, bool out_of_ord
           "ignoring case differs from comparing the upper-case forms", where);
 }
 
+// The search's exact shortcuts change no result, whichever of them are in use.
+void CheckSearchSettings(const std::u16string& a, const std::u16string& b) {
+  const std::string where = Utf16ToUtf8(a) + " / " + Utf16ToUtf8(b);
+  const Outcome<std::u16string> usual = fuzzy::FindCommonText(a, b);
+  Require(usual.ok(), "the search failed", where);
+  fuzzy::SearchLimits reach_at_once, no_reach, remember_all;
+  reach_at_once.reach_after_steps_per_cell = 0;
+  no_reach.reach_after_steps_per_cell = std::numeric_limits<uint32_t>::max();
+  remember_all.remember_after_steps = 0;
+  remember_all.reach_after_steps_per_cell = 0;
+  for (const fuzzy::SearchLimits& limits : {reach_at_once, no_reach, remember_all}) {
+    const Outcome<std::u16string> found = fuzzy::FindCommonText(a, b, limits);
+    Require(found.ok() && *found == *usual, "a setting of the search changed its text", where);
+  }
+}
+
 }  // namespace
 }  // namespace lorvane::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace lorvane;
   FuzzedDataProvider in(data, size);
-  switch (in.ConsumeIntegralInRange(0, 2)) {
+  switch (in.ConsumeIntegralInRange(0, 3)) {
     case 0: {
       const std::u16string a = fuzz::FuzzText(in, 40), b = fuzz::FuzzText(in, 40);
       const bool out_of_order = in.ConsumeBool();
       fuzz::CheckPair(a, b, out_of_order, in.ConsumeProbability<double>());
+      break;
+    }
+    case 3: {
+      // Long enough for the tables of long texts, short enough to stay quick.
+      const std::u16string a = fuzz::FuzzText(in, 150), b = fuzz::FuzzText(in, 150);
+      fuzz::CheckSearchSettings(a, b);
       break;
     }
     case 1: {

@@ -35,10 +35,10 @@ namespace lorvane::fuzzy {
 struct SearchLimits {
   // Counted steps (table cells built, lists opened, pairs visited, calls made or
   // recalled): one to three seconds of work on one core. Names and sentences take a few
-  // hundred steps, one search on passages of prose of 2,000 units about 1.5 * 10^7, of
-  // 5,000 units about 9 * 10^7 (a comparison with its out-of-order passes two to four
-  // times as many); texts too long for the reach table (both over about 5,600 units) can
-  // take far more.
+  // hundred steps, one search on passages of prose of 2,000 units about 10^7, of 5,000
+  // units about 6 * 10^7 (a comparison with its out-of-order passes about three times as
+  // many); texts too long for the reach table (both over about 5,600 units) can take
+  // far more.
   static constexpr uint64_t kDefaultStepBudget = 200'000'000;
   // All tables of one search together: the longest-common-subsequence table (four bytes
   // per pair of positions when both texts are longer than 64: 100 MB for two texts of
@@ -51,7 +51,7 @@ struct SearchLimits {
   // cost more than they save. Any value gives the same result.
   uint64_t remember_after_steps = 4096;
   // Once a search has taken this many steps per pair of positions, it builds the table of
-  // how far each call can reach (fuzzy/reach_table.h), which costs about two steps per
+  // how far each call can reach (fuzzy/reach_table.h), which costs about one step per
   // pair, and skips with it every call that cannot lengthen the best text: searches that
   // end sooner (nearly all short texts) never pay for it. 0 builds it at once.
   // Any value gives the same result.
