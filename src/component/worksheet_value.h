@@ -155,8 +155,20 @@ class WorksheetValue {
       *this = WorksheetValue(TextCopy{}, text);
     }
   }
+  // Give an omitted argument (a Missing value) its default: a Number, a Boolean or the
+  // ConstantText of `text`; any other value stays as it is. A check and two stores.
+  void DefaultNumber(double number) {
+    if (kind_ == ValueKind::kMissing) SetPlainOfMissing(ValueKind::kNumber, {.number = {number, NumberType::kDouble}});
+  }
+  void DefaultBoolean(bool value) {
+    if (kind_ == ValueKind::kMissing) SetPlainOfMissing(ValueKind::kBoolean, {.boolean = value});
+  }
+  void DefaultConstantText(const std::u16string& text) {
+    if (kind_ == ValueKind::kMissing) SetPlainOfMissing(ValueKind::kText, {.constant_text = &text});
+  }
+
   // Make this value a Number, a Boolean or the ConstantText of `text`: how a function
-  // writes a default back into an omitted argument, in a few stores.
+  // writes a default back into an argument, in a few stores.
   void AssignNumber(double number) { AssignPlain(ValueKind::kNumber, PlainData{.number = {number, NumberType::kDouble}}); }
   void AssignBoolean(bool value) { AssignPlain(ValueKind::kBoolean, PlainData{.boolean = value}); }
   void AssignConstantText(const std::u16string& text) { AssignPlain(ValueKind::kText, PlainData{.constant_text = &text}); }
@@ -210,6 +222,11 @@ class WorksheetValue {
 
   WorksheetValue(ValueKind kind, const PlainData& data) noexcept : kind_(kind), rep_(Rep::kPlain), plain_(data) {}
   static WorksheetValue Plain(ValueKind kind, const PlainData& data) { return WorksheetValue(kind, data); }
+  // A Missing value owns nothing, so it becomes another plain one without a check.
+  void SetPlainOfMissing(ValueKind kind, const PlainData& data) noexcept {
+    kind_ = kind;
+    plain_ = data;
+  }
   void AssignPlain(ValueKind kind, const PlainData& data) noexcept {
     DestroyOwned();  // `data` owns nothing, so it cannot live in what this destroys
     kind_ = kind;

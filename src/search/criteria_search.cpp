@@ -20,10 +20,7 @@ Failure NoOccurrence() { return Failure{FailureCode::kInvalidArgument, {}, 0}; }
 
 // The empty text that omitted text arguments get, as a constant text: writing it back is
 // a store, and so is the caller's omitting the argument again.
-const std::u16string& NoText() {
-  static const std::u16string& text = ConstantTextOf(u"");
-  return text;
-}
+const std::u16string& kNoText = ConstantTextOf(u"");
 
 // ToTextLoose of a value that is not a text, written back into it.
 [[gnu::noinline]] Status WriteTextOf(WorksheetValue& value) {
@@ -42,7 +39,7 @@ const std::u16string& NoText() {
 // An omitted argument gets its default; a given one its text.
 [[gnu::always_inline]] inline Status DefaultOrConvertToText(WorksheetValue& value) {
   if (value.is_missing()) {
-    value.AssignConstantText(NoText());
+    value.DefaultConstantText(kNoText);
     return Ok();
   }
   return ConvertToText(value);
@@ -126,12 +123,8 @@ class OccurrenceBuffer {
 };
 
 // An omitted argument gets its default.
-inline void Default(WorksheetValue& value, bool default_value) {
-  if (value.is_missing()) value.AssignBoolean(default_value);
-}
-inline void Default(WorksheetValue& value, double default_value) {
-  if (value.is_missing()) value.AssignNumber(default_value);
-}
+inline void Default(WorksheetValue& value, bool default_value) { value.DefaultBoolean(default_value); }
+inline void Default(WorksheetValue& value, double default_value) { value.DefaultNumber(default_value); }
 
 // The literal replacement of the occurrences, when the replacement text has no "$" and
 // so no token of the service: the same text that the service's Replace would give,
@@ -251,7 +244,7 @@ Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria
   criteria.return_number = AsNumber(*args[kReturnType]);
   WorksheetValue& not_found_return = *args[kNotFoundReturn];
   if (not_found_return.is_missing()) {
-    not_found_return.AssignConstantText(ValueErrorConstantText());
+    not_found_return.DefaultConstantText(ValueErrorConstantText());
     if (!criteria.return_number) return criteria.return_number.failure();
     if (*criteria.return_number == 21) not_found_return.AssignBoolean(false);
   }

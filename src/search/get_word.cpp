@@ -30,8 +30,8 @@ Outcome<WorksheetValue> GetWord(Arguments args) {
   WorksheetValue& word_separator = args[2];
   WorksheetValue& not_found_return = args[5];
   static const std::u16string& default_separator = ConstantTextOf(kDefaultWordSeparator);
-  if (word_separator.is_missing()) word_separator.AssignConstantText(default_separator);
-  if (not_found_return.is_missing()) not_found_return.AssignConstantText(ValueErrorConstantText());
+  word_separator.DefaultConstantText(default_separator);
+  if (not_found_return.is_missing()) not_found_return.DefaultConstantText(ValueErrorConstantText());
 
   // The engine converts the text and the separator and defaults case_sensitive and
   // search_from_right into this function's own arguments, as its search for the pieces
