@@ -252,9 +252,10 @@ class WorksheetValue {
   void MoveAssignOwned(WorksheetValue& other) noexcept;
   // Destroys the member that owns something, if any (rep_ is left as it was).
   void DestroyOwned() noexcept {
+    if (rep_ == Rep::kPlain) [[likely]] return;  // one check for the common kinds
     if (rep_ == Rep::kOwnedText) {
       text_.~basic_string();
-    } else if (rep_ != Rep::kPlain) {
+    } else {
       DestroyShared();
     }
   }
