@@ -20,7 +20,10 @@ Failure NoOccurrence() { return Failure{FailureCode::kInvalidArgument, {}, 0}; }
 
 // The empty text that omitted text arguments get, as a constant text: writing it back is
 // a store, and so is the caller's omitting the argument again.
-const std::u16string& kNoText = ConstantTextOf(u"");
+[[gnu::always_inline]] inline const std::u16string& NoText() {
+  static const std::u16string& text = ConstantTextOf(u"");  // made on first use, whenever that is
+  return text;
+}
 
 // ToTextLoose of a value that is not a text, written back into it.
 [[gnu::noinline]] Status WriteTextOf(WorksheetValue& value) {
@@ -39,7 +42,7 @@ const std::u16string& kNoText = ConstantTextOf(u"");
 // An omitted argument gets its default; a given one its text.
 [[gnu::always_inline]] inline Status DefaultOrConvertToText(WorksheetValue& value) {
   if (value.is_missing()) {
-    value.DefaultConstantText(kNoText);
+    value.DefaultConstantText(NoText());
     return Ok();
   }
   return ConvertToText(value);
