@@ -178,7 +178,7 @@ std::shared_ptr<const ArrayValue> ArrayValue::ListBuilder::Done() && {
 ArrayValue::ArrayValue(Key, WorksheetValue* const* room) : dimensions_(2), cross_(true), extent_{0, 0}, room_(*room) {}
 
 ArrayValue::~ArrayValue() {
-  for (std::size_t i = 0; i < room_size_; ++i) room_[i].~WorksheetValue();
+  std::destroy(room_, room_ + room_size_);
 }
 
 void ArrayValue::NoRoomLeft() { throw std::logic_error("ArrayValue: more list elements than its room"); }

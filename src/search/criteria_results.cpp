@@ -168,19 +168,24 @@ class ResultBuilder {
   template <class MakeSlices>
   WorksheetValue TextList(std::size_t count, MakeSlices make) const {
     ArrayValue::ListBuilder list(count);
+    // Kept in locals, which the calls that make each text cannot change.
+    const std::u16string_view w = w_;
+    const bool turn_back = t_.turn_back;
+    std::size_t units = list_units_;
     for (std::size_t k = 0; k < count; ++k) {
       const Slices slices = make(k);
       // Regions lengthened by a large length offset each reach to the end of the text, so
       // the elements together could take the square of its length: they share the
       // longest text's bound.
-      list_units_ += slices.first.length + slices.second.length;
-      if (list_units_ > kMaxTextLength) break;
-      if (!t_.turn_back && slices.second.length == 0) {
-        list.Emplace(WorksheetValue::TextCopy{}, w_.substr(slices.first.offset, slices.first.length));
+      units += slices.first.length + slices.second.length;
+      if (units > kMaxTextLength) break;
+      if (!turn_back && slices.second.length == 0) {
+        list.Emplace(WorksheetValue::TextCopy{}, w.substr(slices.first.offset, slices.first.length));
       } else {
         list.Emplace(TextOf(slices.first, slices.second));
       }
     }
+    list_units_ = units;
     return WorksheetValue::Array(std::move(list).Done());
   }
 
