@@ -12,10 +12,11 @@
 //    a pair leaves fewer than g units after it in either text; after such a stop the row
 //    only moves its cursors (the matches of the later units, each from the last), and the
 //    next row starts after the last of them;
-//  - a stop for want of first text comes later, and a stop for want of second text
-//    earlier, the smaller g is; the next row of a later stop starts no further right;
-//  - a row from further left meets, at every unit of first, a match no further right, so
-//    with children that reach no less (by induction from the ends of the texts).
+//  - the smaller g is, the later a row stops, and the next row after a later stop starts
+//    no further right;
+//  - a row from further left meets at every unit of first a match no further right, whose
+//    child reaches no less (by induction from the ends of the texts), and a pair at which
+//    it stops before the other row's lengthening pair would stop that row there too.
 // So a call can be skipped exactly when g >= At(a, b), which is tighter than the longest
 // common subsequence of the remainders, often by half, on prose: the search then
 // explores only calls that do lengthen the best text.
