@@ -1,5 +1,7 @@
 #include "platform/compiled_regex.h"
 
+#include "platform/literal_search.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
@@ -182,6 +184,7 @@ Status CompiledRegex::CompileNow() {
   pcre2_pattern_info(pcre2_->limited, PCRE2_INFO_CAPTURECOUNT, &group_count_);
   pcre2_pattern_info(pcre2_->limited, PCRE2_INFO_NAMECOUNT, &name_count);
   has_names_ = name_count > 0;
+  literal_ = !ignore_case_ && IsLiteralPattern(pattern_);
   return Ok();
 }
 
@@ -221,6 +224,13 @@ Status CompiledRegex::ScanRefused(std::u16string_view text) const {
 
 // The search behind Search and Scan, defined here so that Scan's loop can inline it.
 inline int CompiledRegex::SearchHere(std::u16string_view text, std::size_t start, Budget& budget) {
+  if (literal_) {
+    const std::size_t at = FindLiteral(text, start, pattern_);
+    if (at == std::u16string_view::npos) return 0;
+    ovector_[0] = at;
+    ovector_[1] = at + pattern_.size();
+    return 1;
+  }
   Pcre2& pcre2 = *pcre2_;
   // Engine 1 is called here directly: nearly every search ends in it.
   int rc = pcre2.quick_context != nullptr ? pcre2_jit_match(pcre2.quick, Units(text), text.size(), start, 0,

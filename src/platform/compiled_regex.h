@@ -156,7 +156,9 @@ class CompiledRegex {
   bool ignore_case_ = false;
   Status status_ = Ok();
   std::unique_ptr<Pcre2> pcre2_;
-  const std::size_t* ovector_ = nullptr;
+  std::size_t* ovector_ = nullptr;
+  // The pattern is all literal units and letter case counts: found without PCRE2.
+  bool literal_ = false;
   uint32_t group_count_ = 0;
   bool has_names_ = false;
   JitState jit_state_ = JitState::kNotYet;
