@@ -1,7 +1,5 @@
 #include "platform/compiled_regex.h"
 
-#include "platform/literal_search.h"
-
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
@@ -185,6 +183,11 @@ Status CompiledRegex::CompileNow() {
   pcre2_pattern_info(pcre2_->limited, PCRE2_INFO_NAMECOUNT, &name_count);
   has_names_ = name_count > 0;
   literal_ = !ignore_case_ && IsLiteralPattern(pattern_);
+  if (!ignore_case_ && !literal_) {
+    unit_runs_ = UnitRuns::Of(pattern_);
+    // The group that the pattern's parentheses make must be the only one PCRE2 counts.
+    if (unit_runs_.count != 0 && group_count_ != (unit_runs_.grouped ? 1u : 0u)) unit_runs_ = UnitRuns();
+  }
   return Ok();
 }
 
@@ -229,6 +232,18 @@ inline int CompiledRegex::SearchHere(std::u16string_view text, std::size_t start
     if (at == std::u16string_view::npos) return 0;
     ovector_[0] = at;
     ovector_[1] = at + pattern_.size();
+    return 1;
+  }
+  if (unit_runs_.count != 0) {
+    std::size_t end = 0;
+    const std::size_t at = unit_runs_.Find(text, start, end);
+    if (at == std::u16string_view::npos) return 0;
+    ovector_[0] = at;
+    ovector_[1] = end;
+    if (unit_runs_.grouped) {
+      ovector_[2] = at;
+      ovector_[3] = end;
+    }
     return 1;
   }
   Pcre2& pcre2 = *pcre2_;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "component/failure.h"
+#include "platform/plain_pattern.h"
 #include "platform/regex_service.h"
 
 namespace lorvane::platform {
@@ -157,8 +158,10 @@ class CompiledRegex {
   Status status_ = Ok();
   std::unique_ptr<Pcre2> pcre2_;
   std::size_t* ovector_ = nullptr;
-  // The pattern is all literal units and letter case counts: found without PCRE2.
+  // Patterns found without PCRE2 when letter case counts (see plain_pattern.h): all
+  // literal units, or runs of one of a few units.
   bool literal_ = false;
+  UnitRuns unit_runs_;
   uint32_t group_count_ = 0;
   bool has_names_ = false;
   JitState jit_state_ = JitState::kNotYet;

@@ -1,0 +1,111 @@
+// Plain patterns are found without PCRE2; every match must be where PCRE2 finds it. The
+// same pattern written with non-capturing groups is not plain, so PCRE2 searches that one.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "component/utf.h"
+#include "platform/compiled_regex.h"
+#include "platform/plain_pattern.h"
+
+namespace lorvane::platform {
+namespace {
+
+std::vector<RegexMatch> AllMatches(const std::shared_ptr<CompiledRegex>& regex, std::u16string_view text) {
+  std::vector<RegexMatch> matches;
+  CompiledRegex::Budget budget;
+  EXPECT_TRUE(regex->CollectMatches(text, true, budget, matches).ok());
+  return matches;
+}
+
+TEST(LiteralSearch, TellsLiteralPatternsApart) {
+  for (const char16_t* literal : {u"needle", u" ", u"a-b, c#d", u"\u00e9\u4e2d", u"x\U0001F600"})
+    EXPECT_TRUE(IsLiteralPattern(literal)) << Utf16ToUtf8(literal);
+  for (const char16_t* pattern : {u"", u"a.c", u"a*", u"\\d", u"(a)", u"[ab]", u"a{2}", u"^a", u"a$", u"a|b", u"a+", u"a?"})
+    EXPECT_FALSE(IsLiteralPattern(pattern)) << Utf16ToUtf8(pattern);
+}
+
+TEST(LiteralSearch, FindsWhatPcre2Finds) {
+  std::mt19937 rng(11);
+  const std::u16string alphabet = {u'a', u'b', u' ', char16_t{0xD83D}, char16_t{0xDE00}};
+  for (int trial = 0; trial < 4000; ++trial) {
+    std::u16string text(rng() % 100, u' '), literal(1 + rng() % 4, u' ');
+    for (char16_t& unit : text) unit = alphabet[rng() % alphabet.size()];
+    for (char16_t& unit : literal) unit = alphabet[rng() % (trial % 2 == 0 ? 2 : alphabet.size())];
+    const auto fast = CompiledRegex::Compile(literal, false);
+    const auto pcre2 = CompiledRegex::Compile(u"(?:" + literal + u")", false);
+    ASSERT_TRUE(fast->status().ok() && pcre2->status().ok());
+    const std::vector<RegexMatch> expected = AllMatches(pcre2, text), found = AllMatches(fast, text);
+    ASSERT_EQ(found.size(), expected.size()) << Utf16ToUtf8(text) << " / " << Utf16ToUtf8(literal);
+    for (std::size_t k = 0; k < found.size(); ++k) {
+      EXPECT_EQ(found[k].first_index, expected[k].first_index);
+      EXPECT_EQ(found[k].length, expected[k].length);
+    }
+    for (std::size_t start = 0; start <= text.size(); ++start) {
+      CompiledRegex::Budget budget;
+      const Outcome<bool> a = fast->Find(text, start, budget), b = pcre2->Find(text, start, budget);
+      ASSERT_TRUE(a.ok() && b.ok());
+      ASSERT_EQ(*a, *b);
+      if (*a) {
+        EXPECT_EQ(fast->groups()[0], pcre2->groups()[0]);
+        EXPECT_EQ(fast->groups()[1], pcre2->groups()[1]);
+      }
+    }
+  }
+}
+
+TEST(UnitRuns, TellsRunPatternsApart) {
+  const UnitRuns separator = UnitRuns::Of(u"( {1,}|\t{1,})");
+  EXPECT_EQ(separator.count, 2u);
+  EXPECT_TRUE(separator.grouped);
+  EXPECT_EQ(UnitRuns::Of(u"a+|b{1,}|c+").count, 3u);
+  for (const char16_t* pattern : {u"", u"a", u"a{2,}", u"a+b", u"a+|a+", u"(a+)|b+", u"a*", u".+", u"\\d+", u"a+|",
+                                  u"a+|b+|c+|d+|e+"})
+    EXPECT_EQ(UnitRuns::Of(pattern).count, 0u) << Utf16ToUtf8(pattern);
+}
+
+// The runs against PCRE2 on the same pattern written so that it is not of the kind
+// (each alternative in a non-capturing group): every match and every group alike.
+TEST(UnitRuns, FindWhatPcre2Finds) {
+  std::mt19937 rng(12);
+  const std::u16string alphabet = {u'a', u' ', u'\t', u'b', char16_t{0xDE00}};
+  const std::u16string lone_surrogate_runs = u"a{1,}|" + std::u16string(1, char16_t{0xDE00}) + u"+";
+  const struct {
+    std::u16string fast;
+    std::u16string pcre2;
+  } patterns[] = {{u"( {1,}|\t{1,})", u"((?: ){1,}|(?:\t){1,})"},
+                  {u" +", u"(?: )+"},
+                  {lone_surrogate_runs, u"(?:a){1,}|(?:\\uDE00)+"}};
+  for (const auto& pattern : patterns) {
+    const auto fast = CompiledRegex::Compile(pattern.fast, false);
+    const auto pcre2 = CompiledRegex::Compile(pattern.pcre2, false);
+    ASSERT_TRUE(fast->status().ok() && pcre2->status().ok()) << Utf16ToUtf8(pattern.pcre2);
+    ASSERT_EQ(fast->group_count(), pcre2->group_count());
+    for (int trial = 0; trial < 2000; ++trial) {
+      std::u16string text(rng() % 100, u' ');
+      for (char16_t& unit : text) unit = alphabet[rng() % alphabet.size()];
+      const std::vector<RegexMatch> expected = AllMatches(pcre2, text), found = AllMatches(fast, text);
+      ASSERT_EQ(found.size(), expected.size()) << Utf16ToUtf8(text);
+      for (std::size_t k = 0; k < found.size(); ++k) {
+        EXPECT_EQ(found[k].first_index, expected[k].first_index);
+        EXPECT_EQ(found[k].length, expected[k].length);
+      }
+      for (std::size_t start = 0; start <= text.size(); start += 3) {
+        CompiledRegex::Budget budget;
+        const Outcome<bool> a = fast->Find(text, start, budget), b = pcre2->Find(text, start, budget);
+        ASSERT_TRUE(a.ok() && b.ok());
+        ASSERT_EQ(*a, *b);
+        if (*a) {
+          const auto fast_groups = fast->groups(), pcre2_groups = pcre2->groups();
+          ASSERT_EQ(std::vector<std::size_t>(fast_groups.begin(), fast_groups.end()),
+                    std::vector<std::size_t>(pcre2_groups.begin(), pcre2_groups.end()));
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lorvane::platform
