@@ -169,6 +169,13 @@ inline std::size_t FindLiteral(std::u16string_view text, std::size_t start, std:
     const auto mask = static_cast<uint32_t>(_mm_movemask_epi8(hits_at(at)));
     if (const std::size_t found = first_of(at, mask); found != std::u16string_view::npos) return found;
   }
+  // The last starts, fewer than eight: the block that ends at the last start, with the
+  // starts before `at` (already tested) shifted out of its mask.
+  if (at <= last && last + 1 >= 8) {
+    const std::size_t from = last + 1 - 8;
+    const auto mask = static_cast<uint32_t>(_mm_movemask_epi8(hits_at(from))) >> (2 * (at - from));
+    return first_of(at, mask);
+  }
 #endif
   for (; at <= last; ++at)
     if (units[at] == first && matches_at(at)) return at;
