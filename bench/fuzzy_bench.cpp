@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -122,11 +123,16 @@ void PrintGrowth() {
 
 // Passages of English prose: the licence texts that every Debian system carries, with
 // runs of white space made one space.
+// Each file is read once.
 std::u16string Passage(const char* name, std::size_t offset, std::size_t length) {
-  std::ifstream file(std::string("/usr/share/common-licenses/") + name);
-  std::string text, word;
-  while (file >> word) text += word + ' ';
-  text = text.substr(std::min(offset, text.size()), length);
+  static std::map<std::string, std::string> texts;
+  auto [at, added] = texts.try_emplace(name);
+  if (added) {
+    std::ifstream file(std::string("/usr/share/common-licenses/") + name);
+    std::string word;
+    while (file >> word) at->second += word + ' ';
+  }
+  const std::string text = at->second.substr(std::min(offset, at->second.size()), length);
   return std::u16string(text.begin(), text.end());
 }
 

@@ -51,7 +51,6 @@ class ReachTable {
     return reach_[static_cast<std::size_t>(b) * height_ + static_cast<std::size_t>(a)];
   }
 
-  void Release(TableMemory& memory) { memory.Release(reach_); }
 
  private:
   Status BuildTables(const MatchIndex& index, TableMemory& memory, uint64_t& steps);

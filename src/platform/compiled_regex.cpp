@@ -188,6 +188,7 @@ Status CompiledRegex::CompileNow() {
     // The group that the pattern's parentheses make must be the only one PCRE2 counts.
     if (unit_runs_.count != 0 && group_count_ != (unit_runs_.grouped ? 1u : 0u)) unit_runs_ = UnitRuns();
   }
+  if (literal_ || unit_runs_.count != 0) jit_state_ = JitState::kNotNeeded;
   return Ok();
 }
 

@@ -138,7 +138,8 @@ class CompiledRegex {
   const FirstMatch* FirstMatchOf(uint64_t ticket, std::u16string_view text) const;
 
  private:
-  enum class JitState : uint8_t { kNotYet, kCompiled, kFailed };
+  // kNotNeeded: a plain pattern (see plain_pattern.h), which PCRE2 never searches.
+  enum class JitState : uint8_t { kNotYet, kCompiled, kFailed, kNotNeeded };
   struct Pcre2;
   CompiledRegex() = default;
   Status CompileNow();
