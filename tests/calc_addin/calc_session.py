@@ -102,7 +102,11 @@ class CalcSession:
         oxt = os.path.abspath(oxt_path)
         prefix = []
         env = dict(os.environ)
+        cwd = None
         if os.geteuid() == 0:
+            # nobody may not enter the folder this runs from (a clone in a private
+            # temporary folder), so its programs start in the profile instead.
+            cwd = self.profile_dir
             os.chmod(self.profile_dir, 0o777)
             for root, dirs, files in os.walk(self.profile_dir):
                 for name in dirs + files:
@@ -117,10 +121,10 @@ class CalcSession:
             subprocess.run(prefix + [SOFFICE, "--headless", "--terminate_after_init",
                                      "-env:UserInstallation=" + url],
                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, timeout=120, check=False)
+                           stderr=subprocess.DEVNULL, timeout=120, check=False, cwd=cwd)
         result = subprocess.run(prefix + [unopkg, "add", "-f", "-env:UserInstallation=" + url, oxt],
                                 stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                                timeout=120, env=env)
+                                timeout=120, env=env, cwd=cwd)
         if result.returncode != 0 or "ERROR" in result.stdout + result.stderr:
             raise RuntimeError("unopkg add failed: " + (result.stdout + result.stderr).strip())
 
