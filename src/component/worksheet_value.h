@@ -87,7 +87,12 @@ class WorksheetValue {
     return *this;
   }
   WorksheetValue& operator=(WorksheetValue&& other) noexcept {
-    if (rep_ == Rep::kPlain) {
+    if (rep_ == Rep::kPlain && other.rep_ == Rep::kPlain) {
+      // The common case (a default or Missing written over another plain value): two
+      // stores.
+      kind_ = other.kind_;
+      plain_ = other.plain_;
+    } else if (rep_ == Rep::kPlain) {
       // Nothing here to destroy, so `other` cannot live inside this value (it may be
       // this value itself, which the plain copy leaves as it is).
       kind_ = other.kind_;

@@ -26,6 +26,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/same_units.h"
+
 namespace lorvane::platform {
 
 // Whether a unit stands for itself in a pattern compiled without extended syntax.
@@ -121,28 +123,17 @@ struct UnitRuns {
   }
 };
 
-// The first offset at or after `start` where `literal` (not empty) stands in `text`, or
-// npos.
-inline std::size_t FindLiteral(std::u16string_view text, std::size_t start, std::u16string_view literal) {
-  const std::size_t length = literal.size();
-  if (start > text.size() || text.size() - start < length) return std::u16string_view::npos;
-  const std::size_t last = text.size() - length;  // the last offset where it could start
-  const char16_t first = literal[0];
-  const char16_t* units = text.data();
-  // The rest of a candidate whose first unit (and second, when the blocks tested it) is
-  // known to match; compared in place, as the literals are short.
-  const auto matches_at = [&](std::size_t at) {
-    for (std::size_t k = 1; k < length; ++k)
-      if (units[at + k] != literal[k]) return false;
-    return true;
-  };
-  std::size_t at = start;
 #if defined(__SSE2__)
-  // Eight starts at a time: those whose unit equals the first unit of the literal and,
-  // for literals of two units or more, whose next unit equals its second (the block one
-  // unit further on lies within the text, as a start leaves room for the literal).
-  const __m128i wanted = _mm_set1_epi16(static_cast<short>(first));
-  const __m128i wanted_next = _mm_set1_epi16(static_cast<short>(length > 1 ? literal[1] : first));
+// FindLiteral's search of the starts from `at` to `last`, sixteen or more of them, in
+// blocks of eight: the starts whose unit equals the first unit of the literal and, for
+// literals of two units or more, whose next unit equals its second (the block one unit
+// further on lies within the text, as a start leaves room for the literal). Out of line,
+// so that the search of a short cell keeps to a few registers.
+[[gnu::noinline]] inline std::size_t FindLiteralInBlocks(const char16_t* units, std::size_t at, std::size_t last,
+                                                         std::u16string_view literal) {
+  const std::size_t length = literal.size();
+  const __m128i wanted = _mm_set1_epi16(static_cast<short>(literal[0]));
+  const __m128i wanted_next = _mm_set1_epi16(static_cast<short>(length > 1 ? literal[1] : literal[0]));
   const auto hits_at = [&](std::size_t from) {
     const __m128i hits = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units + from)), wanted);
     if (length == 1) return hits;
@@ -153,7 +144,7 @@ inline std::size_t FindLiteral(std::u16string_view text, std::size_t start, std:
   const auto first_of = [&](std::size_t from, uint32_t mask) -> std::size_t {
     for (; mask != 0; mask &= mask - 1, mask &= mask - 1) {
       const std::size_t candidate = from + static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
-      if (matches_at(candidate)) return candidate;
+      if (SameUnits(units + candidate, literal.data(), length)) return candidate;
     }
     return std::u16string_view::npos;
   };
@@ -169,16 +160,30 @@ inline std::size_t FindLiteral(std::u16string_view text, std::size_t start, std:
     const auto mask = static_cast<uint32_t>(_mm_movemask_epi8(hits_at(at)));
     if (const std::size_t found = first_of(at, mask); found != std::u16string_view::npos) return found;
   }
-  // The last starts, fewer than eight: the block that ends at the last start, with the
-  // starts before `at` (already tested) shifted out of its mask.
-  if (at <= last && last + 1 >= 8) {
-    const std::size_t from = last + 1 - 8;
-    const auto mask = static_cast<uint32_t>(_mm_movemask_epi8(hits_at(from))) >> (2 * (at - from));
-    return first_of(at, mask);
-  }
+  // The last starts, fewer than eight: the block that ends at the last start (there are
+  // sixteen starts or more), with the starts before `at` (already tested) shifted out of
+  // its mask.
+  if (at > last) return std::u16string_view::npos;
+  const std::size_t from = last + 1 - 8;
+  const auto mask = static_cast<uint32_t>(_mm_movemask_epi8(hits_at(from))) >> (2 * (at - from));
+  return first_of(at, mask);
+}
 #endif
-  for (; at <= last; ++at)
-    if (units[at] == first && matches_at(at)) return at;
+
+// The first offset at or after `start` where `literal` (not empty) stands in `text`, or
+// npos.
+inline std::size_t FindLiteral(std::u16string_view text, std::size_t start, std::u16string_view literal) {
+  const std::size_t length = literal.size();
+  if (start > text.size() || text.size() - start < length) return std::u16string_view::npos;
+  const std::size_t last = text.size() - length;  // the last offset where it could start
+  const char16_t* const units = text.data();
+#if defined(__SSE2__)
+  // Blocks pay from sixteen starts on; fewer are tested one by one.
+  if (last - start >= 15) return FindLiteralInBlocks(units, start, last, literal);
+#endif
+  const char16_t first = literal[0];
+  for (std::size_t at = start; at <= last; ++at)
+    if (units[at] == first && SameUnits(units + at, literal.data(), length)) return at;
   return std::u16string_view::npos;
 }
 

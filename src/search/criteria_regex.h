@@ -12,13 +12,13 @@
 //   found.regex;     // compiled (or holding the compile failure in its status())
 #pragma once
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/compiled_regex.h"
+#include "platform/same_units.h"
 
 namespace lorvane {
 
@@ -46,13 +46,19 @@ class CriteriaRegexCache {
     }
     return Lookup(find_text, find_before_text, find_not_before_text, ignore_case);
   }
+  // The same for a criterion alone, letter case counting.
+  const CriteriaRegex& ForFindText(std::u16string_view find_text) {
+    if (!entries_.empty()) [[likely]] {
+      const CriteriaRegex& last = *entries_.front();
+      if (!last.ignore_case && last.find_before_text.empty() && last.find_not_before_text.empty() &&
+          SameUnits(last.find_text, find_text)) [[likely]]
+        return last;
+    }
+    return Lookup(find_text, {}, {}, false);
+  }
 
  private:
-  // memcmp, because char_traits<char16_t>::compare goes unit by unit; none for the empty
-  // texts of omitted criteria.
-  static bool SameUnits(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
-  }
+  static bool SameUnits(std::u16string_view a, std::u16string_view b) { return platform::SameUnits(a, b); }
   const CriteriaRegex& Lookup(std::u16string_view find_text, std::u16string_view find_before_text,
                               std::u16string_view find_not_before_text, bool ignore_case);
 

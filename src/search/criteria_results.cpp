@@ -49,7 +49,6 @@ class ResultBuilder {
  private:
   WorksheetValue Unchecked(int return_type) const {
     switch (return_type) {
-      case 1: return Number(RegionStart(0));
       case 2: return Number(StartFromOtherEnd(0));
       case 3: return TextOf(Region(0));
       case 4: return Number(std::max(RegionLength(0), Num(0)));
@@ -57,7 +56,6 @@ class ResultBuilder {
       case 6: return TextOf(AfterRegion(0));
       case 7: return TextOf(Before(0), Region(0));
       case 8: return TextOf(Region(0), AfterRegion(0));
-      case 9: return WorksheetValue::Number(static_cast<double>(n_));
       case 10: {
         double count = 0;
         for (std::size_t j = 0; j <= n_; ++j)
@@ -79,8 +77,7 @@ class ResultBuilder {
       case 18: return TextList(n_ + 1, [&](std::size_t j) { return Slices{Piece(j)}; });
       case 19: return TextList(n_, [&](std::size_t k) { return Slices{Before(k), Region(k)}; });
       case 20: return TextList(n_, [&](std::size_t k) { return Slices{Region(k), After(k)}; });
-      case 21: return WorksheetValue::Boolean(true);
-      default: return WorksheetValue::Missing();  // not reached: the engine passes 1 to 21
+      default: return WorksheetValue::Missing();  // not reached: SearchResult passes 2 to 20
     }
   }
 
@@ -215,7 +212,7 @@ bool IsModerateWholeNumber(double x) {
 
 }  // namespace
 
-Outcome<WorksheetValue> SearchResult(int return_type, const OccurrenceTable& table) {
+Outcome<WorksheetValue> BuiltSearchResult(int return_type, const OccurrenceTable& table) {
   if (IsModerateWholeNumber(table.position_offset) && IsModerateWholeNumber(table.length_offset) &&
       table.text.size() < static_cast<std::size_t>(kModerate))
     return ResultBuilder<int64_t>(table).Compute(return_type);

@@ -54,7 +54,21 @@ inline bool UsesLengthOffset(int return_type) {
 // Whether a return type needs every occurrence, or the first one is enough.
 inline bool NeedsEveryOccurrence(int return_type) { return return_type >= 9 && return_type <= 20; }
 
-// The result of return type 1 to 21.
-Outcome<WorksheetValue> SearchResult(int return_type, const OccurrenceTable& table);
+// The results other than 1, 9 and 21.
+Outcome<WorksheetValue> BuiltSearchResult(int return_type, const OccurrenceTable& table);
+
+// The result of return type 1 to 21. The position of the first occurrence, the count and
+// TRUE take a few instructions, and a call on a short cell little more, so they are
+// computed here, inline; the rest by BuiltSearchResult.
+inline Outcome<WorksheetValue> SearchResult(int return_type, const OccurrenceTable& table) {
+  switch (return_type) {
+    // In this order of the sums, as the other positions are computed, which is exact
+    // while they are whole numbers under 2^53.
+    case 1: return WorksheetValue::Number(static_cast<double>(table.matches[0].first_index) + 1 + table.position_offset);
+    case 9: return WorksheetValue::Number(static_cast<double>(table.matches.size()));
+    case 21: return WorksheetValue::Boolean(true);
+    default: return BuiltSearchResult(return_type, table);
+  }
+}
 
 }  // namespace lorvane

@@ -87,9 +87,11 @@ namespace {
 
 // A thread_local pointer needs no guard of its first use, so reaching the thread's state
 // costs one lookup of the thread's storage.
+thread_local SearchThread* this_thread = nullptr;
+
 SearchThread& ThisThread() {
-  thread_local SearchThread* thread = nullptr;
-  if (thread == nullptr) [[unlikely]] thread = MakeThisThread();
+  SearchThread* thread = this_thread;
+  if (thread == nullptr) [[unlikely]] this_thread = thread = MakeThisThread();
   return *thread;
 }
 
@@ -234,7 +236,48 @@ Outcome<WorksheetValue> CriteriaSearchUntrapped(const CriteriaArguments& args) {
   return criteria.replace_mode ? Replace(criteria, args) : Search(criteria, args);
 }
 
+namespace {
+
+// Whether every argument is of the kind that lets PrepareCommonCriteria stand in for the
+// general steps: the text and the criterion are texts, no replacement, and every other
+// argument omitted but return_type, which may be a number.
+[[gnu::always_inline]] inline bool IsCommonCall(const CriteriaArguments& args) {
+  return args[kStringToSearch]->is_text() && args[kFindText]->is_text() && args[kReplaceText]->is_missing() &&
+         args[kCaseSensitive]->is_missing() && (args[kReturnType]->is_missing() || args[kReturnType]->is_number()) &&
+         args[kFindBeforeText]->is_missing() && args[kFindNotBeforeText]->is_missing() &&
+         args[kReturnPositionOffset]->is_missing() && args[kReturnLengthOffset]->is_missing() &&
+         args[kSearchFromRight]->is_missing() && args[kNotFoundReturn]->is_missing();
+}
+
+// The general steps for such a call: the same defaults written back, none of the
+// conversions (nothing is left to convert, so nothing can fail).
+[[gnu::always_inline]] inline void PrepareCommonCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
+  Default(*args[kCaseSensitive], true);
+  Default(*args[kReturnType], 1.0);
+  args[kFindBeforeText]->DefaultConstantText(NoText());
+  args[kFindNotBeforeText]->DefaultConstantText(NoText());
+  Default(*args[kReturnPositionOffset], 0.0);
+  Default(*args[kReturnLengthOffset], 0.0);
+  Default(*args[kSearchFromRight], false);
+  const double return_number = args[kReturnType]->number();
+  criteria.return_number = return_number;
+  if (return_number == 21) {
+    args[kNotFoundReturn]->DefaultBoolean(false);
+  } else {
+    args[kNotFoundReturn]->DefaultConstantText(ValueErrorConstantText());
+  }
+  criteria.source = args[kStringToSearch]->text();
+  criteria.thread = &ThisThread();
+  criteria.regex = &criteria.thread->criteria.ForFindText(args[kFindText]->text());
+}
+
+}  // namespace
+
 Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
+  if (IsCommonCall(args)) [[likely]] {
+    PrepareCommonCriteria(args, criteria);
+    return Ok();
+  }
   // The defaults and conversions, in this order; what is written stays written when a
   // later step fails.
   Default(*args[kCaseSensitive], true);

@@ -31,9 +31,16 @@ TEST(LiteralSearch, FindsWhatPcre2Finds) {
   std::mt19937 rng(11);
   const std::u16string alphabet = {u'a', u'b', u' ', char16_t{0xD83D}, char16_t{0xDE00}};
   for (int trial = 0; trial < 4000; ++trial) {
-    std::u16string text(rng() % 100, u' '), literal(1 + rng() % 4, u' ');
+    // Mostly short literals; every fifth one up to 40 units, planted in the text (whole,
+    // or with its last unit changed) so that long ones are found and nearly found.
+    std::u16string text(rng() % 100, u' '), literal(1 + rng() % (trial % 5 == 0 ? 40 : 4), u' ');
     for (char16_t& unit : text) unit = alphabet[rng() % alphabet.size()];
     for (char16_t& unit : literal) unit = alphabet[rng() % (trial % 2 == 0 ? 2 : alphabet.size())];
+    if (trial % 5 == 0) {
+      std::u16string planted = literal;
+      if (rng() % 2 == 0) planted.back() = planted.back() == u'a' ? u'b' : u'a';
+      text.insert(rng() % (text.size() + 1), planted);
+    }
     const auto fast = CompiledRegex::Compile(literal, false);
     const auto pcre2 = CompiledRegex::Compile(u"(?:" + literal + u")", false);
     ASSERT_TRUE(fast->status().ok() && pcre2->status().ok());
@@ -52,6 +59,19 @@ TEST(LiteralSearch, FindsWhatPcre2Finds) {
         EXPECT_EQ(fast->groups()[0], pcre2->groups()[0]);
         EXPECT_EQ(fast->groups()[1], pcre2->groups()[1]);
       }
+    }
+  }
+}
+
+TEST(LiteralSearch, ComparesRunsOfEveryLength) {
+  std::u16string a(70, u'x');
+  for (std::size_t k = 0; k < a.size(); ++k) a[k] = static_cast<char16_t>(u'a' + k % 26);
+  for (std::size_t length = 0; length <= 40; ++length) {
+    EXPECT_TRUE(SameUnits(a.data() + 3, a.data() + 3, length));
+    for (std::size_t at = 0; at < length; ++at) {
+      std::u16string b = a;
+      b[3 + at] = u'#';
+      EXPECT_FALSE(SameUnits(a.data() + 3, b.data() + 3, length)) << length << " " << at;
     }
   }
 }
