@@ -226,27 +226,8 @@ Status CompiledRegex::ScanRefused(std::u16string_view text) const {
   return Ok();
 }
 
-// The search behind Search and Scan, defined here so that Scan's loop can inline it.
-inline int CompiledRegex::SearchHere(std::u16string_view text, std::size_t start, Budget& budget) {
-  if (literal_) {
-    const std::size_t at = FindLiteral(text, start, pattern_);
-    if (at == std::u16string_view::npos) return 0;
-    ovector_[0] = at;
-    ovector_[1] = at + pattern_.size();
-    return 1;
-  }
-  if (unit_runs_.count != 0) {
-    std::size_t end = 0;
-    const std::size_t at = unit_runs_.Find(text, start, end);
-    if (at == std::u16string_view::npos) return 0;
-    ovector_[0] = at;
-    ovector_[1] = end;
-    if (unit_runs_.grouped) {
-      ovector_[2] = at;
-      ovector_[3] = end;
-    }
-    return 1;
-  }
+
+int CompiledRegex::SearchPcre2(std::u16string_view text, std::size_t start, Budget& budget) {
   Pcre2& pcre2 = *pcre2_;
   // Engine 1 is called here directly: nearly every search ends in it.
   int rc = pcre2.quick_context != nullptr ? pcre2_jit_match(pcre2.quick, Units(text), text.size(), start, 0,
@@ -263,27 +244,11 @@ inline int CompiledRegex::SearchHere(std::u16string_view text, std::size_t start
   return rc < 0 ? rc : PCRE2_ERROR_INTERNAL;  // 0, a too small match data, cannot happen
 }
 
-int CompiledRegex::Search(std::u16string_view text, std::size_t start, Budget& budget) {
-  return SearchHere(text, start, budget);
-}
-
-Status CompiledRegex::ScanWith(std::u16string_view text, std::size_t start, bool all, Budget& budget,
-                               void* callable, MatchSink sink) {
-  while (start <= text.size()) {
-    const int found = SearchHere(text, start, budget);
-    if (found < 0) return SearchFailure(found);
-    if (found == 0) break;
-    if (!sink(callable, groups()) || !all) break;
-    start = NextStart(start, groups());
-  }
-  return Ok();
-}
-
 Status CompiledRegex::CollectMatches(std::u16string_view text, bool all, Budget& budget,
                                      std::vector<RegexMatch>& into) {
   std::size_t start = 0;
   while (start <= text.size()) {
-    const int found = SearchHere(text, start, budget);
+    const int found = Search(text, start, budget);
     if (found < 0) return SearchFailure(found);
     if (found == 0) break;
     into.push_back(MatchOf(groups()));

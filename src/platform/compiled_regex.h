@@ -88,7 +88,30 @@ class CompiledRegex {
     return result > 0;
   }
   // Find for loops over many matches: 1 found, 0 none, below 0 a code for SearchFailure.
-  int Search(std::u16string_view text, std::size_t start, Budget& budget);
+  // The plain patterns are searched here, inline, so that a loop over their matches
+  // keeps its setup out of the loop; the others by PCRE2, out of line.
+  int Search(std::u16string_view text, std::size_t start, Budget& budget) {
+    if (literal_) {
+      const std::size_t at = FindLiteral(text, start, pattern_);
+      if (at == std::u16string_view::npos) return 0;
+      ovector_[0] = at;
+      ovector_[1] = at + pattern_.size();
+      return 1;
+    }
+    if (unit_runs_.count != 0) {
+      std::size_t end = 0;
+      const std::size_t at = unit_runs_.Find(text, start, end);
+      if (at == std::u16string_view::npos) return 0;
+      ovector_[0] = at;
+      ovector_[1] = end;
+      if (unit_runs_.grouped) {
+        ovector_[2] = at;
+        ovector_[3] = end;
+      }
+      return 1;
+    }
+    return SearchPcre2(text, start, budget);
+  }
   static Failure SearchFailure(int code);
 
   // Calls on_match(groups) for the matches that start at `start` or later: the first
@@ -96,12 +119,18 @@ class CompiledRegex {
   // match the next search starts one code unit further on, as JavaScript's does (PCRE2's
   // own global matching, like Perl's, would first try a non-empty match at the same
   // place). Stops when on_match returns false, and at the first failure of Find.
+  // Inline, with on_match in the loop: a caller that stops after a few matches (the
+  // third word of a long text) pays little more than the searches.
   template <class OnMatch>
   Status Scan(std::u16string_view text, std::size_t start, bool all, Budget& budget, OnMatch&& on_match) {
-    using Callable = std::remove_reference_t<OnMatch>;
-    return ScanWith(text, start, all, budget, &on_match, [](void* callable, std::span<const std::size_t> groups) {
-      return static_cast<bool>((*static_cast<Callable*>(callable))(groups));
-    });
+    while (start <= text.size()) {
+      const int found = Search(text, start, budget);
+      if (found < 0) [[unlikely]] return SearchFailure(found);
+      if (found == 0) break;
+      if (!on_match(groups()) || !all) break;
+      start = NextStart(start, groups());
+    }
+    return Ok();
   }
   // Scan's matches appended to `into`, with the loop and the search in one function: what
   // a caller that lists the matches uses, as it costs a fraction of a callback per match.
@@ -148,10 +177,7 @@ class CompiledRegex {
   static constexpr std::size_t kMaxScanLength = 0x7fffffff;  // 32-bit match offsets
   void JitCompileNow();
   Status ScanRefused(std::u16string_view text) const;
-  using MatchSink = bool (*)(void* callable, std::span<const std::size_t> groups);
-  Status ScanWith(std::u16string_view text, std::size_t start, bool all, Budget& budget, void* callable,
-                  MatchSink sink);
-  int SearchHere(std::u16string_view text, std::size_t start, Budget& budget);
+  int SearchPcre2(std::u16string_view text, std::size_t start, Budget& budget);
   int SearchWith(std::size_t engine, std::u16string_view text, std::size_t& start, Budget& budget);
 
   std::u16string pattern_;

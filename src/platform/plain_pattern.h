@@ -79,7 +79,12 @@ struct UnitRuns {
       }
       runs.units[runs.count++] = unit;
       pattern.remove_prefix(1 + repeat);
-      if (pattern.empty()) return runs;
+      if (pattern.empty()) {
+        // The places after the last unit repeat the first, so that a search can test all
+        // of them, without a loop over the count.
+        for (std::size_t k = runs.count; k < kMostUnits; ++k) runs.units[k] = runs.units[0];
+        return runs;
+      }
       if (pattern[0] != u'|') return {};
       pattern.remove_prefix(1);
     }
@@ -98,12 +103,16 @@ struct UnitRuns {
     const std::size_t size = text.size();
     std::size_t at = start;
 #if defined(__SSE2__)
-    __m128i wanted[kMostUnits];
-    for (std::size_t k = 0; k < count; ++k) wanted[k] = _mm_set1_epi16(static_cast<short>(units[k]));
+    static_assert(kMostUnits == 4);
+    const __m128i wanted0 = _mm_set1_epi16(static_cast<short>(units[0]));
+    const __m128i wanted1 = _mm_set1_epi16(static_cast<short>(units[1]));
+    const __m128i wanted2 = _mm_set1_epi16(static_cast<short>(units[2]));
+    const __m128i wanted3 = _mm_set1_epi16(static_cast<short>(units[3]));
     for (; at + 8 <= size; at += 8) {
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-      __m128i hits = _mm_cmpeq_epi16(block, wanted[0]);
-      for (std::size_t k = 1; k < count; ++k) hits = _mm_or_si128(hits, _mm_cmpeq_epi16(block, wanted[k]));
+      const __m128i hits =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(block, wanted0), _mm_cmpeq_epi16(block, wanted1)),
+                       _mm_or_si128(_mm_cmpeq_epi16(block, wanted2), _mm_cmpeq_epi16(block, wanted3)));
       if (const int mask = _mm_movemask_epi8(hits); mask != 0) {
         at += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
         return RunFrom(text, at, end);
