@@ -30,6 +30,16 @@
 
 namespace lorvane::platform {
 
+#if defined(__SSE2__)
+// A unit in each of the eight lanes. Moved into the vector from a general register as a
+// 32-bit pair: _mm_set1_epi16 is compiled here into a 16-bit store and a 32-bit load of
+// the same place, which the processor cannot forward and so waits for.
+inline __m128i EveryLane(char16_t unit) {
+  const uint32_t pair = static_cast<uint32_t>(unit) * 0x10001u;
+  return _mm_shuffle_epi32(_mm_cvtsi32_si128(static_cast<int>(pair)), 0);
+}
+#endif
+
 // Whether a unit stands for itself in a pattern compiled without extended syntax.
 inline bool IsLiteralUnit(char16_t unit) {
   switch (unit) {
@@ -104,10 +114,10 @@ struct UnitRuns {
     std::size_t at = start;
 #if defined(__SSE2__)
     static_assert(kMostUnits == 4);
-    const __m128i wanted0 = _mm_set1_epi16(static_cast<short>(units[0]));
-    const __m128i wanted1 = _mm_set1_epi16(static_cast<short>(units[1]));
-    const __m128i wanted2 = _mm_set1_epi16(static_cast<short>(units[2]));
-    const __m128i wanted3 = _mm_set1_epi16(static_cast<short>(units[3]));
+    const __m128i wanted0 = EveryLane(units[0]);
+    const __m128i wanted1 = EveryLane(units[1]);
+    const __m128i wanted2 = EveryLane(units[2]);
+    const __m128i wanted3 = EveryLane(units[3]);
     for (; at + 8 <= size; at += 8) {
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
       const __m128i hits =
@@ -141,8 +151,8 @@ struct UnitRuns {
 [[gnu::noinline]] inline std::size_t FindLiteralInBlocks(const char16_t* units, std::size_t at, std::size_t last,
                                                          std::u16string_view literal) {
   const std::size_t length = literal.size();
-  const __m128i wanted = _mm_set1_epi16(static_cast<short>(literal[0]));
-  const __m128i wanted_next = _mm_set1_epi16(static_cast<short>(length > 1 ? literal[1] : literal[0]));
+  const __m128i wanted = EveryLane(literal[0]);
+  const __m128i wanted_next = EveryLane(length > 1 ? literal[1] : literal[0]);
   const auto hits_at = [&](std::size_t from) {
     const __m128i hits = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units + from)), wanted);
     if (length == 1) return hits;
