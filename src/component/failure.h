@@ -104,6 +104,21 @@ class [[nodiscard]] Outcome {
     }
     return *this;
   }
+  // A value assigned in place: no temporary Outcome.
+  Outcome& operator=(T&& value) {
+    if (ok_) {
+      value_ = std::move(value);
+    } else {
+      failure_.~Failure();  // `value` cannot live inside a failure
+      new (&value_) T(std::move(value));
+      ok_ = true;
+    }
+    return *this;
+  }
+  Outcome& operator=(const T& value) {
+    T copy(value);
+    return *this = std::move(copy);
+  }
   ~Outcome() { Destroy(); }
 
   bool ok() const { return ok_; }

@@ -162,13 +162,13 @@ class WorksheetValue {
   }
   // Give an omitted argument (a Missing value) its default: a Number, a Boolean or the
   // ConstantText of `text`; any other value stays as it is. A check and two stores.
-  void DefaultNumber(double number) {
+  [[gnu::always_inline]] void DefaultNumber(double number) {
     if (kind_ == ValueKind::kMissing) SetPlainOfMissing(ValueKind::kNumber, {.number = {number, NumberType::kDouble}});
   }
-  void DefaultBoolean(bool value) {
+  [[gnu::always_inline]] void DefaultBoolean(bool value) {
     if (kind_ == ValueKind::kMissing) SetPlainOfMissing(ValueKind::kBoolean, {.boolean = value});
   }
-  void DefaultConstantText(const std::u16string& text) {
+  [[gnu::always_inline]] void DefaultConstantText(const std::u16string& text) {
     if (kind_ == ValueKind::kMissing) SetPlainOfMissing(ValueKind::kText, {.constant_text = &text});
   }
 

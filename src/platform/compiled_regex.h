@@ -90,7 +90,7 @@ class CompiledRegex {
   // Find for loops over many matches: 1 found, 0 none, below 0 a code for SearchFailure.
   // The plain patterns are searched here, inline, so that a loop over their matches
   // keeps its setup out of the loop; the others by PCRE2, out of line.
-  int Search(std::u16string_view text, std::size_t start, Budget& budget) {
+  [[gnu::always_inline]] int Search(std::u16string_view text, std::size_t start, Budget& budget) {
     if (literal_) {
       const std::size_t at = FindLiteral(text, start, pattern_);
       if (at == std::u16string_view::npos) return 0;

@@ -143,66 +143,86 @@ struct UnitRuns {
 };
 
 #if defined(__SSE2__)
-// FindLiteral's search of the starts from `at` to `last`, sixteen or more of them, in
-// blocks of eight: the starts whose unit equals the first unit of the literal and, for
-// literals of two units or more, whose next unit equals its second (the block one unit
-// further on lies within the text, as a start leaves room for the literal). Out of line,
-// so that the search of a short cell keeps to a few registers.
-[[gnu::noinline]] inline std::size_t FindLiteralInBlocks(const char16_t* units, std::size_t at, std::size_t last,
-                                                         std::u16string_view literal) {
-  const std::size_t length = literal.size();
-  const __m128i wanted = EveryLane(literal[0]);
-  const __m128i wanted_next = EveryLane(length > 1 ? literal[1] : literal[0]);
-  const auto hits_at = [&](std::size_t from) {
-    const __m128i hits = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units + from)), wanted);
-    if (length == 1) return hits;
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + from + 1));
-    return _mm_and_si128(hits, _mm_cmpeq_epi16(next, wanted_next));
-  };
-  // Candidates by their mask (two bits per start that qualifies), from `from` on.
-  const auto first_of = [&](std::size_t from, uint32_t mask) -> std::size_t {
+// Tests eight starts of a literal at a time: those whose unit equals the first unit of
+// the literal and, for literals of two units or more, whose next unit equals its second
+// (the block one unit further on lies within the text, as a start leaves room for the
+// literal); then each such candidate in full.
+class LiteralBlocks {
+ public:
+  LiteralBlocks(const char16_t* units, std::u16string_view literal)
+      : units_(units), literal_(literal), wanted_(EveryLane(literal[0])),
+        wanted_next_(EveryLane(literal.size() > 1 ? literal[1] : literal[0])) {}
+
+  // The candidates among the eight starts from `from`, two bits each.
+  __m128i HitsAt(std::size_t from) const {
+    const __m128i hits = _mm_cmpeq_epi16(Load(from), wanted_);
+    if (literal_.size() == 1) return hits;
+    return _mm_and_si128(hits, _mm_cmpeq_epi16(Load(from + 1), wanted_next_));
+  }
+  static uint32_t Mask(__m128i hits) { return static_cast<uint32_t>(_mm_movemask_epi8(hits)); }
+  // The first candidate of a mask of the starts from `from` where the literal stands.
+  std::size_t FirstOf(std::size_t from, uint32_t mask) const {
     for (; mask != 0; mask &= mask - 1, mask &= mask - 1) {
       const std::size_t candidate = from + static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
-      if (SameUnits(units + candidate, literal.data(), length)) return candidate;
+      if (SameUnits(units_ + candidate, literal_.data(), literal_.size())) return candidate;
     }
     return std::u16string_view::npos;
-  };
-  // Sixteen starts a round while there is room, tested together; then eight.
+  }
+  // The starts from `at` to `last`, eight or more of them but fewer than sixteen: the
+  // block from `at` and the block that ends at `last`, without the starts that the first
+  // one tested.
+  std::size_t FindInTwoBlocks(std::size_t at, std::size_t last) const {
+    if (const std::size_t found = FirstOf(at, Mask(HitsAt(at))); found != std::u16string_view::npos) return found;
+    const std::size_t from = last + 1 - 8;
+    return FirstOf(at + 8, Mask(HitsAt(from)) >> (2 * (at + 8 - from)));
+  }
+
+ private:
+  __m128i Load(std::size_t from) const { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units_ + from)); }
+
+  const char16_t* units_;
+  std::u16string_view literal_;
+  __m128i wanted_, wanted_next_;
+};
+
+// FindLiteral's search of the starts from `at` to `last`, sixteen or more of them. Out of
+// line, so that the search of a short cell keeps to a few registers.
+[[gnu::noinline]] inline std::size_t FindLiteralInBlocks(const char16_t* units, std::size_t at, std::size_t last,
+                                                         std::u16string_view literal) {
+  const LiteralBlocks blocks(units, literal);
+  // Sixteen starts a round while there is room, tested together.
   for (; at + 16 <= last + 1; at += 16) {
-    const __m128i low = hits_at(at), high = hits_at(at + 8);
+    const __m128i low = blocks.HitsAt(at), high = blocks.HitsAt(at + 8);
     if (_mm_movemask_epi8(_mm_or_si128(low, high)) == 0) [[likely]] continue;
-    const auto mask = static_cast<uint32_t>(_mm_movemask_epi8(low)) |
-                      static_cast<uint32_t>(_mm_movemask_epi8(high)) << 16;
-    if (const std::size_t found = first_of(at, mask); found != std::u16string_view::npos) return found;
+    const uint32_t mask = LiteralBlocks::Mask(low) | LiteralBlocks::Mask(high) << 16;
+    if (const std::size_t found = blocks.FirstOf(at, mask); found != std::u16string_view::npos) return found;
   }
-  for (; at + 8 <= last + 1; at += 8) {
-    const auto mask = static_cast<uint32_t>(_mm_movemask_epi8(hits_at(at)));
-    if (const std::size_t found = first_of(at, mask); found != std::u16string_view::npos) return found;
-  }
-  // The last starts, fewer than eight: the block that ends at the last start (there are
-  // sixteen starts or more), with the starts before `at` (already tested) shifted out of
-  // its mask.
   if (at > last) return std::u16string_view::npos;
-  const std::size_t from = last + 1 - 8;
-  const auto mask = static_cast<uint32_t>(_mm_movemask_epi8(hits_at(from))) >> (2 * (at - from));
-  return first_of(at, mask);
+  if (last - at < 8) {
+    // Fewer than eight left: the block that ends at the last start (there were sixteen
+    // starts or more), without the starts already tested.
+    const std::size_t from = last + 1 - 8;
+    return blocks.FirstOf(at, LiteralBlocks::Mask(blocks.HitsAt(from)) >> (2 * (at - from)));
+  }
+  return blocks.FindInTwoBlocks(at, last);
 }
 #endif
 
 // The first offset at or after `start` where `literal` (not empty) stands in `text`, or
 // npos.
-inline std::size_t FindLiteral(std::u16string_view text, std::size_t start, std::u16string_view literal) {
+[[gnu::always_inline]] inline std::size_t FindLiteral(std::u16string_view text, std::size_t start,
+                                                 std::u16string_view literal) {
   const std::size_t length = literal.size();
   if (start > text.size() || text.size() - start < length) return std::u16string_view::npos;
   const std::size_t last = text.size() - length;  // the last offset where it could start
   const char16_t* const units = text.data();
 #if defined(__SSE2__)
-  // Blocks pay from sixteen starts on; fewer are tested one by one.
+  // Blocks of eight pay from eight starts on; fewer are tested one by one.
   if (last - start >= 15) return FindLiteralInBlocks(units, start, last, literal);
+  if (last - start >= 7) return LiteralBlocks(units, literal).FindInTwoBlocks(start, last);
 #endif
-  const char16_t first = literal[0];
   for (std::size_t at = start; at <= last; ++at)
-    if (units[at] == first && SameUnits(units + at, literal.data(), length)) return at;
+    if (units[at] == literal[0] && SameUnits(units + at, literal.data(), length)) return at;
   return std::u16string_view::npos;
 }
 

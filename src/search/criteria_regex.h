@@ -47,7 +47,7 @@ class CriteriaRegexCache {
     return Lookup(find_text, find_before_text, find_not_before_text, ignore_case);
   }
   // The same for a criterion alone, letter case counting.
-  const CriteriaRegex& ForFindText(std::u16string_view find_text) {
+  [[gnu::always_inline]] const CriteriaRegex& ForFindText(std::u16string_view find_text) {
     if (!entries_.empty()) [[likely]] {
       const CriteriaRegex& last = *entries_.front();
       if (!last.ignore_case && last.find_before_text.empty() && last.find_not_before_text.empty() &&
@@ -58,7 +58,7 @@ class CriteriaRegexCache {
   }
 
  private:
-  static bool SameUnits(std::u16string_view a, std::u16string_view b) { return platform::SameUnits(a, b); }
+  [[gnu::always_inline]] static bool SameUnits(std::u16string_view a, std::u16string_view b) { return platform::SameUnits(a, b); }
   const CriteriaRegex& Lookup(std::u16string_view find_text, std::u16string_view find_before_text,
                               std::u16string_view find_not_before_text, bool ignore_case);
 

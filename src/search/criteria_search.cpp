@@ -228,14 +228,6 @@ Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const CriteriaA
 
 }  // namespace
 
-Outcome<WorksheetValue> CriteriaSearchUntrapped(const CriteriaArguments& args) {
-  PreparedCriteria criteria;
-  LV_TRY(PrepareCriteria(args, criteria));
-  if (!criteria.return_number) return criteria.return_number.failure();
-  if (*criteria.return_number == kPatternReturnType) return WorksheetValue(WorksheetValue::TextCopy{}, criteria.pattern());
-  return criteria.replace_mode ? Replace(criteria, args) : Search(criteria, args);
-}
-
 namespace {
 
 // Whether every argument is of the kind that lets PrepareCommonCriteria stand in for the
@@ -266,18 +258,39 @@ namespace {
   } else {
     args[kNotFoundReturn]->DefaultConstantText(ValueErrorConstantText());
   }
-  criteria.source = args[kStringToSearch]->text();
+  criteria.source = criteria.working = args[kStringToSearch]->text();
   criteria.thread = &ThisThread();
   criteria.regex = &criteria.thread->criteria.ForFindText(args[kFindText]->text());
 }
 
+// The general steps, for every other call.
+Status PrepareAnyCriteria(const CriteriaArguments& args, PreparedCriteria& criteria);
+
 }  // namespace
+
+Outcome<WorksheetValue> CriteriaSearchUntrapped(const CriteriaArguments& args) {
+  PreparedCriteria criteria;
+  if (IsCommonCall(args)) [[likely]] {
+    PrepareCommonCriteria(args, criteria);
+  } else {
+    LV_TRY(PrepareAnyCriteria(args, criteria));
+  }
+  if (!criteria.return_number) return criteria.return_number.failure();
+  if (*criteria.return_number == kPatternReturnType) return WorksheetValue(WorksheetValue::TextCopy{}, criteria.pattern());
+  return criteria.replace_mode ? Replace(criteria, args) : Search(criteria, args);
+}
 
 Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
   if (IsCommonCall(args)) [[likely]] {
     PrepareCommonCriteria(args, criteria);
     return Ok();
   }
+  return PrepareAnyCriteria(args, criteria);
+}
+
+namespace {
+
+Status PrepareAnyCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
   // The defaults and conversions, in this order; what is written stays written when a
   // later step fails.
   Default(*args[kCaseSensitive], true);
@@ -301,7 +314,11 @@ Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria
 
   criteria.source = args[kStringToSearch]->text();
   LV_ASSIGN(criteria.from_right, AsBoolean(*args[kSearchFromRight]));
-  if (criteria.from_right) criteria.reversed = ReverseText(criteria.source);
+  criteria.working = criteria.source;
+  if (criteria.from_right) {
+    criteria.reversed = ReverseText(criteria.source);
+    criteria.working = criteria.reversed;
+  }
   LV_ASSIGN(const bool case_sensitive, AsBoolean(*args[kCaseSensitive]));
   criteria.ignore_case = !case_sensitive;
   criteria.thread = &ThisThread();
@@ -309,6 +326,8 @@ Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria
                                                   args[kFindNotBeforeText]->text(), criteria.ignore_case);
   return Ok();
 }
+
+}  // namespace
 
 Status FindOccurrences(const PreparedCriteria& criteria, bool every_one, std::vector<RegexMatch>& into) {
   platform::CompiledRegex& regex = *criteria.regex->regex;

@@ -85,10 +85,15 @@ struct PreparedCriteria {
   const CriteriaRegex* regex = nullptr;
   std::u16string_view source;  // string_to_search, as converted in the caller's argument
   std::u16string reversed;     // the reversed source, when searching from the right
+  std::u16string_view working;  // the source, or its reversal: see working_text
+
+  PreparedCriteria() = default;
+  PreparedCriteria(const PreparedCriteria&) = delete;  // `working` may point into `reversed`
+  PreparedCriteria& operator=(const PreparedCriteria&) = delete;
 
   std::u16string_view pattern() const { return regex->pattern; }
   // The text that the search works on (w): the source, or its reversal.
-  std::u16string_view working_text() const { return from_right ? std::u16string_view(reversed) : source; }
+  std::u16string_view working_text() const { return working; }
 };
 
 // The defaults and conversions of the engine, written into the arguments, then the
