@@ -15,13 +15,13 @@ const WorksheetValue& EmptyCell() {
 }  // namespace
 
 WorksheetValue WorksheetValue::Int16(int16_t number) {
-  return Plain(ValueKind::kNumber, PlainData{.number = {static_cast<double>(number), NumberType::kInt16}});
+  return Plain(ValueKind::kNumber, PlainData::OfNumber(static_cast<double>(number), NumberType::kInt16));
 }
 WorksheetValue WorksheetValue::Int32(int32_t number) {
-  return Plain(ValueKind::kNumber, PlainData{.number = {static_cast<double>(number), NumberType::kInt32}});
+  return Plain(ValueKind::kNumber, PlainData::OfNumber(static_cast<double>(number), NumberType::kInt32));
 }
 WorksheetValue WorksheetValue::Error(int32_t host_error_number) {
-  return Plain(ValueKind::kError, PlainData{.error = {host_error_number}});
+  return Plain(ValueKind::kError, PlainData::OfError(host_error_number));
 }
 WorksheetValue WorksheetValue::Range(std::shared_ptr<const RangeValue> range) {
   WorksheetValue value;
@@ -42,7 +42,7 @@ void WorksheetValue::WrongKind() { throw std::logic_error("WorksheetValue: acces
 
 void WorksheetValue::CopyOwned(const WorksheetValue& other) {
   switch (rep_) {
-    case Rep::kPlain: plain_ = other.plain_; break;
+    case Rep::kPlain: CopyPlainOf(other); break;
     case Rep::kOwnedText: new (&text_) std::u16string(other.text_); break;
     case Rep::kRange: new (&range_) std::shared_ptr<const RangeValue>(other.range_); break;
     case Rep::kArray: new (&array_) std::shared_ptr<const ArrayValue>(other.array_); break;

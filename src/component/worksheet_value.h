@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,7 +56,7 @@ class RangeValue;
 
 class WorksheetValue {
  public:
-  WorksheetValue() noexcept : kind_(ValueKind::kEmpty), rep_(Rep::kPlain), plain_{} {}  // Empty
+  WorksheetValue() noexcept : kind_(ValueKind::kEmpty), rep_(Rep::kPlain), plain_(0) {}  // Empty
   // A Text holding a copy of `text`, built in place: for the builders of long lists,
   // which can then make each element without moving its text (vector::emplace_back).
   struct TextCopy {};
@@ -67,7 +68,7 @@ class WorksheetValue {
   // range or an array takes the longer way.
   WorksheetValue(const WorksheetValue& other) : kind_(other.kind_), rep_(other.rep_) {
     if (rep_ == Rep::kPlain) {
-      plain_ = other.plain_;
+      CopyPlainOf(other);
     } else {
       CopyOwned(other);
     }
@@ -76,7 +77,7 @@ class WorksheetValue {
   WorksheetValue& operator=(const WorksheetValue& other) {
     if (rep_ == Rep::kPlain && other.rep_ == Rep::kPlain) {
       kind_ = other.kind_;
-      plain_ = other.plain_;
+      CopyPlainOf(other);
     } else if (rep_ == Rep::kOwnedText && other.rep_ == Rep::kOwnedText) {
       text_ = other.text_;  // reuses this text's buffer
     } else {
@@ -91,7 +92,7 @@ class WorksheetValue {
       // The common case (a default or Missing written over another plain value): two
       // stores.
       kind_ = other.kind_;
-      plain_ = other.plain_;
+      CopyPlainOf(other);
     } else if (rep_ == Rep::kPlain) {
       // Nothing here to destroy, so `other` cannot live inside this value (it may be
       // this value itself, which the plain copy leaves as it is).
@@ -101,11 +102,12 @@ class WorksheetValue {
     } else if (other.rep_ == Rep::kPlain) {
       // Read before destroying, as `other` may live inside this value.
       const ValueKind kind = other.kind_;
-      const PlainData data = other.plain_;
+      const PlainData data{other.plain_, other.number_type_};
       DestroyOwned();
       kind_ = kind;
       rep_ = Rep::kPlain;
-      plain_ = data;
+      number_type_ = data.number_type;
+      plain_ = data.bits;
     } else if (this == &other) {
     } else if (rep_ == Rep::kOwnedText && other.rep_ == Rep::kOwnedText) {
       text_ = std::move(other.text_);
@@ -131,15 +133,15 @@ class WorksheetValue {
   // constant made once and kept to the end of the program, see ConstantTextOf): writing
   // a long default text back into an argument is then a store, not an allocation.
   static WorksheetValue ConstantText(const std::u16string& text) {
-    return Plain(ValueKind::kText, PlainData{.constant_text = &text});
+    return Plain(ValueKind::kText, PlainData::OfText(&text));
   }
   static WorksheetValue Number(double number) {
-    return Plain(ValueKind::kNumber, PlainData{.number = {number, NumberType::kDouble}});
+    return Plain(ValueKind::kNumber, PlainData::OfNumber(number));
   }
   static WorksheetValue Int16(int16_t number);
   static WorksheetValue Int32(int32_t number);
   static WorksheetValue Boolean(bool value) {
-    return Plain(ValueKind::kBoolean, PlainData{.boolean = value});
+    return Plain(ValueKind::kBoolean, PlainData::OfBoolean(value));
   }
   static WorksheetValue Error(int32_t host_error_number);
   static WorksheetValue Range(std::shared_ptr<const RangeValue> range);
@@ -163,20 +165,20 @@ class WorksheetValue {
   // Give an omitted argument (a Missing value) its default: a Number, a Boolean or the
   // ConstantText of `text`; any other value stays as it is. A check and two stores.
   [[gnu::always_inline]] void DefaultNumber(double number) {
-    if (kind_ == ValueKind::kMissing) SetPlainOfMissing(ValueKind::kNumber, {.number = {number, NumberType::kDouble}});
+    if (kind_ == ValueKind::kMissing) SetPlainOfMissing(ValueKind::kNumber, PlainData::OfNumber(number));
   }
   [[gnu::always_inline]] void DefaultBoolean(bool value) {
-    if (kind_ == ValueKind::kMissing) SetPlainOfMissing(ValueKind::kBoolean, {.boolean = value});
+    if (kind_ == ValueKind::kMissing) SetPlainOfMissing(ValueKind::kBoolean, PlainData::OfBoolean(value));
   }
   [[gnu::always_inline]] void DefaultConstantText(const std::u16string& text) {
-    if (kind_ == ValueKind::kMissing) SetPlainOfMissing(ValueKind::kText, {.constant_text = &text});
+    if (kind_ == ValueKind::kMissing) SetPlainOfMissing(ValueKind::kText, PlainData::OfText(&text));
   }
 
   // Make this value a Number, a Boolean or the ConstantText of `text`: how a function
   // writes a default back into an argument, in a few stores.
-  void AssignNumber(double number) { AssignPlain(ValueKind::kNumber, PlainData{.number = {number, NumberType::kDouble}}); }
-  void AssignBoolean(bool value) { AssignPlain(ValueKind::kBoolean, PlainData{.boolean = value}); }
-  void AssignConstantText(const std::u16string& text) { AssignPlain(ValueKind::kText, PlainData{.constant_text = &text}); }
+  void AssignNumber(double number) { AssignPlain(ValueKind::kNumber, PlainData::OfNumber(number)); }
+  void AssignBoolean(bool value) { AssignPlain(ValueKind::kBoolean, PlainData::OfBoolean(value)); }
+  void AssignConstantText(const std::u16string& text) { AssignPlain(ValueKind::kText, PlainData::OfText(&text)); }
 
   ValueKind kind() const { return kind_; }
   bool is_empty() const { return kind() == ValueKind::kEmpty; }
@@ -192,12 +194,14 @@ class WorksheetValue {
   const std::u16string& text() const {
     if (rep_ == Rep::kOwnedText) [[likely]] return text_;
     Require(ValueKind::kText);
-    return *plain_.constant_text;
+    return *reinterpret_cast<const std::u16string*>(static_cast<uintptr_t>(plain_));
   }
-  double number() const { return Require(ValueKind::kNumber).plain_.number.value; }
-  NumberType number_type() const { return Require(ValueKind::kNumber).plain_.number.type; }
-  bool boolean() const { return Require(ValueKind::kBoolean).plain_.boolean; }
-  int32_t error_number() const { return Require(ValueKind::kError).plain_.error.number; }
+  double number() const { return std::bit_cast<double>(Require(ValueKind::kNumber).plain_); }
+  NumberType number_type() const { return Require(ValueKind::kNumber).number_type_; }
+  bool boolean() const { return Require(ValueKind::kBoolean).plain_ != 0; }
+  int32_t error_number() const {
+    return static_cast<int32_t>(static_cast<uint32_t>(Require(ValueKind::kError).plain_));
+  }
   const RangeValue& range() const { return *range_ptr(); }
   const ArrayValue& array() const { return *array_ptr(); }
   const std::shared_ptr<const RangeValue>& range_ptr() const { return Require(ValueKind::kRange).range_; }
@@ -208,35 +212,46 @@ class WorksheetValue {
   friend bool operator==(const WorksheetValue& a, const WorksheetValue& b);
 
  private:
-  struct NumberData {
-    double value;
-    NumberType type;
-  };
-  struct ErrorData {
-    int32_t number;
-  };
-  // The content of the kinds that own nothing, copied as one.
-  union PlainData {
-    NumberData number;
-    bool boolean;
-    ErrorData error;
-    const std::u16string* constant_text;
+  // The content of the kinds that own nothing: one 64-bit word (the bits of the double,
+  // the Boolean, the error number or the address of a constant text), always written and
+  // copied whole, and the type of a number. A call writes values and reads them back at
+  // once; a processor serves a read from the store before it only when that one store
+  // holds all the read takes, and waits for the stores to land otherwise, as a copy of a
+  // double and a type written apart as one 16-byte block would.
+  struct PlainData {
+    uint64_t bits = 0;
+    NumberType number_type = NumberType::kDouble;
+
+    static PlainData OfNumber(double number, NumberType type = NumberType::kDouble) {
+      return {std::bit_cast<uint64_t>(number), type};
+    }
+    static PlainData OfBoolean(bool value) { return {value ? 1u : 0u}; }
+    static PlainData OfError(int32_t number) { return {static_cast<uint32_t>(number)}; }
+    static PlainData OfText(const std::u16string* text) { return {reinterpret_cast<uintptr_t>(text)}; }
   };
   // Which member of the union holds the content.
   enum class Rep : uint8_t { kPlain, kOwnedText, kRange, kArray };
 
-  WorksheetValue(ValueKind kind, const PlainData& data) noexcept : kind_(kind), rep_(Rep::kPlain), plain_(data) {}
+  WorksheetValue(ValueKind kind, const PlainData& data) noexcept
+      : kind_(kind), rep_(Rep::kPlain), number_type_(data.number_type), plain_(data.bits) {}
   static WorksheetValue Plain(ValueKind kind, const PlainData& data) { return WorksheetValue(kind, data); }
   // A Missing value owns nothing, so it becomes another plain one without a check.
   void SetPlainOfMissing(ValueKind kind, const PlainData& data) noexcept {
     kind_ = kind;
-    plain_ = data;
+    number_type_ = data.number_type;
+    plain_ = data.bits;
   }
   void AssignPlain(ValueKind kind, const PlainData& data) noexcept {
     DestroyOwned();  // `data` owns nothing, so it cannot live in what this destroys
     kind_ = kind;
     rep_ = Rep::kPlain;
-    plain_ = data;
+    number_type_ = data.number_type;
+    plain_ = data.bits;
+  }
+  // The plain content of `other`, which must be plain.
+  void CopyPlainOf(const WorksheetValue& other) noexcept {
+    number_type_ = other.number_type_;
+    plain_ = other.plain_;
   }
   const WorksheetValue& Require(ValueKind kind) const {
     if (kind_ != kind) [[unlikely]] WrongKind();
@@ -247,7 +262,7 @@ class WorksheetValue {
   // moved-from value of its kind.
   void MoveFrom(WorksheetValue& other) noexcept {
     switch (rep_) {
-      case Rep::kPlain: plain_ = other.plain_; break;
+      case Rep::kPlain: CopyPlainOf(other); break;
       case Rep::kOwnedText: new (&text_) std::u16string(std::move(other.text_)); break;
       case Rep::kRange: new (&range_) std::shared_ptr<const RangeValue>(std::move(other.range_)); break;
       case Rep::kArray: new (&array_) std::shared_ptr<const ArrayValue>(std::move(other.array_)); break;
@@ -268,8 +283,9 @@ class WorksheetValue {
 
   ValueKind kind_;
   Rep rep_;
+  NumberType number_type_ = NumberType::kDouble;  // of a Number
   union {
-    PlainData plain_;
+    uint64_t plain_;
     std::u16string text_;
     std::shared_ptr<const RangeValue> range_;
     std::shared_ptr<const ArrayValue> array_;

@@ -38,7 +38,7 @@ template <class Word>
 }
 
 [[gnu::always_inline]] inline bool SameUnits(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() && SameUnits(a.data(), b.data(), a.size());
+  return a.size() == b.size() && (a.empty() || SameUnits(a.data(), b.data(), a.size()));
 }
 
 }  // namespace lorvane::platform

@@ -35,7 +35,7 @@ class CriteriaRegexCache {
  public:
   // The entry of these criteria, made on a miss. It stays valid until the next call of
   // For, which may reuse it for other criteria.
-  const CriteriaRegex& For(std::u16string_view find_text, std::u16string_view find_before_text,
+  [[gnu::always_inline]] const CriteriaRegex& For(std::u16string_view find_text, std::u16string_view find_before_text,
                            std::u16string_view find_not_before_text, bool ignore_case) {
     if (!entries_.empty()) [[likely]] {
       const CriteriaRegex& last = *entries_.front();
@@ -45,16 +45,6 @@ class CriteriaRegexCache {
         return last;
     }
     return Lookup(find_text, find_before_text, find_not_before_text, ignore_case);
-  }
-  // The same for a criterion alone, letter case counting.
-  [[gnu::always_inline]] const CriteriaRegex& ForFindText(std::u16string_view find_text) {
-    if (!entries_.empty()) [[likely]] {
-      const CriteriaRegex& last = *entries_.front();
-      if (!last.ignore_case && last.find_before_text.empty() && last.find_not_before_text.empty() &&
-          SameUnits(last.find_text, find_text)) [[likely]]
-        return last;
-    }
-    return Lookup(find_text, {}, {}, false);
   }
 
  private:

@@ -153,7 +153,7 @@ std::u16string ReplaceLiterally(std::u16string_view w, std::span<const RegexMatc
   return out;
 }
 
-Outcome<WorksheetValue> Replace(const PreparedCriteria& criteria, const CriteriaArguments& args) {
+[[gnu::noinline]] Outcome<WorksheetValue> Replace(const PreparedCriteria& criteria, const CriteriaArguments& args) {
   // Every occurrence only when the bitwise complement of return_type is zero: TRUE (-1)
   // or a number that rounds to -1.
   LV_ASSIGN(const int32_t return_type, RoundToWholeNumber(*criteria.return_number));
@@ -205,6 +205,18 @@ Outcome<bool> FindFirstOccurrence(const PreparedCriteria& criteria, RegexMatch& 
   return SearchResult(return_type, table);
 }
 
+// The results of every occurrence. Out of line, as are Replace and the general steps of
+// preparing, so that the call that needs the first occurrence alone, nearly all of it
+// inline, keeps a small frame.
+[[gnu::noinline]] Outcome<WorksheetValue> SearchEveryOccurrence(int return_type, const PreparedCriteria& criteria,
+                                                                const CriteriaArguments& args) {
+  OccurrenceBuffer buffer(*criteria.thread);
+  const std::vector<RegexMatch>& matches = buffer.matches();
+  LV_TRY(FindOccurrences(criteria, true, buffer.matches()));
+  if (matches.empty()) return NoOccurrence();
+  return ResultOf(return_type, matches, criteria, args);
+}
+
 Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const CriteriaArguments& args) {
   const double return_number = *criteria.return_number;
   // A return type outside 1 to 21 gives not_found_return whatever the text holds, so
@@ -219,30 +231,46 @@ Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const CriteriaA
     if (!found) return NoOccurrence();
     return ResultOf(return_type, {&first, 1}, criteria, args);
   }
-  OccurrenceBuffer buffer(*criteria.thread);
-  const std::vector<RegexMatch>& matches = buffer.matches();
-  LV_TRY(FindOccurrences(criteria, true, buffer.matches()));
-  if (matches.empty()) return NoOccurrence();
-  return ResultOf(return_type, matches, criteria, args);
+  return SearchEveryOccurrence(return_type, criteria, args);
 }
 
 }  // namespace
 
 namespace {
 
-// Whether every argument is of the kind that lets PrepareCommonCriteria stand in for the
-// general steps: the text and the criterion are texts, no replacement, and every other
-// argument omitted but return_type, which may be a number.
+// Whether the arguments need none of the engine's conversions: the texts are texts (or
+// omitted where they may be), the switches Booleans and return_type a number, each
+// perhaps omitted. Nothing can then fail before the search, so PrepareCommonCriteria can
+// stand in for the general steps. The offsets are converted only by the results that
+// read them, and not_found_return never is, so they may be anything.
 [[gnu::always_inline]] inline bool IsCommonCall(const CriteriaArguments& args) {
-  return args[kStringToSearch]->is_text() && args[kFindText]->is_text() && args[kReplaceText]->is_missing() &&
-         args[kCaseSensitive]->is_missing() && (args[kReturnType]->is_missing() || args[kReturnType]->is_number()) &&
-         args[kFindBeforeText]->is_missing() && args[kFindNotBeforeText]->is_missing() &&
-         args[kReturnPositionOffset]->is_missing() && args[kReturnLengthOffset]->is_missing() &&
-         args[kSearchFromRight]->is_missing() && args[kNotFoundReturn]->is_missing();
+  const auto missing_or = [](const WorksheetValue* value, ValueKind kind) {
+    return value->kind() == kind || value->is_missing();
+  };
+  return args[kStringToSearch]->is_text() && args[kFindText]->is_text() &&
+         missing_or(args[kReplaceText], ValueKind::kText) && missing_or(args[kCaseSensitive], ValueKind::kBoolean) &&
+         missing_or(args[kReturnType], ValueKind::kNumber) && missing_or(args[kFindBeforeText], ValueKind::kText) &&
+         missing_or(args[kFindNotBeforeText], ValueKind::kText) &&
+         missing_or(args[kSearchFromRight], ValueKind::kBoolean);
+}
+
+// What both ways of preparing end with, once every argument holds its final value: the
+// working text, the switches and the pattern.
+[[gnu::always_inline]] inline void FinishCriteria(const CriteriaArguments& args, bool case_sensitive,
+                                                  PreparedCriteria& criteria) {
+  criteria.source = criteria.working = args[kStringToSearch]->text();
+  if (criteria.from_right) [[unlikely]] {
+    criteria.reversed = ReverseText(criteria.source);
+    criteria.working = criteria.reversed;
+  }
+  criteria.ignore_case = !case_sensitive;
+  criteria.thread = &ThisThread();
+  criteria.regex = &criteria.thread->criteria.For(args[kFindText]->text(), args[kFindBeforeText]->text(),
+                                                  args[kFindNotBeforeText]->text(), criteria.ignore_case);
 }
 
 // The general steps for such a call: the same defaults written back, none of the
-// conversions (nothing is left to convert, so nothing can fail).
+// conversions.
 [[gnu::always_inline]] inline void PrepareCommonCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
   Default(*args[kCaseSensitive], true);
   Default(*args[kReturnType], 1.0);
@@ -253,14 +281,17 @@ namespace {
   Default(*args[kSearchFromRight], false);
   const double return_number = args[kReturnType]->number();
   criteria.return_number = return_number;
-  if (return_number == 21) {
-    args[kNotFoundReturn]->DefaultBoolean(false);
-  } else {
-    args[kNotFoundReturn]->DefaultConstantText(ValueErrorConstantText());
+  WorksheetValue& not_found_return = *args[kNotFoundReturn];
+  if (not_found_return.is_missing()) {
+    if (return_number == 21) {
+      not_found_return.DefaultBoolean(false);
+    } else {
+      not_found_return.DefaultConstantText(ValueErrorConstantText());
+    }
   }
-  criteria.source = criteria.working = args[kStringToSearch]->text();
-  criteria.thread = &ThisThread();
-  criteria.regex = &criteria.thread->criteria.ForFindText(args[kFindText]->text());
+  criteria.replace_mode = !args[kReplaceText]->is_missing();
+  criteria.from_right = args[kSearchFromRight]->boolean();
+  FinishCriteria(args, args[kCaseSensitive]->boolean(), criteria);
 }
 
 // The general steps, for every other call.
@@ -312,18 +343,9 @@ Status PrepareAnyCriteria(const CriteriaArguments& args, PreparedCriteria& crite
   LV_TRY(ConvertToText(*args[kStringToSearch]));
   LV_TRY(ConvertToText(*args[kFindText]));
 
-  criteria.source = args[kStringToSearch]->text();
   LV_ASSIGN(criteria.from_right, AsBoolean(*args[kSearchFromRight]));
-  criteria.working = criteria.source;
-  if (criteria.from_right) {
-    criteria.reversed = ReverseText(criteria.source);
-    criteria.working = criteria.reversed;
-  }
   LV_ASSIGN(const bool case_sensitive, AsBoolean(*args[kCaseSensitive]));
-  criteria.ignore_case = !case_sensitive;
-  criteria.thread = &ThisThread();
-  criteria.regex = &criteria.thread->criteria.For(args[kFindText]->text(), args[kFindBeforeText]->text(),
-                                                  args[kFindNotBeforeText]->text(), criteria.ignore_case);
+  FinishCriteria(args, case_sensitive, criteria);
   return Ok();
 }
 
