@@ -49,10 +49,12 @@ clsLorvane::clsLorvane(std::unique_ptr<platform::SpreadsheetHost> host) : host_(
 clsLorvane::~clsLorvane() = default;
 
 Outcome<WorksheetValue> clsLorvane::Call(const MethodSpec& method, Arguments args) {
-  if (args.size() != method.params.size())
-    return InvalidArgument(u"Wrong number of arguments or invalid property assignment");
-  // One outcome, returned in place.
-  Outcome<WorksheetValue> outcome = RunBody(method, args, *this);
+  // One outcome, returned in place: a single named result, which the compiler builds
+  // in the caller's place only when no other object is returned.
+  Outcome<WorksheetValue> outcome =
+      args.size() == method.params.size()
+          ? RunBody(method, args, *this)
+          : Outcome<WorksheetValue>(InvalidArgument(u"Wrong number of arguments or invalid property assignment"));
   // A function that is not built yet says so, whatever its trap would give.
   if (!outcome.ok() && method.trap && outcome.failure().code != FailureCode::kNotBuilt) outcome = TrapResult(method, args);
   return outcome;

@@ -26,23 +26,21 @@ WorksheetValue WorksheetValue::Error(int32_t host_error_number) {
 WorksheetValue WorksheetValue::Range(std::shared_ptr<const RangeValue> range) {
   WorksheetValue value;
   new (&value.range_) std::shared_ptr<const RangeValue>(std::move(range));
-  value.kind_ = ValueKind::kRange;
-  value.rep_ = Rep::kRange;
+  value.tag_ = TagOf(ValueKind::kRange, Rep::kRange);
   return value;
 }
 WorksheetValue WorksheetValue::Array(std::shared_ptr<const ArrayValue> array) {
   WorksheetValue value;
   new (&value.array_) std::shared_ptr<const ArrayValue>(std::move(array));
-  value.kind_ = ValueKind::kArray;
-  value.rep_ = Rep::kArray;
+  value.tag_ = TagOf(ValueKind::kArray, Rep::kArray);
   return value;
 }
 
 void WorksheetValue::WrongKind() { throw std::logic_error("WorksheetValue: accessor of another kind"); }
 
 void WorksheetValue::CopyOwned(const WorksheetValue& other) {
-  switch (rep_) {
-    case Rep::kPlain: CopyPlainOf(other); break;
+  switch (rep()) {
+    case Rep::kPlain: plain_ = other.plain_; break;
     case Rep::kOwnedText: new (&text_) std::u16string(other.text_); break;
     case Rep::kRange: new (&range_) std::shared_ptr<const RangeValue>(other.range_); break;
     case Rep::kArray: new (&array_) std::shared_ptr<const ArrayValue>(other.array_); break;
@@ -53,15 +51,14 @@ void WorksheetValue::MoveAssignOwned(WorksheetValue& other) noexcept {
   // Taken out first: `other` may live inside what this value is about to destroy.
   WorksheetValue taken(std::move(other));
   DestroyOwned();
-  kind_ = taken.kind_;
-  rep_ = taken.rep_;
+  tag_ = taken.tag_;
   MoveFrom(taken);
 }
 
 void WorksheetValue::DestroyShared() noexcept {
-  if (rep_ == Rep::kRange) {
+  if (rep() == Rep::kRange) {
     range_.~shared_ptr();
-  } else if (rep_ == Rep::kArray) {
+  } else if (rep() == Rep::kArray) {
     array_.~shared_ptr();
   }
 }

@@ -56,29 +56,29 @@ class RangeValue;
 
 class WorksheetValue {
  public:
-  WorksheetValue() noexcept : kind_(ValueKind::kEmpty), rep_(Rep::kPlain), plain_(0) {}  // Empty
+  WorksheetValue() noexcept : tag_(TagOf(ValueKind::kEmpty, Rep::kPlain)), plain_(0) {}  // Empty
   // A Text holding a copy of `text`, built in place: for the builders of long lists,
   // which can then make each element without moving its text (vector::emplace_back).
   struct TextCopy {};
-  WorksheetValue(TextCopy, std::u16string_view text) : kind_(ValueKind::kText), rep_(Rep::kOwnedText) {
+  WorksheetValue(TextCopy, std::u16string_view text) : tag_(TagOf(ValueKind::kText, Rep::kOwnedText)) {
     new (&text_) std::u16string(text);
   }
 
   // Copies and moves of the kinds that own nothing are plain stores; only a text, a
   // range or an array takes the longer way.
-  WorksheetValue(const WorksheetValue& other) : kind_(other.kind_), rep_(other.rep_) {
-    if (rep_ == Rep::kPlain) {
-      CopyPlainOf(other);
+  WorksheetValue(const WorksheetValue& other) : tag_(other.tag_) {
+    if (rep() == Rep::kPlain) {
+      plain_ = other.plain_;
     } else {
       CopyOwned(other);
     }
   }
-  WorksheetValue(WorksheetValue&& other) noexcept : kind_(other.kind_), rep_(other.rep_) { MoveFrom(other); }
+  WorksheetValue(WorksheetValue&& other) noexcept : tag_(other.tag_) { MoveFrom(other); }
   WorksheetValue& operator=(const WorksheetValue& other) {
-    if (rep_ == Rep::kPlain && other.rep_ == Rep::kPlain) {
-      kind_ = other.kind_;
-      CopyPlainOf(other);
-    } else if (rep_ == Rep::kOwnedText && other.rep_ == Rep::kOwnedText) {
+    if (rep() == Rep::kPlain && other.rep() == Rep::kPlain) {
+      tag_ = other.tag_;
+      plain_ = other.plain_;
+    } else if (rep() == Rep::kOwnedText && other.rep() == Rep::kOwnedText) {
       text_ = other.text_;  // reuses this text's buffer
     } else {
       // A copy first: `other` may live inside this value (an element of its array).
@@ -88,28 +88,25 @@ class WorksheetValue {
     return *this;
   }
   WorksheetValue& operator=(WorksheetValue&& other) noexcept {
-    if (rep_ == Rep::kPlain && other.rep_ == Rep::kPlain) {
+    if (rep() == Rep::kPlain && other.rep() == Rep::kPlain) {
       // The common case (a default or Missing written over another plain value): two
       // stores.
-      kind_ = other.kind_;
-      CopyPlainOf(other);
-    } else if (rep_ == Rep::kPlain) {
+      tag_ = other.tag_;
+      plain_ = other.plain_;
+    } else if (rep() == Rep::kPlain) {
       // Nothing here to destroy, so `other` cannot live inside this value (it may be
       // this value itself, which the plain copy leaves as it is).
-      kind_ = other.kind_;
-      rep_ = other.rep_;
+      tag_ = other.tag_;
       MoveFrom(other);
-    } else if (other.rep_ == Rep::kPlain) {
+    } else if (other.rep() == Rep::kPlain) {
       // Read before destroying, as `other` may live inside this value.
-      const ValueKind kind = other.kind_;
-      const PlainData data{other.plain_, other.number_type_};
+      const uint32_t tag = other.tag_;
+      const uint64_t bits = other.plain_;
       DestroyOwned();
-      kind_ = kind;
-      rep_ = Rep::kPlain;
-      number_type_ = data.number_type;
-      plain_ = data.bits;
+      tag_ = tag;
+      plain_ = bits;
     } else if (this == &other) {
-    } else if (rep_ == Rep::kOwnedText && other.rep_ == Rep::kOwnedText) {
+    } else if (rep() == Rep::kOwnedText && other.rep() == Rep::kOwnedText) {
       text_ = std::move(other.text_);
     } else {
       MoveAssignOwned(other);
@@ -125,8 +122,7 @@ class WorksheetValue {
   static WorksheetValue Text(std::u16string text) {
     WorksheetValue value;
     new (&value.text_) std::u16string(std::move(text));
-    value.kind_ = ValueKind::kText;
-    value.rep_ = Rep::kOwnedText;
+    value.tag_ = TagOf(ValueKind::kText, Rep::kOwnedText);
     return value;
   }
   // A Text whose units stay in `text`, which must never be destroyed or changed (a
@@ -151,13 +147,12 @@ class WorksheetValue {
   // writes a default or converted text back into an argument without a temporary value.
   // `text` may be a piece of this value's own text.
   void AssignText(std::u16string_view text) {
-    if (rep_ == Rep::kOwnedText) {
+    if (rep() == Rep::kOwnedText) {
       text_.assign(text.data(), text.size());
-    } else if (rep_ == Rep::kPlain) {
-      kind_ = ValueKind::kEmpty;  // what stays when the copy cannot be made
+    } else if (rep() == Rep::kPlain) {
+      tag_ = TagOf(ValueKind::kEmpty, Rep::kPlain);  // what stays when the copy cannot be made
       new (&text_) std::u16string(text);
-      kind_ = ValueKind::kText;
-      rep_ = Rep::kOwnedText;
+      tag_ = TagOf(ValueKind::kText, Rep::kOwnedText);
     } else {
       *this = WorksheetValue(TextCopy{}, text);
     }
@@ -165,13 +160,13 @@ class WorksheetValue {
   // Give an omitted argument (a Missing value) its default: a Number, a Boolean or the
   // ConstantText of `text`; any other value stays as it is. A check and two stores.
   [[gnu::always_inline]] void DefaultNumber(double number) {
-    if (kind_ == ValueKind::kMissing) SetPlainOfMissing(ValueKind::kNumber, PlainData::OfNumber(number));
+    if (kind() == ValueKind::kMissing) SetPlainOfMissing(ValueKind::kNumber, PlainData::OfNumber(number));
   }
   [[gnu::always_inline]] void DefaultBoolean(bool value) {
-    if (kind_ == ValueKind::kMissing) SetPlainOfMissing(ValueKind::kBoolean, PlainData::OfBoolean(value));
+    if (kind() == ValueKind::kMissing) SetPlainOfMissing(ValueKind::kBoolean, PlainData::OfBoolean(value));
   }
   [[gnu::always_inline]] void DefaultConstantText(const std::u16string& text) {
-    if (kind_ == ValueKind::kMissing) SetPlainOfMissing(ValueKind::kText, PlainData::OfText(&text));
+    if (kind() == ValueKind::kMissing) SetPlainOfMissing(ValueKind::kText, PlainData::OfText(&text));
   }
 
   // Make this value a Number, a Boolean or the ConstantText of `text`: how a function
@@ -180,7 +175,7 @@ class WorksheetValue {
   void AssignBoolean(bool value) { AssignPlain(ValueKind::kBoolean, PlainData::OfBoolean(value)); }
   void AssignConstantText(const std::u16string& text) { AssignPlain(ValueKind::kText, PlainData::OfText(&text)); }
 
-  ValueKind kind() const { return kind_; }
+  ValueKind kind() const { return static_cast<ValueKind>(tag_ & 0xff); }
   bool is_empty() const { return kind() == ValueKind::kEmpty; }
   bool is_missing() const { return kind() == ValueKind::kMissing; }
   bool is_text() const { return kind() == ValueKind::kText; }
@@ -192,12 +187,12 @@ class WorksheetValue {
 
   // Accessors; each requires the matching kind (another kind throws std::logic_error).
   const std::u16string& text() const {
-    if (rep_ == Rep::kOwnedText) [[likely]] return text_;
+    if (rep() == Rep::kOwnedText) [[likely]] return text_;
     Require(ValueKind::kText);
     return *reinterpret_cast<const std::u16string*>(static_cast<uintptr_t>(plain_));
   }
   double number() const { return std::bit_cast<double>(Require(ValueKind::kNumber).plain_); }
-  NumberType number_type() const { return Require(ValueKind::kNumber).number_type_; }
+  NumberType number_type() const { return static_cast<NumberType>(Require(ValueKind::kNumber).tag_ >> 16 & 0xff); }
   bool boolean() const { return Require(ValueKind::kBoolean).plain_ != 0; }
   int32_t error_number() const {
     return static_cast<int32_t>(static_cast<uint32_t>(Require(ValueKind::kError).plain_));
@@ -214,7 +209,7 @@ class WorksheetValue {
  private:
   // The content of the kinds that own nothing: one 64-bit word (the bits of the double,
   // the Boolean, the error number or the address of a constant text), always written and
-  // copied whole, and the type of a number. A call writes values and reads them back at
+  // copied whole, and the type of a number, which goes into the tag. A call writes values and reads them back at
   // once; a processor serves a read from the store before it only when that one store
   // holds all the read takes, and waits for the stores to land otherwise, as a copy of a
   // double and a type written apart as one 16-byte block would.
@@ -233,36 +228,28 @@ class WorksheetValue {
   enum class Rep : uint8_t { kPlain, kOwnedText, kRange, kArray };
 
   WorksheetValue(ValueKind kind, const PlainData& data) noexcept
-      : kind_(kind), rep_(Rep::kPlain), number_type_(data.number_type), plain_(data.bits) {}
+      : tag_(TagOf(kind, Rep::kPlain, data.number_type)), plain_(data.bits) {}
   static WorksheetValue Plain(ValueKind kind, const PlainData& data) { return WorksheetValue(kind, data); }
   // A Missing value owns nothing, so it becomes another plain one without a check.
   void SetPlainOfMissing(ValueKind kind, const PlainData& data) noexcept {
-    kind_ = kind;
-    number_type_ = data.number_type;
+    tag_ = TagOf(kind, Rep::kPlain, data.number_type);
     plain_ = data.bits;
   }
   void AssignPlain(ValueKind kind, const PlainData& data) noexcept {
     DestroyOwned();  // `data` owns nothing, so it cannot live in what this destroys
-    kind_ = kind;
-    rep_ = Rep::kPlain;
-    number_type_ = data.number_type;
+    tag_ = TagOf(kind, Rep::kPlain, data.number_type);
     plain_ = data.bits;
   }
-  // The plain content of `other`, which must be plain.
-  void CopyPlainOf(const WorksheetValue& other) noexcept {
-    number_type_ = other.number_type_;
-    plain_ = other.plain_;
-  }
   const WorksheetValue& Require(ValueKind kind) const {
-    if (kind_ != kind) [[unlikely]] WrongKind();
+    if (this->kind() != kind) [[unlikely]] WrongKind();
     return *this;
   }
   [[noreturn]] static void WrongKind();
-  // Builds this value's member from `other`'s (rep_ already set), leaving `other` as a
+  // Builds this value's member from `other`'s (the tag already copied), leaving `other` as a
   // moved-from value of its kind.
   void MoveFrom(WorksheetValue& other) noexcept {
-    switch (rep_) {
-      case Rep::kPlain: CopyPlainOf(other); break;
+    switch (rep()) {
+      case Rep::kPlain: plain_ = other.plain_; break;
       case Rep::kOwnedText: new (&text_) std::u16string(std::move(other.text_)); break;
       case Rep::kRange: new (&range_) std::shared_ptr<const RangeValue>(std::move(other.range_)); break;
       case Rep::kArray: new (&array_) std::shared_ptr<const ArrayValue>(std::move(other.array_)); break;
@@ -270,10 +257,10 @@ class WorksheetValue {
   }
   void CopyOwned(const WorksheetValue& other);
   void MoveAssignOwned(WorksheetValue& other) noexcept;
-  // Destroys the member that owns something, if any (rep_ is left as it was).
+  // Destroys the member that owns something, if any (the tag is left as it was).
   void DestroyOwned() noexcept {
-    if (rep_ == Rep::kPlain) [[likely]] return;  // one check for the common kinds
-    if (rep_ == Rep::kOwnedText) {
+    if (rep() == Rep::kPlain) [[likely]] return;  // one check for the common kinds
+    if (rep() == Rep::kOwnedText) {
       text_.~basic_string();
     } else {
       DestroyShared();
@@ -281,9 +268,14 @@ class WorksheetValue {
   }
   void DestroyShared() noexcept;
 
-  ValueKind kind_;
-  Rep rep_;
-  NumberType number_type_ = NumberType::kDouble;  // of a Number
+  // The kind, the member of the union that holds the content, and the type of a Number,
+  // in one word, which is always written and copied whole (see PlainData).
+  static constexpr uint32_t TagOf(ValueKind kind, Rep rep, NumberType type = NumberType::kDouble) {
+    return static_cast<uint32_t>(kind) | static_cast<uint32_t>(rep) << 8 | static_cast<uint32_t>(type) << 16;
+  }
+  Rep rep() const { return static_cast<Rep>(tag_ >> 8 & 0xff); }
+
+  uint32_t tag_;
   union {
     uint64_t plain_;
     std::u16string text_;

@@ -86,8 +86,11 @@ namespace {
 }
 
 // A thread_local pointer needs no guard of its first use, so reaching the thread's state
-// costs one lookup of the thread's storage.
-thread_local SearchThread* this_thread = nullptr;
+// costs one lookup of the thread's storage. In the initial-exec model that lookup is one
+// load from the thread pointer instead of a call into the dynamic loader; it takes eight
+// bytes of the static TLS space that the loader keeps for libraries opened later (the
+// Calc add-in opens this library so).
+[[gnu::tls_model("initial-exec")]] thread_local SearchThread* this_thread = nullptr;
 
 SearchThread& ThisThread() {
   SearchThread* thread = this_thread;
