@@ -46,6 +46,16 @@ class CriteriaRegexCache {
     }
     return Lookup(find_text, find_before_text, find_not_before_text, ignore_case);
   }
+  // The same for a criterion alone, letter case counting.
+  [[gnu::always_inline]] const CriteriaRegex& ForFindText(std::u16string_view find_text) {
+    if (!entries_.empty()) [[likely]] {
+      const CriteriaRegex& last = *entries_.front();
+      if (!last.ignore_case && last.find_before_text.empty() && last.find_not_before_text.empty() &&
+          SameUnits(last.find_text, find_text)) [[likely]]
+        return last;
+    }
+    return Lookup(find_text, {}, {}, false);
+  }
 
  private:
   [[gnu::always_inline]] static bool SameUnits(std::u16string_view a, std::u16string_view b) { return platform::SameUnits(a, b); }

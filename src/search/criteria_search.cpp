@@ -272,9 +272,9 @@ namespace {
                                                   args[kFindNotBeforeText]->text(), criteria.ignore_case);
 }
 
-// The general steps for such a call: the same defaults written back, none of the
-// conversions.
-[[gnu::always_inline]] inline void PrepareCommonCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
+// The defaults of the arguments that are omitted, as the general steps write them, for
+// a call that needs no conversion (so that their order cannot matter).
+[[gnu::always_inline]] inline void WriteDefaults(const CriteriaArguments& args) {
   Default(*args[kCaseSensitive], true);
   Default(*args[kReturnType], 1.0);
   args[kFindBeforeText]->DefaultConstantText(NoText());
@@ -282,6 +282,33 @@ namespace {
   Default(*args[kReturnPositionOffset], 0.0);
   Default(*args[kReturnLengthOffset], 0.0);
   Default(*args[kSearchFromRight], false);
+}
+
+// Whether every argument after the criterion is omitted: the commonest call of all (a
+// column of =lvSEARCH(A1, "x")), which needs no conversion either when the text and the
+// criterion are texts. Tested without a branch per argument.
+[[gnu::always_inline]] inline bool AllOthersOmitted(const CriteriaArguments& args) {
+  bool omitted = true;
+  for (std::size_t k = kReplaceText; k < kCriteriaArgumentCount; ++k) omitted &= args[k]->is_missing();
+  return omitted;
+}
+
+// The steps for that call: the defaults written back and taken as they are (return type
+// 1, letter case counting, from the left, no context), without reading them back.
+[[gnu::always_inline]] inline void PrepareOmittedCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
+  WriteDefaults(args);
+  args[kNotFoundReturn]->DefaultConstantText(ValueErrorConstantText());
+  criteria.return_number = 1.0;
+  criteria.replace_mode = criteria.from_right = criteria.ignore_case = false;
+  criteria.source = criteria.working = args[kStringToSearch]->text();
+  criteria.thread = &ThisThread();
+  criteria.regex = &criteria.thread->criteria.ForFindText(args[kFindText]->text());
+}
+
+// The general steps for a call that needs no conversion: the same defaults written back,
+// none of the conversions.
+[[gnu::always_inline]] inline void PrepareCommonCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
+  WriteDefaults(args);
   const double return_number = args[kReturnType]->number();
   criteria.return_number = return_number;
   WorksheetValue& not_found_return = *args[kNotFoundReturn];
@@ -304,7 +331,9 @@ Status PrepareAnyCriteria(const CriteriaArguments& args, PreparedCriteria& crite
 
 Outcome<WorksheetValue> CriteriaSearchUntrapped(const CriteriaArguments& args) {
   PreparedCriteria criteria;
-  if (IsCommonCall(args)) [[likely]] {
+  if (args[kStringToSearch]->is_text() && args[kFindText]->is_text() && AllOthersOmitted(args)) [[likely]] {
+    PrepareOmittedCriteria(args, criteria);
+  } else if (IsCommonCall(args)) [[likely]] {
     PrepareCommonCriteria(args, criteria);
   } else {
     LV_TRY(PrepareAnyCriteria(args, criteria));
