@@ -286,11 +286,11 @@ namespace {
 
 // Whether every argument after the criterion is omitted: the commonest call of all (a
 // column of =lvSEARCH(A1, "x")), which needs no conversion either when the text and the
-// criterion are texts. Tested without a branch per argument.
+// criterion are texts. A call that gives one of them stops at the first.
 [[gnu::always_inline]] inline bool AllOthersOmitted(const CriteriaArguments& args) {
-  bool omitted = true;
-  for (std::size_t k = kReplaceText; k < kCriteriaArgumentCount; ++k) omitted &= args[k]->is_missing();
-  return omitted;
+  for (std::size_t k = kReplaceText; k < kCriteriaArgumentCount; ++k)
+    if (!args[k]->is_missing()) return false;
+  return true;
 }
 
 // The steps for that call: the defaults written back and taken as they are (return type
