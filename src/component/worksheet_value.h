@@ -21,13 +21,13 @@
 // value never copies a large block.
 #pragma once
 
-#include <cstddef>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <new>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -209,10 +209,10 @@ class WorksheetValue {
  private:
   // The content of the kinds that own nothing: one 64-bit word (the bits of the double,
   // the Boolean, the error number or the address of a constant text), always written and
-  // copied whole, and the type of a number, which goes into the tag. A call writes values and reads them back at
-  // once; a processor serves a read from the store before it only when that one store
-  // holds all the read takes, and waits for the stores to land otherwise, as a copy of a
-  // double and a type written apart as one 16-byte block would.
+  // copied whole, and the type of a number, which goes into the tag. A call writes values
+  // and reads them back at once; a processor serves a read from the store before it only
+  // when that one store holds all the read takes, and waits for the stores to land
+  // otherwise, as a copy of a double and a type written apart as one 16-byte block would.
   struct PlainData {
     uint64_t bits = 0;
     NumberType number_type = NumberType::kDouble;

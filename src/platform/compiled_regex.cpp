@@ -67,10 +67,6 @@ constexpr int kTimeBudgetSpent = -10'000;
 
 bool GaveUp(int rc) { return rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT; }
 
-// JIT compilation (after CompiledRegex::kJitAfterUnits) costs 3 to 5 microseconds against
-// well under one for the interpreter and pays back once a pattern has scanned about a
-// thousand code units: at once for a long text, after some fifty calls on short cells.
-
 // Distinct (pattern, ignore case) pairs kept per thread.
 constexpr std::size_t kCacheSize = 16;
 
@@ -225,7 +221,6 @@ Status CompiledRegex::ScanRefused(std::u16string_view text) const {
   if (text.size() > kMaxScanLength) return InvalidArgument(u"The text is too long for the regular-expression service");
   return Ok();
 }
-
 
 int CompiledRegex::SearchPcre2(std::u16string_view text, std::size_t start, Budget& budget) {
   Pcre2& pcre2 = *pcre2_;

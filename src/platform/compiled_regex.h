@@ -54,7 +54,7 @@ class CompiledRegex {
   const Status& status() const { return status_; }
 
   // Tells the pattern how long a text it is about to scan, so that it can decide whether
-  // JIT compilation pays (see compiled_regex.cpp). Never changes a result.
+  // JIT compilation pays (see kJitAfterUnits). Never changes a result.
   void PrepareFor(std::size_t text_length) {
     units_scanned_ += text_length;
     if (jit_state_ == JitState::kNotYet && units_scanned_ >= kJitAfterUnits) [[unlikely]] JitCompileNow();
@@ -172,7 +172,10 @@ class CompiledRegex {
   struct Pcre2;
   CompiledRegex() = default;
   Status CompileNow();
-  // Scanned units after which a pattern is JIT-compiled (see compiled_regex.cpp).
+  // Scanned units after which a pattern is JIT-compiled: compiling costs 3 to 5
+  // microseconds against well under one for the interpreter, and pays back once a pattern
+  // has scanned about a thousand code units (at once for a long text, after some fifty
+  // calls on short cells).
   static constexpr std::size_t kJitAfterUnits = 1024;
   static constexpr std::size_t kMaxScanLength = 0x7fffffff;  // 32-bit match offsets
   void JitCompileNow();

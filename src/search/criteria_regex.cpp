@@ -17,9 +17,9 @@ const CriteriaRegex& CriteriaRegexCache::Lookup(std::u16string_view find_text, s
                                                 std::u16string_view find_not_before_text, bool ignore_case) {
   // A hit moves to the front, a miss takes over the last entry.
   auto hit = std::find_if(entries_.begin(), entries_.end(), [&](const std::unique_ptr<CriteriaRegex>& entry) {
-    return entry->ignore_case == ignore_case && SameUnits(entry->find_text, find_text) &&
-           SameUnits(entry->find_before_text, find_before_text) &&
-           SameUnits(entry->find_not_before_text, find_not_before_text);
+    return entry->ignore_case == ignore_case && platform::SameUnits(entry->find_text, find_text) &&
+           platform::SameUnits(entry->find_before_text, find_before_text) &&
+           platform::SameUnits(entry->find_not_before_text, find_not_before_text);
   });
   if (hit == entries_.end()) {
     if (entries_.size() < kCacheSize) entries_.push_back(std::make_unique<CriteriaRegex>());

@@ -39,9 +39,9 @@ class CriteriaRegexCache {
                            std::u16string_view find_not_before_text, bool ignore_case) {
     if (!entries_.empty()) [[likely]] {
       const CriteriaRegex& last = *entries_.front();
-      if (last.ignore_case == ignore_case && SameUnits(last.find_text, find_text) &&
-          SameUnits(last.find_before_text, find_before_text) &&
-          SameUnits(last.find_not_before_text, find_not_before_text)) [[likely]]
+      if (last.ignore_case == ignore_case && platform::SameUnits(last.find_text, find_text) &&
+          platform::SameUnits(last.find_before_text, find_before_text) &&
+          platform::SameUnits(last.find_not_before_text, find_not_before_text)) [[likely]]
         return last;
     }
     return Lookup(find_text, find_before_text, find_not_before_text, ignore_case);
@@ -51,14 +51,13 @@ class CriteriaRegexCache {
     if (!entries_.empty()) [[likely]] {
       const CriteriaRegex& last = *entries_.front();
       if (!last.ignore_case && last.find_before_text.empty() && last.find_not_before_text.empty() &&
-          SameUnits(last.find_text, find_text)) [[likely]]
+          platform::SameUnits(last.find_text, find_text)) [[likely]]
         return last;
     }
     return Lookup(find_text, {}, {}, false);
   }
 
  private:
-  [[gnu::always_inline]] static bool SameUnits(std::u16string_view a, std::u16string_view b) { return platform::SameUnits(a, b); }
   const CriteriaRegex& Lookup(std::u16string_view find_text, std::u16string_view find_before_text,
                               std::u16string_view find_not_before_text, bool ignore_case);
 

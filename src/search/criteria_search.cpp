@@ -327,29 +327,29 @@ namespace {
 // The general steps, for every other call.
 Status PrepareAnyCriteria(const CriteriaArguments& args, PreparedCriteria& criteria);
 
-}  // namespace
-
-Outcome<WorksheetValue> CriteriaSearchUntrapped(const CriteriaArguments& args) {
-  PreparedCriteria criteria;
+// The steps that a call needs, the shortest first.
+[[gnu::always_inline]] inline Status Prepare(const CriteriaArguments& args, PreparedCriteria& criteria) {
   if (args[kStringToSearch]->is_text() && args[kFindText]->is_text() && AllOthersOmitted(args)) [[likely]] {
     PrepareOmittedCriteria(args, criteria);
   } else if (IsCommonCall(args)) [[likely]] {
     PrepareCommonCriteria(args, criteria);
   } else {
-    LV_TRY(PrepareAnyCriteria(args, criteria));
+    return PrepareAnyCriteria(args, criteria);
   }
+  return Ok();
+}
+
+}  // namespace
+
+Outcome<WorksheetValue> CriteriaSearchUntrapped(const CriteriaArguments& args) {
+  PreparedCriteria criteria;
+  LV_TRY(Prepare(args, criteria));
   if (!criteria.return_number) return criteria.return_number.failure();
   if (*criteria.return_number == kPatternReturnType) return WorksheetValue(WorksheetValue::TextCopy{}, criteria.pattern());
   return criteria.replace_mode ? Replace(criteria, args) : Search(criteria, args);
 }
 
-Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
-  if (IsCommonCall(args)) [[likely]] {
-    PrepareCommonCriteria(args, criteria);
-    return Ok();
-  }
-  return PrepareAnyCriteria(args, criteria);
-}
+Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) { return Prepare(args, criteria); }
 
 namespace {
 

@@ -31,7 +31,7 @@ Outcome<WorksheetValue> GetWord(Arguments args) {
   WorksheetValue& not_found_return = args[5];
   static const std::u16string& default_separator = ConstantTextOf(kDefaultWordSeparator);
   word_separator.DefaultConstantText(default_separator);
-  if (not_found_return.is_missing()) not_found_return.DefaultConstantText(ValueErrorConstantText());
+  not_found_return.DefaultConstantText(ValueErrorConstantText());
 
   // The engine converts the text and the separator and defaults case_sensitive and
   // search_from_right into this function's own arguments, as its search for the pieces
