@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "csv_reader.h"
-#include "csv_writer.h"
+#include "hosting/csv_reader.h"
+#include "hosting/csv_writer.h"
 #include "fuzz_support.h"
 
 namespace lorvane::fuzz {

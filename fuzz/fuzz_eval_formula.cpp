@@ -10,9 +10,9 @@
 #include <string>
 #include <variant>
 
-#include "cell_display.h"
-#include "formula_evaluator.h"
-#include "formula_parser.h"
+#include "hosting/cell_display.h"
+#include "hosting/formula_evaluator.h"
+#include "hosting/formula_parser.h"
 #include "fuzz_support.h"
 #include "json_reader.h"
 #include "json_writer.h"

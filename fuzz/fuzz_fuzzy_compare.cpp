@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "component/text_primitives.h"
+#include "component/values/text_primitives.h"
 #include "fuzzy/common_text_search.h"
 #include "fuzz_support.h"
 

@@ -15,8 +15,8 @@
 
 #include "component/cls_lorvane.h"
 #include "component/method_table.h"
-#include "component/utf.h"
-#include "component/worksheet_value.h"
+#include "component/values/utf.h"
+#include "component/values/worksheet_value.h"
 #include "json_writer.h"
 
 namespace lorvane::fuzz {

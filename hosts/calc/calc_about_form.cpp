@@ -24,7 +24,7 @@
 #include <com/sun/star/system/XSystemShellExecute.hpp>
 #include <cppuhelper/implbase1.hxx>
 
-#include "component/utf.h"
+#include "component/values/utf.h"
 
 namespace lorvane::calc {
 

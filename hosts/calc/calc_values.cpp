@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "component/conversions.h"
+#include "component/values/conversions.h"
 
 namespace lorvane::calc {
 

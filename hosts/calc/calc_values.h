@@ -15,8 +15,8 @@
 
 #include <com/sun/star/uno/Any.hxx>
 
-#include "component/failure.h"
-#include "component/worksheet_value.h"
+#include "component/values/failure.h"
+#include "component/values/worksheet_value.h"
 
 namespace lorvane::calc {
 

@@ -23,7 +23,7 @@
 #include "calc_names.h"
 #include "calc_values.h"
 #include "component/cls_lorvane.h"
-#include "component/utf.h"
+#include "component/values/utf.h"
 #include "ui/about_box.h"
 
 namespace lorvane::calc {

@@ -1,6 +1,6 @@
 #include "about_text.h"
 
-#include "component/version.h"
+#include "component/values/version.h"
 
 namespace lorvane::cli {
 

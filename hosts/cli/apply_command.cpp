@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "apply_workers.h"
-#include "csv_writer.h"
+#include "hosting/csv_writer.h"
 #include "progress_bar.h"
 #include "replacing_output.h"
 

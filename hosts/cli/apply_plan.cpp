@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "component/utf.h"
-#include "formula_parser.h"
+#include "component/values/utf.h"
+#include "hosting/formula_parser.h"
 
 namespace lorvane::cli {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "column_references.h"
-#include "formula_tree.h"
+#include "hosting/formula_tree.h"
 
 namespace lorvane::cli {
 

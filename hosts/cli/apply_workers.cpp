@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "component/utf.h"
+#include "component/values/utf.h"
 
 namespace lorvane::cli {
 

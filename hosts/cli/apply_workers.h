@@ -10,7 +10,7 @@
 #include <string>
 
 #include "apply_plan.h"
-#include "csv_reader.h"
+#include "hosting/csv_reader.h"
 #include "row_evaluator.h"
 
 namespace lorvane::cli {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "component/utf.h"
+#include "component/values/utf.h"
 #include "json_reader.h"
 #include "json_writer.h"
 #include "result_size.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "component/cls_lorvane.h"
-#include "output_buffer.h"
+#include "hosting/output_buffer.h"
 
 namespace lorvane::cli {
 

@@ -1,6 +1,6 @@
 #include "column_references.h"
 
-#include "component/utf.h"
+#include "component/values/utf.h"
 
 namespace lorvane::cli {
 

@@ -1,7 +1,7 @@
 #include "json_reader.h"
 
-#include "component/utf.h"
-#include "decimal_number.h"
+#include "component/values/utf.h"
+#include "hosting/decimal_number.h"
 
 #include <cmath>
 #include <cstdint>

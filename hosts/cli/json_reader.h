@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "component/worksheet_value.h"
+#include "component/values/worksheet_value.h"
 
 namespace lorvane::cli {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
-#include "component/utf.h"
+#include "component/values/utf.h"
 #include "platform/builtin_running_host.h"
 #include "ui/function_registration.h"
 

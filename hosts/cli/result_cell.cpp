@@ -1,6 +1,6 @@
 #include "result_cell.h"
 
-#include "cell_display.h"
+#include "hosting/cell_display.h"
 
 namespace lorvane::cli {
 

@@ -1,6 +1,6 @@
 #include "result_size.h"
 
-#include "component/utf.h"
+#include "component/values/utf.h"
 
 namespace lorvane::cli {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "component/worksheet_value.h"
+#include "component/values/worksheet_value.h"
 
 namespace lorvane::cli {
 

@@ -1,8 +1,8 @@
 #include "row_evaluator.h"
 
-#include "cell_reading.h"
-#include "component/utf.h"
-#include "csv_writer.h"
+#include "hosting/cell_reading.h"
+#include "component/values/utf.h"
+#include "hosting/csv_writer.h"
 #include "result_cell.h"
 
 namespace lorvane::cli {

@@ -12,9 +12,9 @@
 
 #include "apply_plan.h"
 #include "component/cls_lorvane.h"
-#include "csv_reader.h"
-#include "formula_evaluator.h"
-#include "output_buffer.h"
+#include "hosting/csv_reader.h"
+#include "hosting/formula_evaluator.h"
+#include "hosting/output_buffer.h"
 
 namespace lorvane::cli {
 

@@ -1,6 +1,6 @@
 // lvVERSION and lvTEST: the version and the check that the product is working.
 #include "component/method_table.h"
-#include "component/version.h"
+#include "component/values/version.h"
 
 namespace lorvane {
 

@@ -13,8 +13,8 @@
 #include <span>
 #include <string_view>
 
-#include "component/failure.h"
-#include "component/worksheet_value.h"
+#include "component/values/failure.h"
+#include "component/values/worksheet_value.h"
 
 namespace lorvane {
 

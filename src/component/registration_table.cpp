@@ -4,7 +4,7 @@
 #include <array>
 
 #include "component/method_table.h"
-#include "component/utf.h"
+#include "component/values/utf.h"
 
 namespace lorvane {
 

@@ -14,8 +14,8 @@
 #include <cstddef>
 #include <string>
 
-#include "component/failure.h"
-#include "component/worksheet_value.h"
+#include "component/values/failure.h"
+#include "component/values/worksheet_value.h"
 
 namespace lorvane {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "component/conversions.h"
+#include "component/values/conversions.h"
 
 namespace lorvane {
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "component/failure.h"
-#include "component/worksheet_value.h"
+#include "component/values/failure.h"
+#include "component/values/worksheet_value.h"
 
 namespace lorvane {
 

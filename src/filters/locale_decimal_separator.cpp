@@ -1,6 +1,6 @@
 #include "filters/locale_decimal_separator.h"
 
-#include "platform/locale.h"
+#include "component/values/locale.h"
 
 namespace lorvane {
 

@@ -1,7 +1,7 @@
 // The user's decimal separator, as the number filter keeps it.
 #pragma once
 
-#include "component/failure.h"
+#include "component/values/failure.h"
 
 namespace lorvane {
 

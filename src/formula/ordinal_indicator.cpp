@@ -4,8 +4,8 @@
 // character before it being "1" makes it a teen ("11th", but also "111th" and "1013th").
 // So a text such as "Chapter 3" works, and "1.1" gives "1.1st" because the character
 // before the last is the decimal separator.
-#include "component/conversions.h"
-#include "component/text_primitives.h"
+#include "component/values/conversions.h"
+#include "component/values/text_primitives.h"
 #include "formula/formula_functions.h"
 
 namespace lorvane::formula {

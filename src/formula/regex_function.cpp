@@ -7,8 +7,8 @@
 #include <array>
 #include <vector>
 
-#include "component/comparisons.h"
-#include "component/conversions.h"
+#include "component/values/comparisons.h"
+#include "component/values/conversions.h"
 #include "formula/formula_functions.h"
 #include "platform/regex_service.h"
 

@@ -3,7 +3,7 @@
 // Nothing is parsed: the criteria search engine splits the text once, at the leftmost
 // operator (return type 3 gives the operator, 5 the text before it, 6 the text after
 // it), and both sides must read as numbers.
-#include "component/conversions.h"
+#include "component/values/conversions.h"
 #include "formula/formula_functions.h"
 #include "formula/one_operator.h"
 #include "search/criteria_search.h"

@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "component/failure.h"
+#include "component/values/failure.h"
 
 namespace lorvane::fuzzy {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "component/cls_lorvane.h"
-#include "component/text_primitives.h"
+#include "component/values/text_primitives.h"
 
 namespace lorvane::fuzzy {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "component/failure.h"
+#include "component/values/failure.h"
 #include "fuzzy/common_text_search.h"
 
 namespace lorvane {

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
-#include "component/comparisons.h"
-#include "component/conversions.h"
+#include "component/values/comparisons.h"
+#include "component/values/conversions.h"
 #include "component/method_table.h"
 #include "fuzzy/fuzzy_compare.h"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "component/failure.h"
+#include "component/values/failure.h"
 #include "fuzzy/table_memory.h"
 
 namespace lorvane::fuzzy {

@@ -30,7 +30,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "component/failure.h"
+#include "component/values/failure.h"
 #include "fuzzy/match_index.h"
 #include "fuzzy/table_memory.h"
 

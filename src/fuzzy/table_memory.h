@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "component/failure.h"
+#include "component/values/failure.h"
 
 namespace lorvane::fuzzy {
 

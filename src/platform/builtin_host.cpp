@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "component/text_primitives.h"
+#include "component/values/text_primitives.h"
 #include "platform/builtin_running_host.h"
 #include "platform/spreadsheet_arguments.h"
 #include "platform/wildcard_pattern.h"

@@ -26,7 +26,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "component/failure.h"
+#include "component/values/failure.h"
 #include "platform/plain_pattern.h"
 #include "platform/regex_service.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "component/text_primitives.h"
+#include "component/values/text_primitives.h"
 #include "platform/compiled_regex.h"
 #include "platform/regex_replacement.h"
 

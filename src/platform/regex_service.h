@@ -59,7 +59,7 @@
 #include <string_view>
 #include <vector>
 
-#include "component/failure.h"
+#include "component/values/failure.h"
 
 namespace lorvane::platform {
 

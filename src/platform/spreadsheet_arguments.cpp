@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "component/conversions.h"
+#include "component/values/conversions.h"
 
 namespace lorvane::platform {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "component/failure.h"
-#include "component/worksheet_value.h"
+#include "component/values/failure.h"
+#include "component/values/worksheet_value.h"
 
 namespace lorvane::platform {
 

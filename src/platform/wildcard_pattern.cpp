@@ -1,6 +1,6 @@
 #include "platform/wildcard_pattern.h"
 
-#include "component/text_primitives.h"
+#include "component/values/text_primitives.h"
 
 namespace lorvane::platform {
 

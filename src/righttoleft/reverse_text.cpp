@@ -1,6 +1,6 @@
 #include "righttoleft/reverse_text.h"
 
-#include "component/conversions.h"
+#include "component/values/conversions.h"
 
 namespace lorvane {
 

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "component/cls_lorvane.h"
-#include "component/conversions.h"
+#include "component/values/conversions.h"
 #include "component/method_table.h"
-#include "component/text_primitives.h"
+#include "component/values/text_primitives.h"
 #include "righttoleft/reverse_text.h"
 #include "righttoleft/search_escapes.h"
 

@@ -6,8 +6,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "component/conversions.h"
-#include "component/text_primitives.h"
+#include "component/values/conversions.h"
+#include "component/values/text_primitives.h"
 
 namespace lorvane {
 

@@ -28,8 +28,8 @@
 #include <span>
 #include <string_view>
 
-#include "component/failure.h"
-#include "component/worksheet_value.h"
+#include "component/values/failure.h"
+#include "component/values/worksheet_value.h"
 #include "platform/regex_service.h"
 
 namespace lorvane {

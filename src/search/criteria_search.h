@@ -36,8 +36,8 @@
 #include <string_view>
 #include <vector>
 
-#include "component/failure.h"
-#include "component/worksheet_value.h"
+#include "component/values/failure.h"
+#include "component/values/worksheet_value.h"
 #include "platform/compiled_regex.h"
 #include "platform/regex_service.h"
 #include "search/criteria_regex.h"

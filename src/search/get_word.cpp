@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "component/conversions.h"
+#include "component/values/conversions.h"
 #include "search/criteria_search.h"
 
 namespace lorvane {

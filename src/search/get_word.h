@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "component/failure.h"
+#include "component/values/failure.h"
 #include "component/method_table.h"
-#include "component/worksheet_value.h"
+#include "component/values/worksheet_value.h"
 
 namespace lorvane {
 

@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "component/utf.h"
-#include "component/version.h"
+#include "component/values/utf.h"
+#include "component/values/version.h"
 
 namespace lorvane::ui {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "component/failure.h"
+#include "component/values/failure.h"
 #include "ui/web_address_opener.h"
 #include "ui/window_toolkit.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "component/registration_table.h"
-#include "component/utf.h"
-#include "component/version.h"
+#include "component/values/utf.h"
+#include "component/values/version.h"
 
 namespace lorvane::ui {
 

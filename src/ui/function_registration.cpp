@@ -6,7 +6,7 @@
 
 #include "component/method_table.h"
 #include "component/registration_table.h"
-#include "component/utf.h"
+#include "component/values/utf.h"
 #include "platform/spreadsheet_host.h"
 #include "ui/graphics_form.h"
 

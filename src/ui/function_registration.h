@@ -9,7 +9,7 @@
 // retrying and stopping.
 #pragma once
 
-#include "component/failure.h"
+#include "component/values/failure.h"
 
 namespace lorvane::ui {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "component/version.h"
+#include "component/values/version.h"
 
 namespace lorvane::ui {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "component/failure.h"
+#include "component/values/failure.h"
 
 namespace lorvane::ui {
 

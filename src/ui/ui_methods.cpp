@@ -1,6 +1,6 @@
 // lvHelpfilePath and lvABOUT.
 #include "component/method_table.h"
-#include "component/utf.h"
+#include "component/values/utf.h"
 #include "ui/about_box.h"
 #include "ui/help_path.h"
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "component/utf.h"
+#include "component/values/utf.h"
 
 extern char** environ;
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "component/failure.h"
+#include "component/values/failure.h"
 
 namespace lorvane::ui {
 

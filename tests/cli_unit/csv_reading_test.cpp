@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "csv_reader.h"
-#include "csv_writer.h"
+#include "hosting/csv_reader.h"
+#include "hosting/csv_writer.h"
 
 namespace lorvane::cli {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "component/cls_lorvane.h"
-#include "formula_evaluator.h"
-#include "formula_parser.h"
+#include "hosting/formula_evaluator.h"
+#include "hosting/formula_parser.h"
 #include "json_writer.h"
 
 namespace lorvane::cli {

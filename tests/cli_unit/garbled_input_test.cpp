@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
-#include "component/utf.h"
-#include "formula_parser.h"
+#include "component/values/utf.h"
+#include "hosting/formula_parser.h"
 #include "json_reader.h"
 #include "json_writer.h"
 

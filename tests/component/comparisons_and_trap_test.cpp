@@ -4,7 +4,7 @@
 #include <compare>
 
 #include "component/cls_lorvane.h"
-#include "component/comparisons.h"
+#include "component/values/comparisons.h"
 
 namespace lorvane {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "component/conversions.h"
-#include "component/text_primitives.h"
-#include "platform/locale.h"
+#include "component/values/conversions.h"
+#include "component/values/text_primitives.h"
+#include "component/values/locale.h"
 
 namespace lorvane {
 namespace {

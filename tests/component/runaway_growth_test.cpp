@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
-#include "component/text_primitives.h"
+#include "component/values/text_primitives.h"
 
 namespace lorvane {
 namespace {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "component/failure.h"
-#include "component/worksheet_value.h"
+#include "component/values/failure.h"
+#include "component/values/worksheet_value.h"
 
 namespace lorvane {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
-#include "component/utf.h"
+#include "component/values/utf.h"
 
 namespace lorvane::testing {
 

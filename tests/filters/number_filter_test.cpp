@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "filter_test_support.h"
-#include "platform/locale.h"
+#include "component/values/locale.h"
 
 namespace lorvane::testing {
 namespace {

@@ -1,5 +1,5 @@
 #include "formula_call.h"
-#include "platform/locale.h"
+#include "component/values/locale.h"
 
 namespace lorvane {
 namespace {

@@ -1,7 +1,7 @@
 #include <limits>
 
 #include "formula_call.h"
-#include "platform/locale.h"
+#include "component/values/locale.h"
 
 namespace lorvane {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "component/utf.h"
+#include "component/values/utf.h"
 #include "literal_common_text.h"
 #include "name_pairs.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "component/cls_lorvane.h"
-#include "component/text_primitives.h"
-#include "component/utf.h"
+#include "component/values/text_primitives.h"
+#include "component/values/utf.h"
 #include "fuzzy/fuzzy_compare.h"
 #include "literal_common_text.h"
 #include "name_pairs.h"

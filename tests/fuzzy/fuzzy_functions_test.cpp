@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
-#include "component/conversions.h"
-#include "component/utf.h"
+#include "component/values/conversions.h"
+#include "component/values/utf.h"
 #include "fuzzy/fuzzy_compare.h"
 
 namespace lorvane {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "component/utf.h"
+#include "component/values/utf.h"
 
 namespace lorvane::testdata {
 

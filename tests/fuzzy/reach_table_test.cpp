@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "component/utf.h"
+#include "component/values/utf.h"
 #include "fuzzy/match_index.h"
 #include "fuzzy/reach_table.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "component/utf.h"
+#include "component/values/utf.h"
 #include "platform/compiled_regex.h"
 #include "platform/regex_service.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "component/utf.h"
+#include "component/values/utf.h"
 #include "platform/compiled_regex.h"
 
 namespace lorvane::platform {

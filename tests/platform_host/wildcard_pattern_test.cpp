@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "component/utf.h"
+#include "component/values/utf.h"
 #include "platform/wildcard_pattern.h"
 
 namespace lorvane::platform {

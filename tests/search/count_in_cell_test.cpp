@@ -1,6 +1,6 @@
 // lvCOUNTINCELL: counts, in cells and texts, and 0 for every failure in the engine.
 #include "call_helpers.h"
-#include "platform/locale.h"
+#include "component/values/locale.h"
 
 namespace lorvane::testing {
 namespace {

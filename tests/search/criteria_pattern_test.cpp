@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "component/utf.h"
+#include "component/values/utf.h"
 #include "search/criteria_pattern.h"
 
 namespace lorvane {

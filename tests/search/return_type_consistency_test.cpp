@@ -4,7 +4,7 @@
 #include <random>
 
 #include "call_helpers.h"
-#include "component/conversions.h"
+#include "component/values/conversions.h"
 
 namespace lorvane::testing {
 namespace {

@@ -1,7 +1,7 @@
 // ReverseText and lvREVERSE: unit by unit, after the value's conversion to text.
 #include "call_helpers.h"
-#include "component/conversions.h"
-#include "platform/locale.h"
+#include "component/values/conversions.h"
+#include "component/values/locale.h"
 #include "righttoleft/reverse_text.h"
 
 namespace lorvane::testing {

@@ -1,7 +1,7 @@
 // lvSEARCH: the criteria language at work: case, wildcards, literals, lookaheads,
 // patterns, and criteria read from the right.
 #include "call_helpers.h"
-#include "platform/locale.h"
+#include "component/values/locale.h"
 
 namespace lorvane::testing {
 namespace {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <variant>
 
-#include "component/failure.h"
+#include "component/values/failure.h"
 #include "component/method_table.h"
 #include "json_reader.h"
 #include "support/json_document.h"

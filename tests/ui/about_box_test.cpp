@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "component/cls_lorvane.h"
-#include "component/utf.h"
-#include "component/version.h"
+#include "component/values/utf.h"
+#include "component/values/version.h"
 
 namespace lorvane {
 namespace {

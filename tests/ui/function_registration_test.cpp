@@ -6,8 +6,8 @@
 
 #include "component/cls_lorvane.h"
 #include "component/registration_table.h"
-#include "component/utf.h"
-#include "component/version.h"
+#include "component/values/utf.h"
+#include "component/values/version.h"
 #include "platform/builtin_running_host.h"
 #include "scripted_running_host.h"
 

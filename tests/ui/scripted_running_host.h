@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "component/failure.h"
+#include "component/values/failure.h"
 #include "platform/builtin_host.h"
 #include "platform/spreadsheet_host.h"
 #include "ui/graphics_form.h"

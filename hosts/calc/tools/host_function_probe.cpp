@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "component/utf.h"
+#include "component/values/utf.h"
 #include "platform/builtin_host.h"
 
 using lorvane::Outcome;

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "component/failure.h"
-#include "component/worksheet_value.h"
+#include "component/values/failure.h"
+#include "component/values/worksheet_value.h"
 
 namespace lorvane {
 

@@ -1,4 +1,4 @@
-#include "output_buffer.h"
+#include "hosting/output_buffer.h"
 
 namespace lorvane::cli {
 

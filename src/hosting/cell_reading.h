@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "component/worksheet_value.h"
+#include "component/values/worksheet_value.h"
 
 namespace lorvane::cli {
 

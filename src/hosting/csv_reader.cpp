@@ -1,4 +1,4 @@
-#include "csv_reader.h"
+#include "hosting/csv_reader.h"
 
 #include <unistd.h>
 

@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "component/worksheet_value.h"
-#include "output_buffer.h"
+#include "component/values/worksheet_value.h"
+#include "hosting/output_buffer.h"
 
 namespace lorvane::cli {
 

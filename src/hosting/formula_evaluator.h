@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
-#include "formula_tree.h"
+#include "hosting/formula_tree.h"
 
 namespace lorvane::cli {
 

@@ -1,4 +1,4 @@
-#include "component/worksheet_value.h"
+#include "component/values/worksheet_value.h"
 
 #include <algorithm>
 #include <cassert>

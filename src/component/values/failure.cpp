@@ -1,4 +1,4 @@
-#include "component/failure.h"
+#include "component/values/failure.h"
 
 #include <stdexcept>
 

@@ -1,10 +1,10 @@
-#include "formula_parser.h"
+#include "hosting/formula_parser.h"
 
 #include <optional>
 
-#include "component/utf.h"
-#include "decimal_number.h"
-#include "error_names.h"
+#include "component/values/utf.h"
+#include "hosting/decimal_number.h"
+#include "hosting/error_names.h"
 
 namespace lorvane::cli {
 

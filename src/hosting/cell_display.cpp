@@ -1,8 +1,8 @@
-#include "cell_display.h"
+#include "hosting/cell_display.h"
 
-#include "component/conversions.h"
-#include "component/utf.h"
-#include "error_names.h"
+#include "component/values/conversions.h"
+#include "component/values/utf.h"
+#include "hosting/error_names.h"
 
 namespace lorvane::cli {
 

@@ -1,6 +1,6 @@
-#include "error_names.h"
+#include "hosting/error_names.h"
 
-#include "component/worksheet_value.h"
+#include "component/values/worksheet_value.h"
 
 namespace lorvane::cli {
 

@@ -1,4 +1,4 @@
-#include "csv_writer.h"
+#include "hosting/csv_writer.h"
 
 namespace lorvane::cli {
 

@@ -5,8 +5,8 @@
 #include <compare>
 #include <string_view>
 
-#include "component/failure.h"
-#include "component/worksheet_value.h"
+#include "component/values/failure.h"
+#include "component/values/worksheet_value.h"
 
 namespace lorvane {
 

@@ -1,7 +1,7 @@
-#include "component/comparisons.h"
+#include "component/values/comparisons.h"
 
-#include "component/conversions.h"
-#include "component/text_primitives.h"
+#include "component/values/conversions.h"
+#include "component/values/text_primitives.h"
 
 namespace lorvane {
 

@@ -1,4 +1,4 @@
-#include "component/conversions.h"
+#include "component/values/conversions.h"
 
 #include <locale.h>
 
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/locale.h"
+#include "component/values/locale.h"
 
 namespace lorvane {
 

@@ -1,6 +1,6 @@
-#include "component/text_primitives.h"
+#include "component/values/text_primitives.h"
 
-#include "platform/locale.h"
+#include "component/values/locale.h"
 
 namespace lorvane {
 

@@ -1,4 +1,4 @@
-#include "decimal_number.h"
+#include "hosting/decimal_number.h"
 
 #include <charconv>
 #include <cstdint>

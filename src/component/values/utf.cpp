@@ -1,4 +1,4 @@
-#include "component/utf.h"
+#include "component/values/utf.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "cell_reading.h"
+#include "hosting/cell_reading.h"
 
-#include "component/conversions.h"
-#include "component/utf.h"
+#include "component/values/conversions.h"
+#include "component/values/utf.h"
 
 namespace lorvane::cli {
 

@@ -1,4 +1,4 @@
-#include "formula_evaluator.h"
+#include "hosting/formula_evaluator.h"
 
 namespace lorvane::cli {
 

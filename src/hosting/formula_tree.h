@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "component/method_table.h"
-#include "component/worksheet_value.h"
+#include "component/values/worksheet_value.h"
 
 namespace lorvane::cli {
 

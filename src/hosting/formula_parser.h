@@ -18,7 +18,7 @@
 #include <string_view>
 #include <variant>
 
-#include "formula_tree.h"
+#include "hosting/formula_tree.h"
 
 namespace lorvane::cli {
 
