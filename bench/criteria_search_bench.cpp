@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
+#include "hosting/instance.h"
 #include "ratio_reporter.h"
 
 namespace lorvane {
@@ -118,7 +119,7 @@ std::vector<Case> Cases(const std::u16string& text) {
 // the next. Reports the time of one call of each and their ratio.
 void Paired(benchmark::State& state, const Case& c, const std::u16string& text, int batch) {
   using Clock = std::chrono::steady_clock;
-  auto lorvane = std::move(clsLorvane::Create().value());
+  auto lorvane = std::move(CreateInstance().value());
   const MethodSpec& method = *FindMethod(c.function);
   std::vector<WorksheetValue> args = c.args;
   args.resize(method.params.size(), WorksheetValue::Missing());

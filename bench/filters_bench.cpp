@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
+#include "hosting/instance.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -71,7 +72,7 @@ void BM_Reference(benchmark::State& state) {
 }
 
 void BM_Filter(benchmark::State& state, const char* function) {
-  auto lorvane = std::move(lorvane::clsLorvane::Create().value());
+  auto lorvane = std::move(lorvane::CreateInstance().value());
   std::vector<WorksheetValue> args = Arguments(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     auto result = lorvane->Call(function, args);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
+#include "hosting/instance.h"
 #include "formula/one_operator.h"
 #include "platform/regex_service.h"
 #include "ratio_reporter.h"
@@ -50,7 +51,7 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
-std::unique_ptr<lorvane::clsLorvane> Instance() { return std::move(lorvane::clsLorvane::Create().value()); }
+std::unique_ptr<lorvane::clsLorvane> Instance() { return std::move(lorvane::CreateInstance().value()); }
 
 void Function(benchmark::State& state, const Case& c, std::size_t length) {
   auto lorvane = Instance();

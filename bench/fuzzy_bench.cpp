@@ -23,6 +23,7 @@
 #include "../tests/fuzzy/name_pairs.h"
 #include "ratio_reporter.h"
 #include "component/cls_lorvane.h"
+#include "hosting/instance.h"
 #include "fuzzy/common_text_search.h"
 
 namespace {
@@ -63,7 +64,7 @@ void Production(benchmark::State& state) {
 }
 
 void FuzzyCompareScore(benchmark::State& state) {
-  auto lorvane = std::move(lorvane::clsLorvane::Create().value());
+  auto lorvane = std::move(lorvane::CreateInstance().value());
   const lorvane::MethodSpec& method = *lorvane::FindMethod("lvFUZZYCOMPARE");
   std::vector<std::vector<WorksheetValue>> calls;
   for (const auto& [a, b] : NamePairs()) {
@@ -151,7 +152,7 @@ void PrintProse() {
                             {"LGPL-2.1", 2000, "MPL-2.0", 2000},
                             {"GPL-3", 20000, "GPL-3", 30000}};
   if (Passage("GPL-3", 0, 10).empty()) return;
-  auto lorvane = std::move(lorvane::clsLorvane::Create().value());
+  auto lorvane = std::move(lorvane::CreateInstance().value());
   const lorvane::MethodSpec& method = *lorvane::FindMethod("lvFUZZYCOMPARE");
   std::printf("\nPassages of prose, median of %zu pairs (default limits)\n", std::size(sources));
   std::printf("%8s  %-34s %-34s\n", "length", "FindCommonText", "lvFUZZYCOMPARE type 3");

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view line(reinterpret_cast<const char*>(data), size);
   line = line.substr(0, line.find('\n'));  // the session splits lines first
 
-  cli::OutputBuffer out;
+  OutputBuffer out;
   const bool answered = cli::AnswerCallLine(fuzz::Lorvane(), line, out);
   const bool blank = line.find_first_not_of(" \t\r") == std::string_view::npos;
   fuzz::Require(answered != blank, "a blank line was answered or another one was not");

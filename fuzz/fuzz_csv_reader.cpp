@@ -40,27 +40,27 @@ ReadResult ReadAll(std::string_view bytes, char separator, std::size_t max_recor
   const int fd = FileHolding(bytes);
   ReadResult result;
   {
-    cli::CsvReader reader(fd, separator);
-    cli::CsvBatch batch;
+    CsvReader reader(fd, separator);
+    CsvBatch batch;
     uint64_t last_line = 0;
     for (int round = 0;; ++round) {
       Require(round <= static_cast<int>(bytes.size()) + 2, "the reader does not come to an end");
       batch.Clear();
-      const cli::CsvReader::Status status = reader.Read(batch, max_records, 1 << 16);
+      const CsvReader::Status status = reader.Read(batch, max_records, 1 << 16);
       for (std::size_t r = 0; r < batch.size(); ++r) {
-        const cli::CsvBatch::Record& record = batch.record(r);
+        const CsvBatch::Record& record = batch.record(r);
         Require(record.field_count >= 1 && record.line >= last_line, "a record without fields or out of order");
         last_line = record.line;
         std::vector<std::string> fields;
         for (std::size_t c = 0; c < record.field_count; ++c) fields.emplace_back(batch.field(record, c));
         result.records.push_back(std::move(fields));
       }
-      if (status == cli::CsvReader::Status::kError) {
+      if (status == CsvReader::Status::kError) {
         Require(reader.error().line >= 1 && !reader.error().message.empty(), "an error without line or message");
         result.error = true;
         break;
       }
-      if (status == cli::CsvReader::Status::kEnd) break;
+      if (status == CsvReader::Status::kEnd) break;
       Require(!batch.empty(), "records announced but none given");
     }
   }
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& record : whole.records) {
     for (std::size_t c = 0; c < record.size(); ++c) {
       if (c > 0) rewritten.push_back(separator);
-      cli::AppendCsvField(rewritten, record[c], separator);
+      AppendCsvField(rewritten, record[c], separator);
     }
     if (record.size() == 1 && record[0].empty()) rewritten.append("\"\"");  // as `lorvane apply` writes it
     rewritten.push_back('\n');

@@ -20,20 +20,20 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace lorvane;
   const std::u16string formula = Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size));
-  cli::FormulaOptions options;
+  FormulaOptions options;
   options.references = size > 0 && data[0] == '[';
-  auto read = cli::ParseFormula(formula, options);
-  if (const auto* error = std::get_if<cli::FormulaSyntaxError>(&read)) {
+  auto read = ParseFormula(formula, options);
+  if (const auto* error = std::get_if<FormulaSyntaxError>(&read)) {
     fuzz::Require(error->position <= formula.size(), "a syntax error outside the formula");
     fuzz::Require(!error->message.empty(), "a syntax error without a message");
-    (void)cli::PointAt(formula, error->position);
+    (void)PointAt(formula, error->position);
     return 0;
   }
-  const cli::FormulaNode& tree = std::get<cli::FormulaNode>(read);
-  Outcome<WorksheetValue> result = cli::EvaluateFormula(
-      tree, fuzz::Lorvane(), [](const cli::FormulaNode&) -> Outcome<WorksheetValue> { return TextValue(u"cell"); });
+  const FormulaNode& tree = std::get<FormulaNode>(read);
+  Outcome<WorksheetValue> result = EvaluateFormula(
+      tree, fuzz::Lorvane(), [](const FormulaNode&) -> Outcome<WorksheetValue> { return TextValue(u"cell"); });
   if (!result.ok()) return 0;
-  (void)cli::CellDisplay(*result);
+  (void)CellDisplay(*result);
   const std::string json = cli::JsonText(*result);
   auto back = cli::ReadJsonValue(json);
   const auto* value = std::get_if<WorksheetValue>(&back);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
+#include "hosting/instance.h"
 #include "component/method_table.h"
 #include "component/values/utf.h"
 #include "component/values/worksheet_value.h"
@@ -34,7 +35,7 @@ inline void Require(bool holds, std::string_view what, std::string_view detail =
 // The component, created once per process (creating it arms the registration timer).
 inline clsLorvane& Lorvane() {
   static std::unique_ptr<clsLorvane> instance = [] {
-    auto created = clsLorvane::Create();
+    auto created = CreateInstance();
     if (!created) Broken("the component cannot be created");
     return std::move(*created);
   }();
@@ -100,18 +101,12 @@ inline WorksheetValue FuzzValue(FuzzedDataProvider& in, int depth = 0) {
 }
 
 // Calls a method with `args` padded with Missing; a trapped or cannot-fail function must
-// not end with a failure status (unless it is not built yet, and then with that code
-// only). Gives the outcome.
+// not end with a failure status. Gives the outcome.
 inline Outcome<WorksheetValue> CallChecked(const MethodSpec& method, std::vector<WorksheetValue>& args) {
   args.resize(method.params.size(), WorksheetValue::Missing());
   Outcome<WorksheetValue> outcome = Lorvane().Call(method, args);
-  const bool not_built = method.body == &NotBuiltYet;
-  if (outcome.ok()) {
-    Require(!not_built, "a function that is not built gave a result", method.name);
-  } else {
-    const bool not_built_code = outcome.failure().code == FailureCode::kNotBuilt;
-    Require(not_built_code == not_built, "the not-built code and the function disagree", method.name);
-    Require(!not_built_code ? !method.trap && method.failure != FailureResult::kCannotFail : true,
+  if (!outcome.ok()) {
+    Require(!method.trap() && method.failure != FailureResult::kCannotFail,
             "a trapped function ended with a failure status",
             std::string(method.name) + ": " + Utf16ToUtf8(outcome.failure().description));
   }

@@ -24,7 +24,9 @@
 #include "calc_values.h"
 #include "component/cls_lorvane.h"
 #include "component/values/utf.h"
+#include "hosting/call.h"
 #include "ui/about_box.h"
+#include "ui/graphics_form.h"
 
 namespace lorvane::calc {
 
@@ -90,7 +92,8 @@ class LorvaneAddIn : public cppu::WeakImplHelper4<org::lorvane::calc::XLorvane, 
     std::string text(param->description);
     if (param->optional) {
       text = "Optional. " + text;
-      if (!param->default_text.empty()) text += " Omitted: " + std::string(param->default_text) + ".";
+      const std::string omitted = DefaultText(*param);
+      if (!omitted.empty()) text += " Omitted: " + omitted + ".";
     }
     return Ascii(text);
   }
@@ -133,7 +136,10 @@ class LorvaneAddIn : public cppu::WeakImplHelper4<org::lorvane::calc::XLorvane, 
   Any Dispatch(int slot, std::initializer_list<Any> arguments) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!lorvane_) {
-      auto created = clsLorvane::Create(MakeCalcHostRegistry(context_));
+      // Calc's own host objects behind the instance; the registration timer is the
+      // library's, driven by Calc's event loop.
+      const platform::HostRegistry calc_hosts = MakeCalcHostRegistry(context_);
+      auto created = clsLorvane::Create({.hosts = calc_hosts, .arm_registration_timer = &ui::ArmRegistrationTimer});
       if (!created) throw css::uno::RuntimeException(Utf16(created.failure().description));
       lorvane_ = std::move(created).value();
       // The About box uses Calc's toolkit, and its link Calc's way of opening addresses.
@@ -144,10 +150,8 @@ class LorvaneAddIn : public cppu::WeakImplHelper4<org::lorvane::calc::XLorvane, 
     std::vector<WorksheetValue> args;
     args.reserve(method.params.size());
     for (const Any& argument : arguments) args.push_back(FromAny(argument));
-    args.resize(method.params.size(), WorksheetValue::Missing());
-    Outcome<WorksheetValue> result = lorvane_->Call(method, args);
+    Outcome<WorksheetValue> result = CallFunction(*lorvane_, method, args);
     if (!result) throw css::uno::RuntimeException(Utf16(result.failure().description));
-    if (method.result == ResultKind::kNone) return Any(rtl::OUString());
     Outcome<Any> any = ToAny(*result);
     if (!any) throw css::uno::RuntimeException(Utf16(any.failure().description));
     return *any;

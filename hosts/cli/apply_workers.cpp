@@ -1,4 +1,5 @@
 #include "apply_workers.h"
+#include "hosting/instance.h"
 
 #include <unistd.h>
 
@@ -142,7 +143,7 @@ class Pipeline {
   }
 
   void Work() {
-    auto created = clsLorvane::Create();
+    auto created = CreateInstance();
     if (!created) return Abort("the component could not be created: " + Utf16ToUtf8(created.failure().description));
     RowEvaluator evaluator(*in_.plan, **created);
     while (true) {

@@ -3,12 +3,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <exception>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "component/values/utf.h"
+#include "hosting/call.h"
 #include "json_reader.h"
 #include "json_writer.h"
 #include "result_size.h"
@@ -42,16 +41,6 @@ void WriteFailure(int32_t code, std::u16string_view message, const std::vector<W
   WriteArgs(args, out);
 }
 
-// The component reports exhausted memory as a failure; this also turns what escaped it
-// into one, so that one oversized call does not end the session.
-Outcome<WorksheetValue> CallGuarded(clsLorvane& lorvane, const MethodSpec& method, Arguments args) {
-  try {
-    return lorvane.Call(method, args);
-  } catch (const std::bad_alloc&) {
-    return MakeFailure(FailureCode::kOutOfMemory, u"Out of memory");
-  }
-}
-
 bool IsBlank(std::string_view line) {
   return line.find_first_not_of(" \t\r") == std::string_view::npos;
 }
@@ -72,17 +61,12 @@ bool AnswerCallLine(clsLorvane& lorvane, std::string_view line, OutputBuffer& ou
     WriteProtocolError("unknown function \"" + name + "\" (`lorvane functions` lists them)", out);
     return true;
   }
-  if (request.args.size() > method->params.size()) {
-    const std::size_t most = method->params.size();
-    WriteProtocolError(std::string(method->name) + " takes at most " + std::to_string(most) +
-                           (most == 1 ? " argument" : " arguments") + "; the call gives " +
-                           std::to_string(request.args.size()),
-                       out);
+  if (const auto too_many = TooManyArguments(*method, request.args.size())) {
+    WriteProtocolError(*too_many, out);
     return true;
   }
   std::vector<WorksheetValue>& args = request.args;
-  args.resize(method->params.size(), WorksheetValue::Missing());
-  Outcome<WorksheetValue> outcome = CallGuarded(lorvane, *method, args);
+  Outcome<WorksheetValue> outcome = CallFunction(lorvane, *method, args);
   if (!outcome.ok()) {
     WriteFailure(static_cast<int32_t>(outcome.failure().code), outcome.failure().description, args, out);
     return true;
@@ -92,8 +76,7 @@ bool AnswerCallLine(clsLorvane& lorvane, std::string_view line, OutputBuffer& ou
     return true;
   }
   out.Append("{\"ok\":true,\"result\":");
-  if (method->result == ResultKind::kNone) out.Append("null");
-  else WriteJsonValue(*outcome, out);
+  WriteJsonValue(*outcome, out);
   WriteArgs(args, out);
   return true;
 }

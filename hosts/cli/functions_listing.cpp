@@ -10,7 +10,7 @@ namespace lorvane::cli {
 std::string FunctionsListing() {
   std::ostringstream out;
   for (const MethodSpec* method : MethodTable())
-    out << method->slot << '\t' << ui::MethodSignature(*method) << '\t' << method->summary << '\n';
+    out << method->slot() << '\t' << ui::MethodSignature(*method) << '\t' << method->summary << '\n';
   return out.str();
 }
 

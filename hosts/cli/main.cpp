@@ -12,6 +12,7 @@
 #include "apply_command.h"
 #include "call_session.h"
 #include "component/cls_lorvane.h"
+#include "hosting/instance.h"
 #include "component/values/utf.h"
 #include "component/values/version.h"
 #include "eval_command.h"
@@ -23,7 +24,7 @@ namespace {
 // The one instance of the process; the component reads the locale from the environment
 // itself, so nothing here touches the process's locale.
 std::unique_ptr<lorvane::clsLorvane> CreateInstance() {
-  auto created = lorvane::clsLorvane::Create();
+  auto created = lorvane::CreateInstance();
   if (!created) {
     std::cerr << "lorvane: " << lorvane::Utf16ToUtf8(created.failure().description) << '\n';
     return nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
+#include "hosting/instance.h"
 #include "component/values/utf.h"
 #include "platform/builtin_running_host.h"
 #include "ui/function_registration.h"
@@ -14,7 +15,7 @@ namespace lorvane::cli {
 std::string RegisteredFunctionsListing() {
   // Creating an instance arms the registration; the program has no event loop, so the
   // registration runs at once.
-  auto instance = clsLorvane::Create();
+  auto instance = CreateInstance();
   if (instance.ok()) ui::RunPendingRegistration();
 
   std::vector<platform::RegisteredFunction> registered = platform::BuiltinRunningHost::Instance()->Registrations();

@@ -1,15 +1,25 @@
 #include "component/cls_lorvane.h"
 
-#include <cmath>
 #include <limits>
 #include <new>
 #include <stdexcept>
 
-#include "ui/graphics_form.h"
-
 namespace lorvane {
 
 namespace {
+
+// Runs a step of a call with exhausted memory turned into a failure: the one place where
+// the component catches it, around the body and around the copy of a trap's result.
+template <class Step>
+Outcome<WorksheetValue> WithMemoryGuard(Step&& step) {
+  try {
+    return step();
+  } catch (const std::bad_alloc&) {
+    return MakeFailure(FailureCode::kOutOfMemory, u"Out of memory");
+  } catch (const std::length_error&) {
+    return MakeFailure(FailureCode::kOutOfMemory, u"Out of memory");
+  }
+}
 
 // The failure result of a trapped method, taken from its arguments as they stand now.
 WorksheetValue TrapResult(const MethodSpec& method, Arguments args) {
@@ -23,28 +33,20 @@ WorksheetValue TrapResult(const MethodSpec& method, Arguments args) {
   }
 }
 
-// The body, with exhausted memory turned into a failure like any other, so that the trap
-// handles it too.
-Outcome<WorksheetValue> RunBody(const MethodSpec& method, Arguments args, clsLorvane& self) {
-  try {
-    return method.body(self, args);
-  } catch (const std::bad_alloc&) {
-    return MakeFailure(FailureCode::kOutOfMemory, u"Out of memory");
-  } catch (const std::length_error&) {
-    return MakeFailure(FailureCode::kOutOfMemory, u"Out of memory");
-  }
+Outcome<WorksheetValue> RunBody(const MethodSpec& method, Arguments args, FunctionContext& self) {
+  return WithMemoryGuard([&]() { return method.body(self, args); });
 }
 
 }  // namespace
 
-Outcome<std::unique_ptr<clsLorvane>> clsLorvane::Create(const platform::HostRegistry& hosts) {
-  ui::ArmRegistrationTimer(hosts);
-  LV_ASSIGN(std::unique_ptr<platform::SpreadsheetHost> host, hosts.Create(platform::kHostClassName));
+Outcome<std::unique_ptr<clsLorvane>> clsLorvane::Create(const InstancePorts& ports) {
+  ports.arm_registration_timer(ports.hosts);
+  LV_ASSIGN(std::unique_ptr<platform::SpreadsheetHost> host, ports.hosts.Create(platform::kHostClassName));
   if (!host) return MakeFailure(FailureCode::kNoHost, u"The host application could not be created");
   return std::unique_ptr<clsLorvane>(new clsLorvane(std::move(host)));
 }
 
-clsLorvane::clsLorvane(std::unique_ptr<platform::SpreadsheetHost> host) : host_(std::move(host)) {}
+clsLorvane::clsLorvane(std::unique_ptr<platform::SpreadsheetHost> host) : FunctionContext(std::move(host)) {}
 
 clsLorvane::~clsLorvane() = default;
 
@@ -55,8 +57,7 @@ Outcome<WorksheetValue> clsLorvane::Call(const MethodSpec& method, Arguments arg
       args.size() == method.params.size()
           ? RunBody(method, args, *this)
           : Outcome<WorksheetValue>(InvalidArgument(u"Wrong number of arguments or invalid property assignment"));
-  // A function that is not built yet says so, whatever its trap would give.
-  if (!outcome.ok() && method.trap && outcome.failure().code != FailureCode::kNotBuilt) outcome = TrapResult(method, args);
+  if (!outcome.ok() && method.trap()) outcome = WithMemoryGuard([&]() { return TrapResult(method, args); });
   return outcome;
 }
 

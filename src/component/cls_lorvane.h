@@ -1,7 +1,7 @@
 // clsLorvane: the component's one class, whose methods are the worksheet functions.
 //
-//   auto created = clsLorvane::Create();          // arms the registration timer and
-//   if (!created) { ... created.failure() ... }   // creates the instance's host object
+//   auto created = CreateInstance();              // hosting/instance.h: arms the registration
+//   if (!created) { ... created.failure() ... }   // timer, creates the instance's host object
 //   clsLorvane& lorvane = **created;
 //
 //   std::vector<WorksheetValue> args = {TextValue(u"one two three"), TextValue(u" ")};
@@ -12,47 +12,51 @@
 // A call gives a value (a success status) or a Failure (a failure status). Functions
 // with a trap never fail: their trap turns a failure into the failure result of the
 // method table. An instance serves one call at a time; use one instance per thread.
+// Hosts call through the host layer (hosting/call.h), which pads the arguments.
 #pragma once
 
 #include <memory>
-#include <string>
 #include <string_view>
 
-#include "component/values/failure.h"
 #include "component/method_table.h"
+#include "component/values/failure.h"
 #include "component/values/worksheet_value.h"
+#include "platform/function_context.h"
 #include "platform/spreadsheet_host.h"
 
 namespace lorvane {
 
-class clsLorvane {
+// What creating an instance needs from the host that creates it; each host fills them
+// with what it has (hosting/instance.h with the built-in ones, the Calc add-in with
+// Calc's).
+struct InstancePorts {
+  // The host applications by class name: the instance creates its own host object from
+  // it, and the registration attaches to the running host through it.
+  const platform::HostRegistry& hosts;
+  // Steps 1 and 2 of creating an instance: the hidden form of this thread loaded and its
+  // timer armed, so that its first tick registers the functions through `hosts`.
+  void (*arm_registration_timer)(const platform::HostRegistry& hosts);
+};
+
+class clsLorvane : public FunctionContext {
  public:
   // Creates an instance: the registration timer of this thread armed, then the host
-  // object created by the class name "excel.application" through the registry. Fails
-  // when no host object can be created.
-  static Outcome<std::unique_ptr<clsLorvane>> Create(
-      const platform::HostRegistry& hosts = platform::HostRegistry::Process());
+  // object created by the class name "excel.application". Fails when no host object can
+  // be created.
+  static Outcome<std::unique_ptr<clsLorvane>> Create(const InstancePorts& ports);
 
-  clsLorvane(const clsLorvane&) = delete;  // an instance owns its host object
-  clsLorvane& operator=(const clsLorvane&) = delete;
   ~clsLorvane();
 
   // Calls a method with one argument per parameter (args.size() must equal the number
-  // of parameters; pad with Missing). Applies the method's trap.
+  // of parameters; pad with Missing). Applies the method's trap; exhausted memory is a
+  // failure like any other, so that the trap handles it too.
   Outcome<WorksheetValue> Call(const MethodSpec& method, Arguments args);
   // By name, without regard to letter case; a failure when there is no such method or
   // the number of arguments is wrong.
   Outcome<WorksheetValue> Call(std::string_view name, Arguments args);
 
-  // The instance's own host application object.
-  platform::SpreadsheetHost& host() { return *host_; }
-  // The best common text of the last fuzzy comparison.
-  std::u16string& best_common_text() { return best_common_text_; }
-
  private:
   explicit clsLorvane(std::unique_ptr<platform::SpreadsheetHost> host);
-  std::unique_ptr<platform::SpreadsheetHost> host_;
-  std::u16string best_common_text_;
 };
 
 }  // namespace lorvane

@@ -6,26 +6,22 @@ namespace lorvane {
 
 namespace {
 
-Outcome<WorksheetValue> lvVERSION(clsLorvane&, Arguments) { return WorksheetValue::Text(std::u16string(kVersionText)); }
+Outcome<WorksheetValue> lvVERSION(FunctionContext&, Arguments) { return WorksheetValue::Text(std::u16string(kVersionText)); }
 
-Outcome<WorksheetValue> lvTEST(clsLorvane&, Arguments) {
+Outcome<WorksheetValue> lvTEST(FunctionContext&, Arguments) {
   return WorksheetValue::Text(u"Welcome to lorvane " + std::u16string(kVersionText) + u"!");
 }
 
 }  // namespace
 
 extern const MethodSpec kVersionMethod = {
-    .slot = 25, .name = "lvVERSION", .params = {}, .result = ResultKind::kText, .trap = false,
-    .failure = FailureResult::kCannotFail, .not_found_return_index = -1,
-    .summary = "Returns the version of lorvane.",
+    .name = "lvVERSION", .params = {}, .result = ResultKind::kText, .failure = FailureResult::kCannotFail, .summary = "Returns the version of lorvane.",
     .registration_row = 22, .registered_description = "Returns the version number of lorvane.",
     .help = "Returns the text \"2.0.2\".\n\nExample: =lvVERSION() gives 2.0.2.",
     .body = lvVERSION};
 
 extern const MethodSpec kTestMethod = {
-    .slot = 26, .name = "lvTEST", .params = {}, .result = ResultKind::kText, .trap = false,
-    .failure = FailureResult::kCannotFail, .not_found_return_index = -1,
-    .summary = "Checks that lorvane is working.",
+    .name = "lvTEST", .params = {}, .result = ResultKind::kText, .failure = FailureResult::kCannotFail, .summary = "Checks that lorvane is working.",
     .registration_row = 21, .registered_description = "Determines whether lorvane is working properly.",
     .help = "Returns the text \"Welcome to lorvane 2.0.2!\" when the component is loaded and working.\n\n"
             "Example: =lvTEST() gives Welcome to lorvane 2.0.2!",

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
+
+#include "component/values/utf.h"
 
 namespace lorvane {
 
@@ -65,8 +68,35 @@ const MethodSpec* FindMethod(std::string_view name) {
 
 const MethodSpec& MethodBySlot(int slot) { return *kTable.at(static_cast<std::size_t>(slot - 1)); }
 
-Outcome<WorksheetValue> NotBuiltYet(clsLorvane&, Arguments) {
-  return MakeFailure(FailureCode::kNotBuilt, u"This function is not built yet");
+int MethodSpec::slot() const {
+  const auto found = std::find(kTable.begin(), kTable.end(), this);
+  return found == kTable.end() ? 0 : static_cast<int>(found - kTable.begin()) + 1;
+}
+
+WorksheetValue DefaultValue::ToValue() const {
+  switch (kind) {
+    case Kind::kBoolean: return WorksheetValue::Boolean(number != 0);
+    case Kind::kNumber: return WorksheetValue::Number(number);
+    case Kind::kText: return WorksheetValue::Text(std::u16string(text));
+    case Kind::kNone: break;
+  }
+  return WorksheetValue::Empty();
+}
+
+std::string DefaultText(const ParamSpec& param) {
+  if (!param.default_text.empty()) return std::string(param.default_text);
+  const DefaultValue& value = param.default_value;
+  switch (value.kind) {
+    case DefaultValue::Kind::kBoolean: return value.number != 0 ? "TRUE" : "FALSE";
+    case DefaultValue::Kind::kNumber: {
+      char digits[32];
+      const auto written = std::to_chars(digits, digits + sizeof digits, value.number);  // the shortest exact form
+      return std::string(digits, written.ptr);
+    }
+    case DefaultValue::Kind::kText: return "\"" + Utf16ToUtf8(value.text) + "\"";
+    case DefaultValue::Kind::kNone: break;
+  }
+  return {};
 }
 
 }  // namespace lorvane

@@ -1,29 +1,27 @@
 // The method table: every worksheet function of clsLorvane, declared once.
 //
-// Each entry gives the slot, the name, the parameters (which are optional, which gather
-// a variable list), the kind of result, whether the function has a trap and what it gives
-// after a failure, the descriptions, and the body that computes it. Dispatch
-// (clsLorvane::Call), the command line, the help file and every host's registration read
-// this table; nothing else lists the functions.
+// Each entry gives the name, the parameters (their kind, which are optional, what an
+// omitted one stands for), the kind of result, what the function gives after a failure
+// (and so whether it has a trap), the descriptions, and the body that computes it. The
+// slot is the entry's place in the table. Dispatch (clsLorvane::Call), the host layer,
+// the command line, the help file and every host's registration read this table;
+// nothing else lists the functions.
 //
 // The entries are defined next to the code that computes them (search/search_methods.cpp
 // declares lvSEARCH, ...), and method_table.cpp puts them in slot order.
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "component/values/failure.h"
 #include "component/values/worksheet_value.h"
+#include "platform/function_context.h"
 
 namespace lorvane {
 
-class clsLorvane;
-
-// The caller's arguments, one per parameter, in slot order. Functions read and write
-// them: defaults and conversions written back stay in the caller's values.
-using Arguments = std::span<WorksheetValue>;
-using MethodBody = Outcome<WorksheetValue> (*)(clsLorvane& self, Arguments args);
+using MethodBody = Outcome<WorksheetValue> (*)(FunctionContext& self, Arguments args);
 
 enum class ResultKind {
   kValue,  // a WorksheetValue
@@ -42,35 +40,71 @@ enum class FailureResult {
   kCannotFail,        // the function cannot fail
 };
 
+// What a parameter takes, for a host to map to its own types. Every parameter still
+// arrives as a WorksheetValue and the function converts it itself: the kind says what
+// the function reads it as, not a conversion done before the call.
+enum class ParamKind {
+  kText,         // read as text (a number by its number text)
+  kNumber,       // read as a number
+  kWholeNumber,  // read as a number rounded to a whole one
+  kBoolean,      // a TRUE/FALSE switch
+  kAny,          // any value, used as it is (not_found_return) or read by several rules
+  kList,         // the caller's variable list of arguments, gathered into one Array
+  kRange,        // a block of cells
+};
+
+// The one value that an omitted optional argument stands for, where one value does; a
+// table of constants cannot hold a WorksheetValue itself (a text lives on the heap), so
+// this is its plain form.
+struct DefaultValue {
+  enum class Kind { kNone, kBoolean, kNumber, kText };
+  Kind kind = Kind::kNone;
+  double number = 0;
+  std::u16string_view text = {};
+
+  static constexpr DefaultValue Boolean(bool value) { return {Kind::kBoolean, value ? 1.0 : 0.0, {}}; }
+  static constexpr DefaultValue Number(double value) { return {Kind::kNumber, value, {}}; }
+  static constexpr DefaultValue Text(std::u16string_view value) { return {Kind::kText, 0, value}; }
+  constexpr bool has_value() const { return kind != Kind::kNone; }
+  // Empty when there is no value.
+  WorksheetValue ToValue() const;
+};
+
 struct ParamSpec {
   std::string_view name;
+  ParamKind kind = ParamKind::kAny;
   bool optional = false;
   std::string_view description;
-  // What an omitted optional argument stands for, in words ("TRUE", "1", "the default
-  // separator"); empty for required parameters.
+  // An omitted optional argument's value, where one value stands for it.
+  DefaultValue default_value = {};
+  // The same in words, only where no one value fits ("a run of spaces or a run of tabs",
+  // "the first only"); DefaultText gives the words for either.
   std::string_view default_text = {};
-  // A list parameter: the caller's variable list of arguments arrives as one Array.
-  bool is_list = false;
+
+  constexpr bool is_list() const { return kind == ParamKind::kList; }
 };
 
 struct MethodSpec {
-  int slot;
   std::string_view name;
   std::span<const ParamSpec> params;
   ResultKind result;
-  bool trap;
   FailureResult failure;
   // For kNotFoundReturn: the index of the not_found_return parameter.
-  int not_found_return_index;
+  int not_found_return_index = -1;
   // One line: what the function does.
   std::string_view summary;
   // The description registered with the host's Insert Function dialog, and its row in
   // the registration table (1 to 23); 0 when the function is not registered.
-  int registration_row;
-  std::string_view registered_description;
+  int registration_row = 0;
+  std::string_view registered_description = {};
   // The reference text of the help file: return types, rules and examples.
   std::string_view help;
   MethodBody body;
+
+  // A trap turns a failure into a result: every function whose failure gives one.
+  constexpr bool trap() const { return failure != FailureResult::kCallFails && failure != FailureResult::kCannotFail; }
+  // The place in the table, 1 to 27.
+  int slot() const;
 };
 
 inline constexpr int kMethodCount = 27;
@@ -83,8 +117,9 @@ const MethodSpec* FindMethod(std::string_view name);
 // By slot, 1 to 27.
 const MethodSpec& MethodBySlot(int slot);
 
-// The body of a method that is declared but not built yet: it ends the call with a
-// failure status saying so, which no trap turns into a result.
-Outcome<WorksheetValue> NotBuiltYet(clsLorvane& self, Arguments args);
+// What an omitted optional argument stands for, in words: the prose where there is one,
+// else the default value as a formula writes it (TRUE, 1, 0.75, "#VALUE!"); empty for a
+// required parameter.
+std::string DefaultText(const ParamSpec& param);
 
 }  // namespace lorvane

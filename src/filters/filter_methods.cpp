@@ -21,59 +21,53 @@ Outcome<WorksheetValue> RunFilter(Arguments args, Engine engine, bool number_mod
   return WorksheetValue::Text(std::move(text));
 }
 
-Outcome<WorksheetValue> lvEXCLUDE(clsLorvane&, Arguments args) { return RunFilter(args, ExcludeCharacters, false); }
-Outcome<WorksheetValue> lvEXCLUDENOTNUM(clsLorvane&, Arguments args) {
+Outcome<WorksheetValue> lvEXCLUDE(FunctionContext&, Arguments args) { return RunFilter(args, ExcludeCharacters, false); }
+Outcome<WorksheetValue> lvEXCLUDENOTNUM(FunctionContext&, Arguments args) {
   return RunFilter(args, ExcludeCharacters, true);
 }
-Outcome<WorksheetValue> lvEXTRACT(clsLorvane&, Arguments args) { return RunFilter(args, ExtractCharacters, false); }
-Outcome<WorksheetValue> lvEXTRACTNUM(clsLorvane&, Arguments args) {
+Outcome<WorksheetValue> lvEXTRACT(FunctionContext&, Arguments args) { return RunFilter(args, ExtractCharacters, false); }
+Outcome<WorksheetValue> lvEXTRACTNUM(FunctionContext&, Arguments args) {
   return RunFilter(args, ExtractCharacters, true);
 }
 
 constexpr ParamSpec kExcludeParams[] = {
-    {"exclude_list", false,
-     "The text to filter, then the characters or texts to remove from it: texts, numbers, cells, or arrays "
-     "read row by row.",
-     "", true},
+    {.name = "exclude_list",
+     .kind = ParamKind::kList,
+     .description =
+         "The text to filter, then the characters or texts to remove from it: texts, numbers, cells, or arrays "
+         "read row by row."},
 };
 constexpr ParamSpec kExtractParams[] = {
-    {"extract_list", false,
-     "The text to filter, then the characters or texts to pick out of it: texts, numbers, cells, or arrays "
-     "read row by row.",
-     "", true},
+    {.name = "extract_list",
+     .kind = ParamKind::kList,
+     .description =
+         "The text to filter, then the characters or texts to pick out of it: texts, numbers, cells, or arrays "
+         "read row by row."},
 };
 
 }  // namespace
 
 extern const MethodSpec kExcludeMethod = {
-    .slot = 21, .name = "lvEXCLUDE", .params = kExcludeParams, .result = ResultKind::kText, .trap = false,
-    .failure = FailureResult::kCallFails, .not_found_return_index = -1,
-    .summary = "Removes characters from a text.",
+    .name = "lvEXCLUDE", .params = kExcludeParams, .result = ResultKind::kText, .failure = FailureResult::kCallFails, .summary = "Removes characters from a text.",
     .registration_row = 5, .registered_description = "Excludes undesired characters from text.",
     .help = filter_help::kExclude,
     .body = lvEXCLUDE};
 
 extern const MethodSpec kExcludeNotNumMethod = {
-    .slot = 22, .name = "lvEXCLUDENOTNUM", .params = kExcludeParams, .result = ResultKind::kText, .trap = false,
-    .failure = FailureResult::kCallFails, .not_found_return_index = -1,
-    .summary = "Keeps the number in a text, less the characters listed.",
+    .name = "lvEXCLUDENOTNUM", .params = kExcludeParams, .result = ResultKind::kText, .failure = FailureResult::kCallFails, .summary = "Keeps the number in a text, less the characters listed.",
     .registration_row = 6,
     .registered_description = "Excludes non-numeric and other undesired characters and/or digits from text.",
     .help = filter_help::kExcludeNotNum,
     .body = lvEXCLUDENOTNUM};
 
 extern const MethodSpec kExtractMethod = {
-    .slot = 23, .name = "lvEXTRACT", .params = kExtractParams, .result = ResultKind::kText, .trap = false,
-    .failure = FailureResult::kCallFails, .not_found_return_index = -1,
-    .summary = "Keeps only the characters listed.",
+    .name = "lvEXTRACT", .params = kExtractParams, .result = ResultKind::kText, .failure = FailureResult::kCallFails, .summary = "Keeps only the characters listed.",
     .registration_row = 7, .registered_description = "Retrieves desired characters from text.",
     .help = filter_help::kExtract,
     .body = lvEXTRACT};
 
 extern const MethodSpec kExtractNumMethod = {
-    .slot = 24, .name = "lvEXTRACTNUM", .params = kExtractParams, .result = ResultKind::kText, .trap = false,
-    .failure = FailureResult::kCallFails, .not_found_return_index = -1,
-    .summary = "Keeps the number and the characters listed.",
+    .name = "lvEXTRACTNUM", .params = kExtractParams, .result = ResultKind::kText, .failure = FailureResult::kCallFails, .summary = "Keeps the number and the characters listed.",
     .registration_row = 8,
     .registered_description = "Retrieves numeric and other desired characters from text.",
     .help = filter_help::kExtractNum,

@@ -2,15 +2,16 @@
 // method table, which applies their traps.
 #pragma once
 
-#include "component/method_table.h"
+#include "component/values/failure.h"
+#include "platform/function_context.h"
 
 namespace lorvane::formula {
 
 // lvREGEX(string_to_search, regex, case_sensitive, replace_text, return_type, not_found_return)
-Outcome<WorksheetValue> RegexFunction(clsLorvane& self, Arguments args);
+Outcome<WorksheetValue> RegexFunction(FunctionContext& self, Arguments args);
 // lvST(num, exclude_num, upper_case)
-Outcome<WorksheetValue> OrdinalIndicator(clsLorvane& self, Arguments args);
+Outcome<WorksheetValue> OrdinalIndicator(FunctionContext& self, Arguments args);
 // lvCONCATULA(text_formula)
-Outcome<WorksheetValue> TextFormula(clsLorvane& self, Arguments args);
+Outcome<WorksheetValue> TextFormula(FunctionContext& self, Arguments args);
 
 }  // namespace lorvane::formula

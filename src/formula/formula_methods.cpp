@@ -7,34 +7,58 @@ namespace lorvane {
 namespace {
 
 constexpr ParamSpec kRegexParams[] = {
-    {"string_to_search", false, "The text to search; a number is searched in its number text."},
-    {"regex", false, "The regular expression, in JavaScript syntax, used as written."},
-    {"case_sensitive", true, "FALSE ignores letter case.", "TRUE"},
-    {"replace_text", true,
-     "The replacement, with the tokens $1 to $99, $&, $`, $' and $$; given, the function replaces "
-     "(\"\" deletes the match when return_type is omitted, 0 or TRUE).",
-     "none: search"},
-    {"return_type", true,
-     "Searching: 1 position, 2 length, 3 text of the first match, 4 number of matches, 5, 6, 7 lists of "
-     "all positions, lengths, texts. Replacing: TRUE, 4, 5, 6 or 7 replace every match.",
-     "1 when searching, 0 (the first match) when replacing"},
-    {"not_found_return", true, "The result when nothing matches or the pattern cannot be used.", "\"#VALUE!\""},
+    {.name = "string_to_search",
+     .kind = ParamKind::kText,
+     .description = "The text to search; a number is searched in its number text."},
+    {.name = "regex",
+     .kind = ParamKind::kText,
+     .description = "The regular expression, in JavaScript syntax, used as written."},
+    {.name = "case_sensitive",
+     .kind = ParamKind::kBoolean,
+     .optional = true,
+     .description = "FALSE ignores letter case.",
+     .default_value = DefaultValue::Boolean(true)},
+    {.name = "replace_text",
+     .kind = ParamKind::kText,
+     .optional = true,
+     .description = "The replacement, with the tokens $1 to $99, $&, $`, $' and $$; given, the function replaces "
+                    "(\"\" deletes the match when return_type is omitted, 0 or TRUE).",
+     .default_text = "none: search"},
+    {.name = "return_type",
+     .kind = ParamKind::kAny,
+     .optional = true,
+     .description = "Searching: 1 position, 2 length, 3 text of the first match, 4 number of matches, 5, 6, 7 lists of "
+                    "all positions, lengths, texts. Replacing: TRUE, 4, 5, 6 or 7 replace every match.",
+     .default_text = "1 when searching, 0 (the first match) when replacing"},
+    {.name = "not_found_return",
+     .kind = ParamKind::kAny,
+     .optional = true,
+     .description = "The result when nothing matches or the pattern cannot be used.",
+     .default_value = DefaultValue::Text(u"#VALUE!")},
 };
 constexpr ParamSpec kOrdinalParams[] = {
-    {"num", false, "The number, or any text that ends in a digit."},
-    {"exclude_num", true, "TRUE returns the indicator alone.", "FALSE"},
-    {"upper_case", true, "TRUE returns the result in capitals.", "FALSE"},
+    {.name = "num", .kind = ParamKind::kAny, .description = "The number, or any text that ends in a digit."},
+    {.name = "exclude_num",
+     .kind = ParamKind::kBoolean,
+     .optional = true,
+     .description = "TRUE returns the indicator alone.",
+     .default_value = DefaultValue::Boolean(false)},
+    {.name = "upper_case",
+     .kind = ParamKind::kBoolean,
+     .optional = true,
+     .description = "TRUE returns the result in capitals.",
+     .default_value = DefaultValue::Boolean(false)},
 };
 constexpr ParamSpec kConcatulaParams[] = {
-    {"text_formula", false,
-     "A formula of one operator between two numbers, held as text, such as \"=2+3\" or \"5>=3\"."},
+    {.name = "text_formula",
+     .kind = ParamKind::kText,
+     .description = "A formula of one operator between two numbers, held as text, such as \"=2+3\" or \"5>=3\"."},
 };
 
 }  // namespace
 
 extern const MethodSpec kRegexMethod = {
-    .slot = 2, .name = "lvREGEX", .params = kRegexParams, .result = ResultKind::kValue, .trap = true,
-    .failure = FailureResult::kNotFoundReturn, .not_found_return_index = 5,
+    .name = "lvREGEX", .params = kRegexParams, .result = ResultKind::kValue, .failure = FailureResult::kNotFoundReturn, .not_found_return_index = 5,
     .summary = "Regular-expression search and replace.",
     .registration_row = 0, .registered_description = "",
     .help =
@@ -109,9 +133,7 @@ extern const MethodSpec kRegexMethod = {
     .body = formula::RegexFunction};
 
 extern const MethodSpec kOrdinalMethod = {
-    .slot = 7, .name = "lvST", .params = kOrdinalParams, .result = ResultKind::kValue, .trap = true,
-    .failure = FailureResult::kValueText, .not_found_return_index = -1,
-    .summary = "The English ordinal indicator of a number.",
+    .name = "lvST", .params = kOrdinalParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText, .summary = "The English ordinal indicator of a number.",
     .registration_row = 19, .registered_description = "Returns the English ordinal indicator of a cardinal number.",
     .help =
         "Returns the English ordinal indicator of a number (st, nd, rd or th), appended to the number or "
@@ -141,9 +163,7 @@ extern const MethodSpec kOrdinalMethod = {
     .body = formula::OrdinalIndicator};
 
 extern const MethodSpec kConcatulaMethod = {
-    .slot = 8, .name = "lvCONCATULA", .params = kConcatulaParams, .result = ResultKind::kValue, .trap = true,
-    .failure = FailureResult::kValueText, .not_found_return_index = -1,
-    .summary = "Evaluates a one-operator formula held as text.",
+    .name = "lvCONCATULA", .params = kConcatulaParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText, .summary = "Evaluates a one-operator formula held as text.",
     .registration_row = 20,
     .registered_description = "Evaluates a concatenated formula, or any other all-text formula in which the "
                               "operator is text.",

@@ -26,7 +26,7 @@ std::u16string_view IndicatorFor(char16_t last_digit, bool teen) {
 
 }  // namespace
 
-Outcome<WorksheetValue> OrdinalIndicator(clsLorvane&, Arguments args) {
+Outcome<WorksheetValue> OrdinalIndicator(FunctionContext&, Arguments args) {
   LV_ASSIGN(const std::u16string text, ToTextLoose(args[kNum]));
   // Only a digit converts to a whole number here; any other last character, or none, fails.
   if (text.empty() || text.back() < u'0' || text.back() > u'9')

@@ -113,7 +113,7 @@ WorksheetValue SearchResult(int code, std::u16string_view text, const std::vecto
 
 }  // namespace
 
-Outcome<WorksheetValue> RegexFunction(clsLorvane&, Arguments args) {
+Outcome<WorksheetValue> RegexFunction(FunctionContext&, Arguments args) {
   platform::RegexService regex;
   if (args[kCaseSensitive].is_missing()) args[kCaseSensitive] = WorksheetValue::Boolean(true);
   if (args[kNotFoundReturn].is_missing()) args[kNotFoundReturn] = ValueErrorText();

@@ -28,7 +28,7 @@ WorksheetValue SplitAtOperator(std::u16string_view text, double return_type) {
 
 }  // namespace
 
-Outcome<WorksheetValue> TextFormula(clsLorvane&, Arguments args) {
+Outcome<WorksheetValue> TextFormula(FunctionContext&, Arguments args) {
   Outcome<std::u16string> formula = ToText(args[0]);
   if (!formula.ok()) return std::move(formula).failure();
   std::u16string_view text = formula.value();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "component/cls_lorvane.h"
 #include "component/values/text_primitives.h"
 
 namespace lorvane::fuzzy {
@@ -81,7 +80,7 @@ struct PassTexts {
 
 }  // namespace
 
-Status FindBestCommonText(clsLorvane& self, std::u16string_view first, std::u16string_view second,
+Status FindBestCommonText(FunctionContext& self, std::u16string_view first, std::u16string_view second,
                           SearchLimits& limits) {
   SearchStatistics statistics;
   LV_TRY(FindCommonTextInto(self.best_common_text(), first, second, limits, &statistics));
@@ -90,7 +89,7 @@ Status FindBestCommonText(clsLorvane& self, std::u16string_view first, std::u16s
   return Ok();
 }
 
-Outcome<Comparison> CompareTexts(clsLorvane& self, std::u16string_view text_1, std::u16string_view text_2,
+Outcome<Comparison> CompareTexts(FunctionContext& self, std::u16string_view text_1, std::u16string_view text_2,
                                  const CompareOptions& options) {
   const bool first_is_longer = text_1.size() >= text_2.size();
   std::u16string_view longer = first_is_longer ? text_1 : text_2;

@@ -17,10 +17,7 @@
 
 #include "component/values/failure.h"
 #include "fuzzy/common_text_search.h"
-
-namespace lorvane {
-class clsLorvane;
-}
+#include "platform/function_context.h"
 
 namespace lorvane::fuzzy {
 
@@ -45,10 +42,10 @@ struct Comparison {
 
 // FindCommonText at the top level of a comparison: clears the instance's best common
 // text, searches, and leaves the result there; the steps taken come off the budget.
-Status FindBestCommonText(clsLorvane& self, std::u16string_view first, std::u16string_view second,
+Status FindBestCommonText(FunctionContext& self, std::u16string_view first, std::u16string_view second,
                                            SearchLimits& limits);
 
-Outcome<Comparison> CompareTexts(clsLorvane& self, std::u16string_view text_1, std::u16string_view text_2,
+Outcome<Comparison> CompareTexts(FunctionContext& self, std::u16string_view text_1, std::u16string_view text_2,
                                  const CompareOptions& options);
 
 }  // namespace lorvane::fuzzy

@@ -1,7 +1,6 @@
 // The fuzzy comparison functions.
 #include <vector>
 
-#include "component/cls_lorvane.h"
 #include "component/values/comparisons.h"
 #include "component/values/conversions.h"
 #include "component/method_table.h"
@@ -18,8 +17,6 @@ constexpr double kDefaultStrength = 0.75;
 enum CompareParam : std::size_t { kCompare1, kCompare2, kReturnType, kCompareCase, kCompareOutOfOrder, kCompareStrength };
 enum MatchParam : std::size_t { kMatch1, kMatch2, kMatchCase, kMinStrength, kMinStrengthType, kMatchOutOfOrder, kMatchStrength };
 
-constexpr int kIsFuzzyMatchFunctionSlot = 12;
-constexpr int kFuzzyCompareFunctionSlot = 14;
 
 template <class T, class Convert>
 Outcome<T> Optional(const WorksheetValue& value, T when_missing, Convert convert) {
@@ -35,7 +32,7 @@ Outcome<std::u16string_view> TextOf(const WorksheetValue& value, std::u16string&
   return std::u16string_view(converted);
 }
 
-Outcome<WorksheetValue> lvFUZZYCOMPARE_Function(clsLorvane& self, Arguments args) {
+Outcome<WorksheetValue> lvFUZZYCOMPARE_Function(FunctionContext& self, Arguments args) {
   // Defaults stay in working values; the arguments are left as they came.
   LV_ASSIGN(const int32_t return_type, Optional<int32_t>(args[kReturnType], 1, ToWholeNumber));
   fuzzy::CompareOptions options;
@@ -59,7 +56,7 @@ Outcome<WorksheetValue> lvFUZZYCOMPARE_Function(clsLorvane& self, Arguments args
   }
 }
 
-Outcome<WorksheetValue> lvISFUZZYMATCH_Function(clsLorvane& self, Arguments args) {
+Outcome<WorksheetValue> lvISFUZZYMATCH_Function(FunctionContext& self, Arguments args) {
   if (args[kMinStrength].is_missing()) args[kMinStrength] = WorksheetValue::Number(kDefaultMinMatchStrength);
   // Score types 1, 2 and 3 are return types 3, 4 and 5 of lvFUZZYCOMPARE; any other
   // value picks whatever return type the sum gives.
@@ -70,63 +67,119 @@ Outcome<WorksheetValue> lvISFUZZYMATCH_Function(clsLorvane& self, Arguments args
   }
   std::vector<WorksheetValue> compare_args = {args[kMatch1], args[kMatch2], WorksheetValue::Number(return_type),
                                               args[kMatchCase], args[kMatchOutOfOrder], args[kMatchStrength]};
-  LV_ASSIGN(const WorksheetValue score, self.Call(MethodBySlot(kFuzzyCompareFunctionSlot), compare_args));
+  LV_ASSIGN(const WorksheetValue score, lvFUZZYCOMPARE_Function(self, compare_args));
   LV_ASSIGN(const std::partial_ordering order, CompareValues(score, args[kMinStrength]));
   return WorksheetValue::Boolean(order == std::partial_ordering::greater || order == std::partial_ordering::equivalent);
 }
 
-// The worksheet functions run their working twins through the component's own
-// interface, inside their traps.
-Outcome<WorksheetValue> lvFUZZYCOMPARE(clsLorvane& self, Arguments args) {
-  return self.Call(MethodBySlot(kFuzzyCompareFunctionSlot), args);
+// The worksheet functions run their working twins inside their own traps, which the
+// dispatch applies around these bodies.
+Outcome<WorksheetValue> lvFUZZYCOMPARE(FunctionContext& self, Arguments args) {
+  return lvFUZZYCOMPARE_Function(self, args);
 }
 
-Outcome<WorksheetValue> lvISFUZZYMATCH(clsLorvane& self, Arguments args) {
-  return self.Call(MethodBySlot(kIsFuzzyMatchFunctionSlot), args);
+Outcome<WorksheetValue> lvISFUZZYMATCH(FunctionContext& self, Arguments args) {
+  return lvISFUZZYMATCH_Function(self, args);
 }
 
 // Declared with their full parameter lists for the add-in; they do no work.
-Outcome<WorksheetValue> lvFUZZYLOOKUP(clsLorvane&, Arguments) { return WorksheetValue::Empty(); }
-Outcome<WorksheetValue> lvFUZZYVLOOKUP(clsLorvane&, Arguments) { return WorksheetValue::Empty(); }
+Outcome<WorksheetValue> lvFUZZYLOOKUP(FunctionContext&, Arguments) { return WorksheetValue::Empty(); }
+Outcome<WorksheetValue> lvFUZZYVLOOKUP(FunctionContext&, Arguments) { return WorksheetValue::Empty(); }
 
 constexpr ParamSpec kLookupParams[] = {
-    {"find_text", false, "The text to look for."},
-    {"lookup_range", false, "The list to look in."},
-    {"return_type", true, "The kind of result (not used yet).", "none"},
-    {"return_index", true, "Which match (not used yet).", "none"},
+    {.name = "find_text", .kind = ParamKind::kText, .description = "The text to look for."},
+    {.name = "lookup_range", .kind = ParamKind::kRange, .description = "The list to look in."},
+    {.name = "return_type",
+     .kind = ParamKind::kWholeNumber,
+     .optional = true,
+     .description = "The kind of result (not used yet).",
+     .default_text = "none"},
+    {.name = "return_index",
+     .kind = ParamKind::kWholeNumber,
+     .optional = true,
+     .description = "Which match (not used yet).",
+     .default_text = "none"},
 };
 constexpr ParamSpec kVLookupParams[] = {
-    {"lookup_value", false, "The value to look for."},
-    {"table_array", false, "The table to look in."},
-    {"col_index_num", true, "The column of the result (not used yet).", "none"},
-    {"col_lookup_num", true, "The column to look in (not used yet).", "none"},
-    {"min_fuzzy_match_score", true, "The lowest score that counts (not used yet).", "none"},
-    {"return_type", true, "The kind of result (not used yet).", "none"},
+    {.name = "lookup_value", .kind = ParamKind::kAny, .description = "The value to look for."},
+    {.name = "table_array", .kind = ParamKind::kRange, .description = "The table to look in."},
+    {.name = "col_index_num",
+     .kind = ParamKind::kWholeNumber,
+     .optional = true,
+     .description = "The column of the result (not used yet).",
+     .default_text = "none"},
+    {.name = "col_lookup_num",
+     .kind = ParamKind::kWholeNumber,
+     .optional = true,
+     .description = "The column to look in (not used yet).",
+     .default_text = "none"},
+    {.name = "min_fuzzy_match_score",
+     .kind = ParamKind::kNumber,
+     .optional = true,
+     .description = "The lowest score that counts (not used yet).",
+     .default_text = "none"},
+    {.name = "return_type",
+     .kind = ParamKind::kWholeNumber,
+     .optional = true,
+     .description = "The kind of result (not used yet).",
+     .default_text = "none"},
 };
 constexpr ParamSpec kMatchParams[] = {
-    {"fuzzy_string_1", false, "The first text."},
-    {"fuzzy_string_2", false, "The second text."},
-    {"case_sensitive", true, "TRUE makes letter case count; FALSE compares the upper-case forms.", "TRUE"},
-    {"min_match_strength", true, "The score that the texts must reach.", "0.666666666666666"},
-    {"min_match_strength_type", true,
-     "Which score is compared: 1 relative to the longer text, 2 to the shorter, 3 to their mean length.", "1"},
-    {"include_out_of_order_matches", true, "TRUE also counts common characters in a different order.", "TRUE"},
-    {"out_of_order_match_strength", true,
-     "The weight of the first out-of-order pass; each later pass counts a further power of it. Above 1 counts as 1.",
-     "0.75"},
+    {.name = "fuzzy_string_1", .kind = ParamKind::kText, .description = "The first text."},
+    {.name = "fuzzy_string_2", .kind = ParamKind::kText, .description = "The second text."},
+    {.name = "case_sensitive",
+     .kind = ParamKind::kBoolean,
+     .optional = true,
+     .description = "TRUE makes letter case count; FALSE compares the upper-case forms.",
+     .default_value = DefaultValue::Boolean(true)},
+    {.name = "min_match_strength",
+     .kind = ParamKind::kNumber,
+     .optional = true,
+     .description = "The score that the texts must reach.",
+     .default_value = DefaultValue::Number(0.666666666666666)},
+    {.name = "min_match_strength_type",
+     .kind = ParamKind::kWholeNumber,
+     .optional = true,
+     .description = "Which score is compared: 1 relative to the longer text, 2 to the shorter, 3 to their mean length.",
+     .default_value = DefaultValue::Number(1)},
+    {.name = "include_out_of_order_matches",
+     .kind = ParamKind::kBoolean,
+     .optional = true,
+     .description = "TRUE also counts common characters in a different order.",
+     .default_value = DefaultValue::Boolean(true)},
+    {.name = "out_of_order_match_strength",
+     .kind = ParamKind::kNumber,
+     .optional = true,
+     .description = "The weight of the first out-of-order pass; each later pass counts a further power of it. Above 1 "
+                    "counts as 1.",
+     .default_value = DefaultValue::Number(0.75)},
 };
 constexpr ParamSpec kCompareParams[] = {
-    {"fuzzy_string_1", false, "The first text."},
-    {"fuzzy_string_2", false, "The second text."},
-    {"return_type", true,
-     "1 the common text, 2 its length, 3 the score relative to the longer text, 4 to the shorter, 5 to their mean "
-     "length.",
-     "1"},
-    {"case_sensitive", true, "TRUE makes letter case count; FALSE compares the upper-case forms.", "TRUE"},
-    {"include_out_of_order_matches", true, "TRUE also counts common characters in a different order.", "TRUE"},
-    {"out_of_order_match_strength", true,
-     "The weight of the first out-of-order pass; each later pass counts a further power of it. Above 1 counts as 1.",
-     "0.75"},
+    {.name = "fuzzy_string_1", .kind = ParamKind::kText, .description = "The first text."},
+    {.name = "fuzzy_string_2", .kind = ParamKind::kText, .description = "The second text."},
+    {.name = "return_type",
+     .kind = ParamKind::kWholeNumber,
+     .optional = true,
+     .description =
+         "1 the common text, 2 its length, 3 the score relative to the longer text, 4 to the shorter, 5 to their mean "
+         "length.",
+     .default_value = DefaultValue::Number(1)},
+    {.name = "case_sensitive",
+     .kind = ParamKind::kBoolean,
+     .optional = true,
+     .description = "TRUE makes letter case count; FALSE compares the upper-case forms.",
+     .default_value = DefaultValue::Boolean(true)},
+    {.name = "include_out_of_order_matches",
+     .kind = ParamKind::kBoolean,
+     .optional = true,
+     .description = "TRUE also counts common characters in a different order.",
+     .default_value = DefaultValue::Boolean(true)},
+    {.name = "out_of_order_match_strength",
+     .kind = ParamKind::kNumber,
+     .optional = true,
+     .description = "The weight of the first out-of-order pass; each later pass counts a further power of it. Above 1 "
+                    "counts as 1.",
+     .default_value = DefaultValue::Number(0.75)},
 };
 
 #define LV_FUZZY_LIMITS_TEXT                                                                                     \
@@ -180,51 +233,41 @@ constexpr const char kMatchHelp[] =
 }  // namespace
 
 extern const MethodSpec kFuzzyLookupMethod = {
-    .slot = 9, .name = "lvFUZZYLOOKUP", .params = kLookupParams, .result = ResultKind::kValue, .trap = false,
-    .failure = FailureResult::kCannotFail, .not_found_return_index = -1,
-    .summary = "Finds which items of a list most closely resemble a target item.",
+    .name = "lvFUZZYLOOKUP", .params = kLookupParams, .result = ResultKind::kValue, .failure = FailureResult::kCannotFail, .summary = "Finds which items of a list most closely resemble a target item.",
     .registration_row = 17,
     .registered_description = "Finds which items in a list most closely resemble a target item.",
     .help = "Reserved: returns an empty result for any arguments, which it does not read.", .body = lvFUZZYLOOKUP};
 
 extern const MethodSpec kFuzzyVLookupMethod = {
-    .slot = 10, .name = "lvFUZZYVLOOKUP", .params = kVLookupParams, .result = ResultKind::kValue, .trap = false,
-    .failure = FailureResult::kCannotFail, .not_found_return_index = -1,
-    .summary = "A fuzzy vertical lookup.",
+    .name = "lvFUZZYVLOOKUP", .params = kVLookupParams, .result = ResultKind::kValue, .failure = FailureResult::kCannotFail, .summary = "A fuzzy vertical lookup.",
     .registration_row = 0, .registered_description = "",
     .help = "Reserved: returns an empty result for any arguments, which it does not read.", .body = lvFUZZYVLOOKUP};
 
 extern const MethodSpec kIsFuzzyMatchMethod = {
-    .slot = 11, .name = "lvISFUZZYMATCH", .params = kMatchParams, .result = ResultKind::kValue, .trap = true,
-    .failure = FailureResult::kPositiveInfinity, .not_found_return_index = -1,
-    .summary = "Whether two texts are alike enough.",
+    .name = "lvISFUZZYMATCH", .params = kMatchParams, .result = ResultKind::kValue, .failure = FailureResult::kPositiveInfinity, .summary = "Whether two texts are alike enough.",
     .registration_row = 16,
     .registered_description = "Compares two text strings and determines whether they are alike enough to meet a "
                               "minimum fuzzy match score.",
     .help = kMatchHelp, .body = lvISFUZZYMATCH};
 
 extern const MethodSpec kIsFuzzyMatchFunctionMethod = {
-    .slot = 12, .name = "lvISFUZZYMATCH_Function", .params = kMatchParams, .result = ResultKind::kValue,
-    .trap = false, .failure = FailureResult::kCallFails, .not_found_return_index = -1,
-    .summary = "lvISFUZZYMATCH without its trap.",
+    .name = "lvISFUZZYMATCH_Function", .params = kMatchParams, .result = ResultKind::kValue,
+    .failure = FailureResult::kCallFails, .summary = "lvISFUZZYMATCH without its trap.",
     .registration_row = 0, .registered_description = "",
     .help = "lvISFUZZYMATCH without its trap: the same result, and a failed call where lvISFUZZYMATCH gives positive "
             "infinity.",
     .body = lvISFUZZYMATCH_Function};
 
 extern const MethodSpec kFuzzyCompareMethod = {
-    .slot = 13, .name = "lvFUZZYCOMPARE", .params = kCompareParams, .result = ResultKind::kValue, .trap = true,
-    .failure = FailureResult::kMinusOneInt16, .not_found_return_index = -1,
-    .summary = "Compares two texts: their common text or a score.",
+    .name = "lvFUZZYCOMPARE", .params = kCompareParams, .result = ResultKind::kValue, .failure = FailureResult::kMinusOneInt16, .summary = "Compares two texts: their common text or a score.",
     .registration_row = 15,
     .registered_description = "Compares two text strings. Returns the string they have in common, or a fuzzy "
                               "comparison score.",
     .help = kCompareHelp, .body = lvFUZZYCOMPARE};
 
 extern const MethodSpec kFuzzyCompareFunctionMethod = {
-    .slot = 14, .name = "lvFUZZYCOMPARE_Function", .params = kCompareParams, .result = ResultKind::kValue,
-    .trap = false, .failure = FailureResult::kCallFails, .not_found_return_index = -1,
-    .summary = "lvFUZZYCOMPARE without its trap.",
+    .name = "lvFUZZYCOMPARE_Function", .params = kCompareParams, .result = ResultKind::kValue,
+    .failure = FailureResult::kCallFails, .summary = "lvFUZZYCOMPARE without its trap.",
     .registration_row = 0, .registered_description = "",
     .help = "lvFUZZYCOMPARE without its trap: the same result, and a failed call where lvFUZZYCOMPARE gives -1.",
     .body = lvFUZZYCOMPARE_Function};

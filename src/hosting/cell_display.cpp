@@ -4,7 +4,7 @@
 #include "component/values/utf.h"
 #include "hosting/error_names.h"
 
-namespace lorvane::cli {
+namespace lorvane {
 
 namespace {
 
@@ -65,4 +65,4 @@ std::string CellDisplay(const WorksheetValue& value) {
   return out.Take();
 }
 
-}  // namespace lorvane::cli
+}  // namespace lorvane

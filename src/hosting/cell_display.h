@@ -14,7 +14,7 @@
 #include "component/values/worksheet_value.h"
 #include "hosting/output_buffer.h"
 
-namespace lorvane::cli {
+namespace lorvane {
 
 // The value as lines, each ending in a line end.
 void WriteCellDisplay(const WorksheetValue& value, OutputBuffer& out);
@@ -23,4 +23,4 @@ std::string CellDisplay(const WorksheetValue& value);
 // array-constant form {a,b;c,d}.
 void WriteOneCell(const WorksheetValue& value, OutputBuffer& out);
 
-}  // namespace lorvane::cli
+}  // namespace lorvane

@@ -3,7 +3,7 @@
 #include "component/values/conversions.h"
 #include "component/values/utf.h"
 
-namespace lorvane::cli {
+namespace lorvane {
 
 namespace {
 
@@ -29,4 +29,4 @@ WorksheetValue ReadCell(std::string_view field_utf8, bool keep_text) {
   return WorksheetValue::Text(std::move(text));
 }
 
-}  // namespace lorvane::cli
+}  // namespace lorvane

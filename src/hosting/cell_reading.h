@@ -8,8 +8,8 @@
 
 #include "component/values/worksheet_value.h"
 
-namespace lorvane::cli {
+namespace lorvane {
 
 WorksheetValue ReadCell(std::string_view field_utf8, bool keep_text);
 
-}  // namespace lorvane::cli
+}  // namespace lorvane

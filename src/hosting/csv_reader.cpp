@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace lorvane::cli {
+namespace lorvane {
 
 namespace {
 constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
@@ -188,4 +188,4 @@ CsvReader::Status CsvReader::Read(CsvBatch& batch, std::size_t max_records, std:
   return Status::kRecords;
 }
 
-}  // namespace lorvane::cli
+}  // namespace lorvane

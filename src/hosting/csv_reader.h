@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lorvane::cli {
+namespace lorvane {
 
 // A run of records: the fields' bytes (quotes removed) held together, so that a batch is
 // reused from row to row without allocating per field.
@@ -112,4 +112,4 @@ class CsvReader {
   bool special_[256] = {};
 };
 
-}  // namespace lorvane::cli
+}  // namespace lorvane

@@ -1,6 +1,6 @@
 #include "hosting/csv_writer.h"
 
-namespace lorvane::cli {
+namespace lorvane {
 
 void AppendCsvField(std::string& out, std::string_view field, char separator) {
   // A field that begins with a byte-order mark is quoted: at the start of a file a reader
@@ -24,4 +24,4 @@ void AppendCsvField(std::string& out, std::string_view field, char separator) {
   out.push_back('"');
 }
 
-}  // namespace lorvane::cli
+}  // namespace lorvane

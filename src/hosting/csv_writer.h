@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-namespace lorvane::cli {
+namespace lorvane {
 
 void AppendCsvField(std::string& out, std::string_view field, char separator);
 
-}  // namespace lorvane::cli
+}  // namespace lorvane

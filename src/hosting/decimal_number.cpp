@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <system_error>
 
-namespace lorvane::cli {
+namespace lorvane {
 
 namespace {
 
@@ -50,4 +50,4 @@ DecimalRead ReadDecimalNumber(std::string_view text, double& out) {
   return DecimalRead::kOk;
 }
 
-}  // namespace lorvane::cli
+}  // namespace lorvane

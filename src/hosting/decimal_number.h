@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace lorvane::cli {
+namespace lorvane {
 
 enum class DecimalRead { kOk, kOverflow };
 
@@ -12,4 +12,4 @@ enum class DecimalRead { kOk, kOverflow };
 // sign); one too large is an overflow, since an infinity is no number that was written.
 DecimalRead ReadDecimalNumber(std::string_view text, double& out);
 
-}  // namespace lorvane::cli
+}  // namespace lorvane

@@ -2,7 +2,7 @@
 
 #include "component/values/worksheet_value.h"
 
-namespace lorvane::cli {
+namespace lorvane {
 
 const NamedError kErrorNames[7] = {
     {"#DIV/0!", host_errors::kDiv0}, {"#VALUE!", host_errors::kValue}, {"#NULL!", host_errors::kNull},
@@ -30,4 +30,4 @@ std::optional<int32_t> ErrorNumber(std::u16string_view name) {
   return std::nullopt;
 }
 
-}  // namespace lorvane::cli
+}  // namespace lorvane

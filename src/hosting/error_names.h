@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace lorvane::cli {
+namespace lorvane {
 
 // "#VALUE!" for 2015, ...; nullopt for a number that has no name.
 std::optional<std::string_view> ErrorName(int32_t host_error_number);
@@ -18,4 +18,4 @@ struct NamedError {
 };
 extern const NamedError kErrorNames[7];
 
-}  // namespace lorvane::cli
+}  // namespace lorvane

@@ -1,27 +1,6 @@
 #include "hosting/formula_evaluator.h"
 
-namespace lorvane::cli {
-
-std::vector<WorksheetValue> ArrangeArguments(const MethodSpec& method, std::vector<WorksheetValue> written) {
-  const std::size_t count = method.params.size();
-  std::vector<WorksheetValue> args;
-  args.reserve(count);
-  std::size_t next = 0;
-  for (std::size_t p = 0; p < count; ++p) {
-    if (!method.params[p].is_list) {
-      args.push_back(next < written.size() ? std::move(written[next++]) : WorksheetValue::Missing());
-      continue;
-    }
-    // The list takes every written argument except those that the parameters after it need.
-    const std::size_t after = count - p - 1;
-    const std::size_t end = written.size() > next + after ? written.size() - after : next;
-    std::vector<WorksheetValue> list(std::make_move_iterator(written.begin() + static_cast<std::ptrdiff_t>(next)),
-                                     std::make_move_iterator(written.begin() + static_cast<std::ptrdiff_t>(end)));
-    next = end;
-    args.push_back(WorksheetValue::Array(ArrayValue::OneDimensional(std::move(list))));
-  }
-  return args;
-}
+namespace lorvane {
 
 Outcome<WorksheetValue> EvaluateFormula(const FormulaNode& formula, clsLorvane& lorvane,
                                         const ReferenceResolver& resolve) {
@@ -35,7 +14,7 @@ void RepeatedEvaluation::Prepare(const FormulaNode& node) {
   if (node.kind != FormulaNode::Kind::kCall) return;
   const MethodSpec& method = *node.method;
   bool direct = node.arguments.size() <= method.params.size();
-  for (const ParamSpec& param : method.params) direct = direct && !param.is_list;
+  for (const ParamSpec& param : method.params) direct = direct && !param.is_list();
   calls_.push_back(CallArguments{std::vector<WorksheetValue>(method.params.size()), direct});
   for (const FormulaNode& argument : node.arguments) Prepare(argument);
 }
@@ -72,10 +51,9 @@ Outcome<WorksheetValue> RepeatedEvaluation::Evaluate(const FormulaNode& node, st
       LV_ASSIGN(WorksheetValue value, Evaluate(argument, next_call, lorvane, resolve));
       written.push_back(std::move(value));
     }
-    call.values = ArrangeArguments(*node.method, std::move(written));
+    call.values = std::move(written);
   }
-  LV_ASSIGN(WorksheetValue result, lorvane.Call(*node.method, call.values));
-  return node.method->result == ResultKind::kNone ? WorksheetValue() : result;
+  return CallFunction(lorvane, *node.method, call.values, call.direct ? ArgumentForm::kOnePerParameter : ArgumentForm::kWorksheet);
 }
 
-}  // namespace lorvane::cli
+}  // namespace lorvane

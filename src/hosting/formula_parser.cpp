@@ -6,7 +6,7 @@
 #include "hosting/decimal_number.h"
 #include "hosting/error_names.h"
 
-namespace lorvane::cli {
+namespace lorvane {
 
 namespace {
 
@@ -245,7 +245,7 @@ bool Parser::Call(FormulaNode& out, const MethodSpec& method, std::u16string_vie
     }
   }
   bool has_list = false;
-  for (const ParamSpec& param : method.params) has_list = has_list || param.is_list;
+  for (const ParamSpec& param : method.params) has_list = has_list || param.is_list();
   const std::size_t most = method.params.size();
   if (!has_list && out.arguments.size() > most)
     return Fail(out.arguments[most].position,
@@ -305,4 +305,4 @@ std::string PointAt(std::u16string_view formula, std::size_t position) {
   return line + "\n" + std::string(column, ' ') + "^";
 }
 
-}  // namespace lorvane::cli
+}  // namespace lorvane

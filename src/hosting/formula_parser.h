@@ -20,7 +20,7 @@
 
 #include "hosting/formula_tree.h"
 
-namespace lorvane::cli {
+namespace lorvane {
 
 // Calls nest at most this deep: the tree is walked by recursion.
 inline constexpr int kMaxFormulaDepth = 100;
@@ -40,4 +40,4 @@ std::variant<FormulaNode, FormulaSyntaxError> ParseFormula(std::u16string_view f
 // The formula on one line and a caret under the place of the error, for a message.
 std::string PointAt(std::u16string_view formula, std::size_t position);
 
-}  // namespace lorvane::cli
+}  // namespace lorvane

@@ -15,7 +15,7 @@
 #include "component/method_table.h"
 #include "component/values/worksheet_value.h"
 
-namespace lorvane::cli {
+namespace lorvane {
 
 struct FormulaNode {
   enum class Kind {
@@ -36,4 +36,4 @@ struct FormulaNode {
   bool bracketed = false;  // kReference: written as "[name]"
 };
 
-}  // namespace lorvane::cli
+}  // namespace lorvane

@@ -1,6 +1,6 @@
 #include "hosting/output_buffer.h"
 
-namespace lorvane::cli {
+namespace lorvane {
 
 void OutputBuffer::Drain() {
   if (stream_ == nullptr || text_.empty()) return;
@@ -14,4 +14,4 @@ bool OutputBuffer::Flush() {
   return !failed_;
 }
 
-}  // namespace lorvane::cli
+}  // namespace lorvane

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace lorvane::cli {
+namespace lorvane {
 
 class OutputBuffer {
  public:
@@ -41,4 +41,4 @@ class OutputBuffer {
   bool failed_ = false;
 };
 
-}  // namespace lorvane::cli
+}  // namespace lorvane

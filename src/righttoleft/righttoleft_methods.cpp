@@ -2,7 +2,6 @@
 // SUBSTITUTE.
 #include <optional>
 
-#include "component/cls_lorvane.h"
 #include "component/values/conversions.h"
 #include "component/method_table.h"
 #include "component/values/text_primitives.h"
@@ -13,45 +12,67 @@ namespace lorvane {
 
 namespace {
 
-constexpr ParamSpec kReverseParams[] = {{"text", false, "The text to reverse."}};
-constexpr ParamSpec kWithinTextParam = {"within_text", false,
-                                       "The text to search in; a number is searched in its number text."};
+constexpr ParamSpec kReverseParams[] = {
+    {.name = "text", .kind = ParamKind::kText, .description = "The text to reverse."}};
+constexpr ParamSpec kWithinTextParam = {
+    .name = "within_text",
+    .kind = ParamKind::kText,
+    .description = "The text to search in; a number is searched in its number text."};
 constexpr ParamSpec kStartNumParam = {
-    "start_num", true,
-    "The character, counted from the right (the last is 1), at which the search starts going left; "
-    "handed to the host as given.",
-    "1"};
-constexpr ParamSpec kFindParams[] = {{"find_text", false, "The text to find."}, kWithinTextParam, kStartNumParam};
+    .name = "start_num",
+    .kind = ParamKind::kWholeNumber,
+    .optional = true,
+    .description =
+        "The character, counted from the right (the last is 1), at which the search starts going left; "
+        "handed to the host as given.",
+    .default_value = DefaultValue::Number(1)};
+constexpr ParamSpec kFindParams[] = {
+    {.name = "find_text", .kind = ParamKind::kText, .description = "The text to find."},
+    kWithinTextParam,
+    kStartNumParam};
 constexpr ParamSpec kSearchParams[] = {
-    {"find_text", false,
-     "The text to find, with ? for any one character, * for any run of characters and ~ before a "
-     "character to take it literally. The function writes its rewritten form back (see the help)."},
+    {.name = "find_text",
+     .kind = ParamKind::kText,
+     .description = "The text to find, with ? for any one character, * for any run of characters and ~ before a "
+                    "character to take it literally. The function writes its rewritten form back (see the help)."},
     kWithinTextParam,
     kStartNumParam,
 };
 constexpr ParamSpec kReplaceParams[] = {
-    {"old_text", false, "The text in which to replace characters."},
-    {"start_num", false,
-     "The position, counted from the right (the last character is 1), of the rightmost character to "
-     "replace."},
-    {"num_chars", false, "How many characters to replace, going left from start_num; 0 inserts."},
-    {"new_text", false, "The replacement, in its normal reading order."},
+    {.name = "old_text", .kind = ParamKind::kText, .description = "The text in which to replace characters."},
+    {.name = "start_num",
+     .kind = ParamKind::kWholeNumber,
+     .description = "The position, counted from the right (the last character is 1), of the rightmost character to "
+                    "replace."},
+    {.name = "num_chars",
+     .kind = ParamKind::kWholeNumber,
+     .description = "How many characters to replace, going left from start_num; 0 inserts."},
+    {.name = "new_text", .kind = ParamKind::kText, .description = "The replacement, in its normal reading order."},
 };
 constexpr ParamSpec kMidParams[] = {
-    {"text", false, "The text; a number is cut from its number text."},
-    {"start_num", false,
-     "The position, counted from the right (the last character is 1), of the rightmost character to "
-     "return; rounded to a whole number, halves to even."},
-    {"num_chars", false, "How many characters to return, going left from start_num."},
+    {.name = "text", .kind = ParamKind::kText, .description = "The text; a number is cut from its number text."},
+    {.name = "start_num",
+     .kind = ParamKind::kWholeNumber,
+     .description = "The position, counted from the right (the last character is 1), of the rightmost character to "
+                    "return; rounded to a whole number, halves to even."},
+    {.name = "num_chars",
+     .kind = ParamKind::kWholeNumber,
+     .description = "How many characters to return, going left from start_num."},
 };
 constexpr ParamSpec kSubstituteParams[] = {
-    {"text", false, "The text."},
-    {"old_text", false, "The text to replace (case-sensitive, no wildcards)."},
-    {"new_text", false, "The replacement, in its normal reading order."},
-    {"instance_num", true, "Which occurrence to replace, counted from the right.", "every occurrence"},
+    {.name = "text", .kind = ParamKind::kText, .description = "The text."},
+    {.name = "old_text",
+     .kind = ParamKind::kText,
+     .description = "The text to replace (case-sensitive, no wildcards)."},
+    {.name = "new_text", .kind = ParamKind::kText, .description = "The replacement, in its normal reading order."},
+    {.name = "instance_num",
+     .kind = ParamKind::kWholeNumber,
+     .optional = true,
+     .description = "Which occurrence to replace, counted from the right.",
+     .default_text = "every occurrence"},
 };
 
-Outcome<WorksheetValue> lvREVERSE(clsLorvane&, Arguments args) {
+Outcome<WorksheetValue> lvREVERSE(FunctionContext&, Arguments args) {
   // Read loosely, so that an error value is reversed in its text ("Error 2015").
   LV_ASSIGN(const std::u16string text, ToTextLoose(args[0]));
   return WorksheetValue::Text(ReverseText(text));
@@ -61,19 +82,19 @@ Outcome<WorksheetValue> lvREVERSE(clsLorvane&, Arguments args) {
 // unchanged; start_num goes to the host as given, or not at all when omitted.
 using HostFind = Outcome<WorksheetValue> (platform::SpreadsheetHost::*)(const WorksheetValue&, const WorksheetValue&,
                                                                          const WorksheetValue&);
-Outcome<WorksheetValue> FindFromTheRight(clsLorvane& self, HostFind find, std::u16string_view find_text,
+Outcome<WorksheetValue> FindFromTheRight(FunctionContext& self, HostFind find, std::u16string_view find_text,
                                          const WorksheetValue& within_text, const WorksheetValue& start_num) {
   const WorksheetValue reversed_find = WorksheetValue::Text(ReverseText(find_text));
   LV_ASSIGN(std::u16string reversed_within, ReverseText(within_text));
   return (self.host().*find)(reversed_find, WorksheetValue::Text(std::move(reversed_within)), start_num);
 }
 
-Outcome<WorksheetValue> lvFINDR(clsLorvane& self, Arguments args) {
+Outcome<WorksheetValue> lvFINDR(FunctionContext& self, Arguments args) {
   LV_ASSIGN(const std::u16string find_text, ToText(args[0]));
   return FindFromTheRight(self, &platform::SpreadsheetHost::Find, find_text, args[1], args[2]);
 }
 
-Outcome<WorksheetValue> lvSEARCHR(clsLorvane& self, Arguments args) {
+Outcome<WorksheetValue> lvSEARCHR(FunctionContext& self, Arguments args) {
   LV_ASSIGN(const std::u16string find_text, ToText(args[0]));
   // Each "~" escape must still stand before its character once the text is reversed.
   std::u16string rewritten = KeepEscapesThroughReversal(find_text);
@@ -82,7 +103,7 @@ Outcome<WorksheetValue> lvSEARCHR(clsLorvane& self, Arguments args) {
 }
 
 // The texts go to the host reversed; its answer comes back reversed again.
-Outcome<WorksheetValue> lvREPLACER(clsLorvane& self, Arguments args) {
+Outcome<WorksheetValue> lvREPLACER(FunctionContext& self, Arguments args) {
   LV_ASSIGN(std::u16string old_text, ReverseText(args[0]));
   LV_ASSIGN(std::u16string new_text, ReverseText(args[3]));
   LV_ASSIGN(const WorksheetValue replaced,
@@ -92,7 +113,7 @@ Outcome<WorksheetValue> lvREPLACER(clsLorvane& self, Arguments args) {
   return WorksheetValue::Text(std::move(result));
 }
 
-Outcome<WorksheetValue> lvMIDR(clsLorvane&, Arguments args) {
+Outcome<WorksheetValue> lvMIDR(FunctionContext&, Arguments args) {
   LV_ASSIGN(const std::u16string text, ReverseText(args[0]));
   LV_ASSIGN(const int32_t start, ToWholeNumber(args[1]));
   std::optional<int64_t> count;
@@ -103,7 +124,7 @@ Outcome<WorksheetValue> lvMIDR(clsLorvane&, Arguments args) {
   return WorksheetValue::Text(ReverseText(cut));
 }
 
-Outcome<WorksheetValue> lvSUBSTITUTER(clsLorvane& self, Arguments args) {
+Outcome<WorksheetValue> lvSUBSTITUTER(FunctionContext& self, Arguments args) {
   LV_ASSIGN(std::u16string text, ReverseText(args[0]));
   LV_ASSIGN(std::u16string old_text, ReverseText(args[1]));
   LV_ASSIGN(std::u16string new_text, ReverseText(args[2]));
@@ -117,9 +138,7 @@ Outcome<WorksheetValue> lvSUBSTITUTER(clsLorvane& self, Arguments args) {
 }  // namespace
 
 extern const MethodSpec kReverseMethod = {
-    .slot = 15, .name = "lvREVERSE", .params = kReverseParams, .result = ResultKind::kValue, .trap = false,
-    .failure = FailureResult::kCallFails, .not_found_return_index = -1,
-    .summary = "Reverses the characters of a text.",
+    .name = "lvREVERSE", .params = kReverseParams, .result = ResultKind::kValue, .failure = FailureResult::kCallFails, .summary = "Reverses the characters of a text.",
     .registration_row = 9, .registered_description = "Reverses the characters in text right to left.",
     .help = "Returns the text with its characters in reverse order, one UTF-16 code unit at a time. "
             "Numbers are reversed in their number text, in the user's locale; an error value in its "
@@ -127,9 +146,7 @@ extern const MethodSpec kReverseMethod = {
     .body = lvREVERSE};
 
 extern const MethodSpec kFindRMethod = {
-    .slot = 16, .name = "lvFINDR", .params = kFindParams, .result = ResultKind::kValue, .trap = true,
-    .failure = FailureResult::kValueText, .not_found_return_index = -1,
-    .summary = "FIND from right to left.",
+    .name = "lvFINDR", .params = kFindParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText, .summary = "FIND from right to left.",
     .registration_row = 10,
     .registered_description = "Same as Excel's built-in FIND function, but searches from right to left.",
     .help = R"(FIND from right to left. Returns the position, counted from the right end of within_text (its last character is 1), of the last character of the rightmost occurrence of find_text, or the text "#VALUE!".
@@ -146,9 +163,7 @@ Examples:
     .body = lvFINDR};
 
 extern const MethodSpec kSearchRMethod = {
-    .slot = 17, .name = "lvSEARCHR", .params = kSearchParams, .result = ResultKind::kValue, .trap = true,
-    .failure = FailureResult::kValueText, .not_found_return_index = -1,
-    .summary = "SEARCH from right to left.",
+    .name = "lvSEARCHR", .params = kSearchParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText, .summary = "SEARCH from right to left.",
     .registration_row = 13,
     .registered_description = "Same as Excel's built-in SEARCH function, but searches from right to left.",
     .help = R"(SEARCH from right to left. Returns the position, counted from the right end of within_text (its last character is 1), of the last character of the rightmost match of find_text, or the text "#VALUE!".
@@ -167,9 +182,7 @@ Examples:
     .body = lvSEARCHR};
 
 extern const MethodSpec kReplaceRMethod = {
-    .slot = 18, .name = "lvREPLACER", .params = kReplaceParams, .result = ResultKind::kValue, .trap = true,
-    .failure = FailureResult::kValueText, .not_found_return_index = -1,
-    .summary = "REPLACE counted from the right.",
+    .name = "lvREPLACER", .params = kReplaceParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText, .summary = "REPLACE counted from the right.",
     .registration_row = 12,
     .registered_description = "Same as Excel's built-in REPLACE function, but searches from right to left.",
     .help = R"(REPLACE counted from the right. Replaces the num_chars characters that end at the start_num-th character from the right (the last character is 1) by new_text, which keeps its normal reading order.
@@ -185,9 +198,7 @@ Examples:
     .body = lvREPLACER};
 
 extern const MethodSpec kMidRMethod = {
-    .slot = 19, .name = "lvMIDR", .params = kMidParams, .result = ResultKind::kValue, .trap = true,
-    .failure = FailureResult::kValueText, .not_found_return_index = -1,
-    .summary = "MID counted from the right.",
+    .name = "lvMIDR", .params = kMidParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText, .summary = "MID counted from the right.",
     .registration_row = 11,
     .registered_description = "Same as Excel's built-in MID function, but searches from right to left.",
     .help = R"(MID counted from the right. Returns the num_chars characters that end at the start_num-th character from the right (the last character is 1), in their normal order: fewer when the text begins sooner, and "" when start_num is beyond the length of the text.
@@ -203,9 +214,7 @@ Examples:
     .body = lvMIDR};
 
 extern const MethodSpec kSubstituteRMethod = {
-    .slot = 20, .name = "lvSUBSTITUTER", .params = kSubstituteParams, .result = ResultKind::kValue, .trap = true,
-    .failure = FailureResult::kValueText, .not_found_return_index = -1,
-    .summary = "SUBSTITUTE counted from the right.",
+    .name = "lvSUBSTITUTER", .params = kSubstituteParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText, .summary = "SUBSTITUTE counted from the right.",
     .registration_row = 14,
     .registered_description = "Same as Excel's built-in SUBSTITUTE function, but searches from right to left.",
     .help = R"(SUBSTITUTE counted from the right. Replaces old_text by new_text: every occurrence, or with instance_num only the instance_num-th occurrence counted from the right. Occurrences are sought from the right end leftwards without overlapping, so where two could overlap the one further right wins. Both texts keep their normal reading order; letter case counts and there are no wildcards.

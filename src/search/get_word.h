@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "component/values/failure.h"
-#include "component/method_table.h"
 #include "component/values/worksheet_value.h"
+#include "platform/function_context.h"
 
 namespace lorvane {
 

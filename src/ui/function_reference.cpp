@@ -26,7 +26,8 @@ std::string FailureWords(const MethodSpec& method) {
     case FailureResult::kNotFoundReturn: {
       const ParamSpec& param = method.params[static_cast<std::size_t>(method.not_found_return_index)];
       std::string words = "Gives the value of " + std::string(param.name);
-      if (!param.default_text.empty()) words += " (" + std::string(param.default_text) + " when omitted)";
+      const std::string omitted = DefaultText(param);
+      if (!omitted.empty()) words += " (" + omitted + " when omitted)";
       return words + ".";
     }
     case FailureResult::kValueText: return "Gives the text #VALUE!.";
@@ -98,9 +99,9 @@ void WriteParameters(std::ostringstream& out, const MethodSpec& method) {
   }
   out << "<table>\n<tr><th>Parameter</th><th>Required</th><th>When omitted</th><th>Description</th></tr>\n";
   for (const ParamSpec& param : method.params) {
-    out << "<tr><td><code>" << EscapeHtml(param.name) << (param.is_list ? ", ..." : "") << "</code></td><td>"
-        << (param.optional ? "no" : "yes") << "</td><td>" << InlineHtml(param.default_text) << "</td><td>"
-        << InlineHtml(param.description) << (param.is_list ? " (a list of any length)" : "") << "</td></tr>\n";
+    out << "<tr><td><code>" << EscapeHtml(param.name) << (param.is_list() ? ", ..." : "") << "</code></td><td>"
+        << (param.optional ? "no" : "yes") << "</td><td>" << InlineHtml(DefaultText(param)) << "</td><td>"
+        << InlineHtml(param.description) << (param.is_list() ? " (a list of any length)" : "") << "</td></tr>\n";
   }
   out << "</table>\n";
 }
@@ -134,7 +135,7 @@ std::string MethodSignature(const MethodSpec& method) {
     first = false;
     if (param.optional) signature += '[';
     signature += param.name;
-    if (param.is_list) signature += ", ...";
+    if (param.is_list()) signature += ", ...";
     if (param.optional) signature += ']';
   }
   return signature + ")";

@@ -8,12 +8,12 @@ namespace lorvane {
 
 namespace {
 
-Outcome<WorksheetValue> lvHelpfilePath(clsLorvane&, Arguments) {
+Outcome<WorksheetValue> lvHelpfilePath(FunctionContext&, Arguments) {
   LV_ASSIGN(std::string path, ui::HelpFilePath());
   return WorksheetValue::Text(Utf8ToUtf16(path));
 }
 
-Outcome<WorksheetValue> lvABOUT(clsLorvane&, Arguments) {
+Outcome<WorksheetValue> lvABOUT(FunctionContext&, Arguments) {
   LV_TRY(ui::AboutBox::ForThisThread().Show());
   return WorksheetValue::Empty();
 }
@@ -21,9 +21,7 @@ Outcome<WorksheetValue> lvABOUT(clsLorvane&, Arguments) {
 }  // namespace
 
 extern const MethodSpec kHelpfilePathMethod = {
-    .slot = 1, .name = "lvHelpfilePath", .params = {}, .result = ResultKind::kText, .trap = false,
-    .failure = FailureResult::kCallFails, .not_found_return_index = -1,
-    .summary = "Returns the full path of the help file beside the component.",
+    .name = "lvHelpfilePath", .params = {}, .result = ResultKind::kText, .failure = FailureResult::kCallFails, .summary = "Returns the full path of the help file beside the component.",
     .registration_row = 0, .registered_description = "",
     .help = "Returns a Text: the full path of this function reference, which lies in the same folder as the "
             "library that holds the functions (liblorvane.so, or the add-in's own library in LibreOffice "
@@ -38,9 +36,7 @@ extern const MethodSpec kHelpfilePathMethod = {
     .body = lvHelpfilePath};
 
 extern const MethodSpec kAboutMethod = {
-    .slot = 27, .name = "lvABOUT", .params = {}, .result = ResultKind::kNone, .trap = false,
-    .failure = FailureResult::kCallFails, .not_found_return_index = -1,
-    .summary = "Shows the About box.",
+    .name = "lvABOUT", .params = {}, .result = ResultKind::kNone, .failure = FailureResult::kCallFails, .summary = "Shows the About box.",
     .registration_row = 0, .registered_description = "",
     .help = "Shows the About box \"About lorvane 2.0.2\" and returns nothing. The box does not wait: the "
             "spreadsheet stays usable while it is open. Calling lvABOUT while it is open brings the same "

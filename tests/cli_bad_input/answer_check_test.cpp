@@ -11,14 +11,10 @@ namespace lorvane {
 namespace {
 
 TEST(AnswerCheck, RefusesWhatTheMethodTableForbids) {
-  static constexpr ParamSpec kOneParameter[] = {{"number", false, "A number."}};
+  static constexpr ParamSpec kOneParameter[] = {{.name = "number", .kind = ParamKind::kAny, .description = "A number."}};
   MethodSpec built_trapped = *FindMethod("lvST");
   built_trapped.params = kOneParameter;
-  MethodSpec not_built = built_trapped;
-  not_built.body = &NotBuiltYet;
   const MethodSpec& built_untrapped = *FindMethod("lvREVERSE");  // one parameter, no trap
-  const std::string not_built_answer =
-      R"({"ok":false,"error":{"code":32811,"message":"This function is not built yet"},"args":["1"]})";
   struct Case {
     const char* what;
     const MethodSpec* method;
@@ -27,9 +23,6 @@ TEST(AnswerCheck, RefusesWhatTheMethodTableForbids) {
   };
   const Case cases[] = {
       {"a result", &built_trapped, R"({"ok":true,"result":"1st","args":["1"]})", true},
-      {"not built, saying so", &not_built, not_built_answer, true},
-      {"the not-built code from a built function", &built_trapped, not_built_answer, false},
-      {"a result from a function not built", &not_built, R"({"ok":true,"result":"1st","args":["1"]})", false},
       {"a failure status from a trapped function", &built_trapped,
        R"({"ok":false,"error":{"code":13,"message":"Type mismatch"},"args":["1"]})", false},
       {"a failure status from an untrapped function", &built_untrapped,

@@ -84,7 +84,7 @@ std::vector<Case> AllCases() {
     std::vector<std::string> plain(n);
     for (std::size_t p = 0; p < n; ++p) {
       const ParamSpec& param = method->params[p];
-      plain[p] = param.is_list ? std::string(R"({"array":["1"]})")
+      plain[p] = param.is_list() ? std::string(R"({"array":["1"]})")
                                : param.optional ? std::string(R"({"missing":true})") : std::string(kPlain);
     }
     cases.push_back({method, "plain arguments", Line(*method, plain), false});
@@ -93,10 +93,10 @@ std::vector<Case> AllCases() {
       for (const BadValue& bad : kBadValues) {
         std::vector<std::string> args = plain;
         args[p] = bad.json;
-        const bool required_scalar = !param.optional && !param.is_list;
+        const bool required_scalar = !param.optional && !param.is_list();
         cases.push_back({method, std::string(param.name) + " = " + bad.name, Line(*method, args),
-                         method->trap && required_scalar && bad.unconvertible});
-        if (param.is_list) {  // the value as an element of the list, after the text
+                         method->trap() && required_scalar && bad.unconvertible});
+        if (param.is_list()) {  // the value as an element of the list, after the text
           args[p] = std::string(R"({"array":["1",)") + bad.json + "]}";
           cases.push_back({method, std::string(param.name) + " holding " + bad.name, Line(*method, args), false});
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "component/cls_lorvane.h"
+#include "hosting/instance.h"
 #include "hosting/formula_evaluator.h"
 #include "hosting/formula_parser.h"
 #include "json_writer.h"
@@ -152,7 +153,7 @@ class FormulaEvaluation : public ::testing::Test {
     EXPECT_TRUE(std::holds_alternative<FormulaNode>(parsed));
     return EvaluateFormula(std::get<FormulaNode>(parsed), **instance_, resolve);
   }
-  Outcome<std::unique_ptr<clsLorvane>> instance_ = clsLorvane::Create();
+  Outcome<std::unique_ptr<clsLorvane>> instance_ = CreateInstance();
 };
 
 TEST_F(FormulaEvaluation, CallsNestedFunctionsInnerFirst) {

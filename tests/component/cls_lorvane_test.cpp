@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "component/cls_lorvane.h"
+#include "hosting/instance.h"
 #include "ui/graphics_form.h"
 
 namespace lorvane {
@@ -8,21 +9,21 @@ namespace {
 
 TEST(ClsLorvane, CreationFailsWithoutAnyHostFactory) {
   platform::HostRegistry empty;
-  auto created = clsLorvane::Create(empty);
+  auto created = CreateInstance(empty);
   ASSERT_FALSE(created.ok());
   EXPECT_EQ(created.failure().code, FailureCode::kNoHost);
 }
 
 TEST(ClsLorvane, CreationArmsTheRegistrationTimer) {
   ui::GraphicsForm::ForThisThread().timer1().set_enabled(false);
-  auto created = clsLorvane::Create();
+  auto created = CreateInstance();
   ASSERT_TRUE(created.ok());
   EXPECT_TRUE(ui::GraphicsForm::ForThisThread().timer1().enabled());
   EXPECT_EQ(ui::GraphicsForm::ForThisThread().timer1().interval_ms(), 500);
 }
 
 TEST(ClsLorvane, VersionAndTestEveryTime) {
-  auto lorvane = std::move(clsLorvane::Create().value());
+  auto lorvane = std::move(CreateInstance().value());
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(lorvane->Call("lvVERSION", {}).value(), TextValue(u"2.0.2"));
     EXPECT_EQ(lorvane->Call("lvtest", {}).value(), TextValue(u"Welcome to lorvane 2.0.2!"));
@@ -34,9 +35,9 @@ TEST(MethodTable, SlotsNamesAndTrapsAreConsistent) {
   for (std::size_t i = 0; i < MethodTable().size(); ++i) {
     const MethodSpec& method = *MethodTable()[i];
     SCOPED_TRACE(std::string(method.name));
-    EXPECT_EQ(method.slot, static_cast<int>(i) + 1);
+    EXPECT_EQ(method.slot(), static_cast<int>(i) + 1);
+    EXPECT_EQ(&MethodBySlot(method.slot()), &method);
     EXPECT_EQ(FindMethod(method.name), &method);
-    EXPECT_EQ(method.trap, method.failure != FailureResult::kCallFails && method.failure != FailureResult::kCannotFail);
     if (method.failure == FailureResult::kNotFoundReturn) {
       ASSERT_GE(method.not_found_return_index, 0);
       EXPECT_EQ(method.params[static_cast<std::size_t>(method.not_found_return_index)].name, "not_found_return");

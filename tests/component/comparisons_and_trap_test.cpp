@@ -4,6 +4,7 @@
 #include <compare>
 
 #include "component/cls_lorvane.h"
+#include "hosting/instance.h"
 #include "component/values/comparisons.h"
 
 namespace lorvane {
@@ -49,22 +50,26 @@ TEST(Comparisons, TextsAndValuesWithEachOther) {
 }
 
 // A method of the test's own, to show what the trap does with a failure.
-Outcome<WorksheetValue> FailAfterWritingDefault(clsLorvane&, Arguments args) {
+Outcome<WorksheetValue> FailAfterWritingDefault(FunctionContext&, Arguments args) {
   if (args[1].is_missing()) args[1] = TextValue(u"#VALUE!");
   return TypeMismatch();
 }
-Outcome<WorksheetValue> FailAtOnce(clsLorvane&, Arguments) { return TypeMismatch(u"Type mismatch: test"); }
+Outcome<WorksheetValue> FailAtOnce(FunctionContext&, Arguments) { return TypeMismatch(u"Type mismatch: test"); }
 
-constexpr ParamSpec kTwoParams[] = {{"text", false, ""}, {"not_found_return", true, ""}};
+constexpr ParamSpec kTwoParams[] = {{.name = "text", .kind = ParamKind::kText, .description = ""},
+                                    {.name = "not_found_return", .kind = ParamKind::kAny, .optional = true,
+                                     .description = ""}};
 
+// `trap` says which the test means; the table derives it from the failure result.
 MethodSpec Method(bool trap, FailureResult failure, MethodBody body) {
-  return MethodSpec{.slot = 99, .name = "test", .params = kTwoParams, .result = ResultKind::kValue, .trap = trap,
-                    .failure = failure, .not_found_return_index = 1, .summary = "", .registration_row = 0,
-                    .registered_description = "", .help = "", .body = body};
+  const MethodSpec method{.name = "test", .params = kTwoParams, .result = ResultKind::kValue, .failure = failure,
+                          .not_found_return_index = 1, .summary = "", .help = "", .body = body};
+  EXPECT_EQ(method.trap(), trap);
+  return method;
 }
 
 TEST(Trap, TurnsAFailureIntoTheFailureResultOfTheTable) {
-  auto lorvane = std::move(clsLorvane::Create().value());
+  auto lorvane = std::move(CreateInstance().value());
   const struct {
     FailureResult failure;
     WorksheetValue expected;
@@ -87,7 +92,7 @@ TEST(Trap, TurnsAFailureIntoTheFailureResultOfTheTable) {
 }
 
 TEST(Trap, GivesTheCurrentNotFoundReturn) {
-  auto lorvane = std::move(clsLorvane::Create().value());
+  auto lorvane = std::move(CreateInstance().value());
   // The caller's own value.
   const MethodSpec written = Method(true, FailureResult::kNotFoundReturn, FailAfterWritingDefault);
   std::vector<WorksheetValue> given = {TextValue(u"x"), WorksheetValue::Number(0)};
@@ -103,7 +108,7 @@ TEST(Trap, GivesTheCurrentNotFoundReturn) {
 }
 
 TEST(Trap, WithoutOneTheCallFailsWithTheStepsFailure) {
-  auto lorvane = std::move(clsLorvane::Create().value());
+  auto lorvane = std::move(CreateInstance().value());
   const MethodSpec method = Method(false, FailureResult::kCallFails, FailAtOnce);
   std::vector<WorksheetValue> args = {TextValue(u"x"), WorksheetValue::Missing()};
   auto result = lorvane->Call(method, args);
@@ -115,7 +120,7 @@ TEST(Trap, WithoutOneTheCallFailsWithTheStepsFailure) {
 }
 
 TEST(Trap, WrongArgumentCountIsAFailureNotACrash) {
-  auto lorvane = std::move(clsLorvane::Create().value());
+  auto lorvane = std::move(CreateInstance().value());
   std::vector<WorksheetValue> one = {TextValue(u"x")};
   EXPECT_FALSE(lorvane->Call("lvVERSION", one).ok());
   EXPECT_FALSE(lorvane->Call("noSuchFunction", {}).ok());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
+#include "hosting/instance.h"
 #include "component/values/text_primitives.h"
 
 namespace lorvane {
@@ -12,7 +13,7 @@ namespace {
 
 class RunawayGrowth : public ::testing::Test {
  protected:
-  void SetUp() override { lorvane_ = std::move(clsLorvane::Create().value()); }
+  void SetUp() override { lorvane_ = std::move(CreateInstance().value()); }
 
   Outcome<WorksheetValue> Call(std::string_view name, std::vector<WorksheetValue> args) {
     args.resize(FindMethod(name)->params.size(), WorksheetValue::Missing());
@@ -58,7 +59,7 @@ TEST_F(RunawayGrowth, ASubstitutionBeyondTheLongestTextIsTrapped) {
 
 // Exhausted memory inside a function is a failure like any other: a trapped function
 // gives its failure result, an untrapped one a failure status, never an exception.
-Outcome<WorksheetValue> ThrowsBadAlloc(clsLorvane&, Arguments) { throw std::bad_alloc(); }
+Outcome<WorksheetValue> ThrowsBadAlloc(FunctionContext&, Arguments) { throw std::bad_alloc(); }
 
 TEST_F(RunawayGrowth, ExhaustedMemoryReachesTheTrap) {
   MethodSpec trapped = *FindMethod("lvMIDR");

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
+#include "hosting/instance.h"
 #include "component/values/utf.h"
 
 namespace lorvane::testing {
 
 inline clsLorvane& Lorvane() {
-  static std::unique_ptr<clsLorvane> instance = std::move(clsLorvane::Create().value());
+  static std::unique_ptr<clsLorvane> instance = std::move(CreateInstance().value());
   return *instance;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "component/cls_lorvane.h"
+#include "hosting/instance.h"
 #include "component/values/text_primitives.h"
 #include "component/values/utf.h"
 #include "fuzzy/fuzzy_compare.h"
@@ -70,7 +71,7 @@ void ExpectSameComparison(clsLorvane& self, const std::u16string& a, const std::
 }
 
 TEST(CompareDifferential, AgreesWithTheLiteralPassesOnNamesAndRandomTexts) {
-  auto self = std::move(clsLorvane::Create().value());
+  auto self = std::move(CreateInstance().value());
   for (const auto& [a, b] : testdata::ReadNamePairs()) ASSERT_NO_FATAL_FAILURE(ExpectSameComparison(*self, a, b));
   std::mt19937 rng(21);
   const std::u16string alphabet = u"abcABC\u00e9\u00c9\u4e2d";

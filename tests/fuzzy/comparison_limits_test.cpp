@@ -4,6 +4,7 @@
 #include <string>
 
 #include "component/cls_lorvane.h"
+#include "hosting/instance.h"
 #include "fuzzy/fuzzy_compare.h"
 
 namespace lorvane {
@@ -14,7 +15,7 @@ namespace {
 // of what is left. Without counting those tables, 3,000 units took half a minute within
 // the step budget; counted, the whole comparison stays within one budget.
 TEST(ComparisonLimits, ThePassesOfTwoLongTextsShareOneBudget) {
-  auto lorvane = std::move(clsLorvane::Create().value());
+  auto lorvane = std::move(CreateInstance().value());
   std::u16string forward;
   for (char16_t unit = 0x4e00; unit < 0x4e00 + 600; ++unit) forward.push_back(unit);
   std::u16string backward(forward.rbegin(), forward.rend());

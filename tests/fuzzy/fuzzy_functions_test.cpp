@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
+#include "hosting/instance.h"
 #include "component/values/conversions.h"
 #include "component/values/utf.h"
 #include "fuzzy/fuzzy_compare.h"
@@ -25,7 +26,7 @@ std::string Show(const WorksheetValue& value) {
 
 class FuzzyFunctions : public ::testing::Test {
  protected:
-  void SetUp() override { lorvane_ = std::move(clsLorvane::Create().value()); }
+  void SetUp() override { lorvane_ = std::move(CreateInstance().value()); }
 
   // Calls a method with the given arguments, the rest Missing; keeps the arguments as
   // the call left them in last_args_.

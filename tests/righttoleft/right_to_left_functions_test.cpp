@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
+#include "hosting/instance.h"
 #include "component/values/utf.h"
 
 namespace lorvane {
@@ -53,7 +54,7 @@ class RightToLeftFunctions : public ::testing::Test {
   void RunAll(std::initializer_list<Case> cases) {
     for (const Case& c : cases) CallCase(*lorvane_, c);
   }
-  std::unique_ptr<clsLorvane> lorvane_ = std::move(clsLorvane::Create().value());
+  std::unique_ptr<clsLorvane> lorvane_ = std::move(CreateInstance().value());
 };
 
 TEST_F(RightToLeftFunctions, FindR) {
@@ -215,7 +216,7 @@ class WithSecondHost : public ::testing::Test {
     registry_.RegisterFactory("Excel.Application", [log = log_]() -> Outcome<std::unique_ptr<platform::SpreadsheetHost>> {
       return std::unique_ptr<platform::SpreadsheetHost>(std::make_unique<ScriptedHost>(log));
     });
-    lorvane_ = std::move(clsLorvane::Create(registry_).value());
+    lorvane_ = std::move(CreateInstance(registry_).value());
   }
   std::shared_ptr<HostLog> log_ = std::make_shared<HostLog>();
   platform::HostRegistry registry_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
+#include "hosting/instance.h"
 #include "component/values/utf.h"
 
 namespace lorvane {
@@ -76,7 +77,7 @@ struct Called {
 
 class SearchFunctions : public ::testing::Test {
  protected:
-  SearchFunctions() : lorvane_(std::move(clsLorvane::Create().value())) {}
+  SearchFunctions() : lorvane_(std::move(CreateInstance().value())) {}
 
   Called Run(std::string_view name, std::vector<WorksheetValue> args) {
     const MethodSpec* method = FindMethod(name);

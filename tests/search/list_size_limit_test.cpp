@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
+#include "hosting/instance.h"
 
 namespace lorvane {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 // 200 million, a 100,000-character text ten times the host's memory. The elements
 // together stop at the longest text, and the engine's trap gives not_found_return.
 TEST(ListSizeLimit, RegionsThatTogetherPassTheLongestTextGiveNotFound) {
-  auto lorvane = std::move(clsLorvane::Create().value());
+  auto lorvane = std::move(CreateInstance().value());
   auto regions = [&](std::size_t length) {
     std::vector<WorksheetValue> args = {TextValue(std::u16string(length, u' ')), TextValue(u" "),
                                         WorksheetValue::Boolean(true), WorksheetValue::Number(13),

@@ -6,9 +6,7 @@
 //   {"ok":false,"error":{"code":N,"message":TEXT},"args":[VALUE,...]}
 //   {"ok":false,"protocol_error":TEXT}
 // where every VALUE reads back through the call encoding's reader. Against the method
-// table: a trapped function never ends with a failure status, except while it is not
-// built; the not-built code comes only from a function that is not built, and a function
-// that is not built gives nothing else.
+// table: a trapped function, or one that cannot fail, never ends with a failure status.
 #pragma once
 
 #include <optional>
@@ -28,8 +26,6 @@ struct CheckedAnswer {
   std::optional<JsonNode> tree;
   bool protocol_error = false;
 };
-
-inline bool IsNotBuilt(const MethodSpec& method) { return method.body == &NotBuiltYet; }
 
 // `method` is the function that the line called, or nullptr when the line named none.
 inline CheckedAnswer CheckCallAnswer(std::string_view answer, const MethodSpec* method) {
@@ -66,7 +62,6 @@ inline CheckedAnswer CheckCallAnswer(std::string_view answer, const MethodSpec* 
     if (result == nullptr || root.members.size() != 3) return fail("malformed success");
     if (std::holds_alternative<cli::JsonError>(cli::ReadJsonValue(result->text)))
       return fail("the result does not read back");
-    if (method != nullptr && IsNotBuilt(*method)) return fail("a function that is not built gave a result");
     return checked;
   }
   const JsonNode* error = root.Member("error");
@@ -77,11 +72,9 @@ inline CheckedAnswer CheckCallAnswer(std::string_view answer, const MethodSpec* 
   if (code == nullptr || code->kind != JsonNode::Kind::kNumber || message == nullptr ||
       message->kind != JsonNode::Kind::kString || error->members.size() != 2)
     return fail("malformed error object");
-  const bool not_built_code = code->number == static_cast<double>(FailureCode::kNotBuilt);
   if (method != nullptr) {
-    if (not_built_code != IsNotBuilt(*method)) return fail("the not-built code from a function that is built");
-    if (method->trap && !not_built_code) return fail("a trapped function ended with a failure status");
-    if (method->failure == FailureResult::kCannotFail && !not_built_code) return fail("a function that cannot fail failed");
+    if (method->trap()) return fail("a trapped function ended with a failure status");
+    if (method->failure == FailureResult::kCannotFail) return fail("a function that cannot fail failed");
   }
   return checked;
 }

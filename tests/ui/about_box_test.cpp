@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "component/cls_lorvane.h"
+#include "hosting/instance.h"
 #include "component/values/utf.h"
 #include "component/values/version.h"
 
@@ -65,7 +66,7 @@ class AboutBoxTest : public ::testing::Test {
   void OnFreshThread(Body body) {
     std::thread thread([&] {
       ui::AboutBox::ForThisThread().set_opener(std::make_unique<RecordingOpener>(&opened_));
-      body(*clsLorvane::Create().value());
+      body(*CreateInstance().value());
     });
     thread.join();
   }
@@ -76,7 +77,7 @@ class AboutBoxTest : public ::testing::Test {
 
 TEST(AboutBox, HostWithoutWindowToolkitFailsSayingSo) {
   ui::InstallWindowToolkit(nullptr);
-  auto lorvane = std::move(clsLorvane::Create().value());
+  auto lorvane = std::move(CreateInstance().value());
   Outcome<WorksheetValue> result = lorvane->Call("lvABOUT", {});
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(result.failure().code, FailureCode::kNoWindowToolkit);

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "component/cls_lorvane.h"
+#include "hosting/instance.h"
 #include "component/registration_table.h"
 #include "component/values/utf.h"
 #include "component/values/version.h"
@@ -98,7 +99,7 @@ TEST(Registration, FirstTickRegistersEveryRowOnceAndStops) {
   OnFreshThread([] {
     RegistrationBench bench;
     bench.host->add_ins = {{u"other.xla", true}, {u"lorvane.xla", true}, {u"late.xla", false}};
-    ASSERT_TRUE(clsLorvane::Create(bench.Hosts()).ok());
+    ASSERT_TRUE(CreateInstance(bench.Hosts()).ok());
     bench.Advance(400);
     EXPECT_TRUE(bench.attach_times_ms.empty());
     bench.Advance(100);
@@ -203,14 +204,14 @@ TEST(Registration, RetryCountIsNeverResetSoLaterInstancesGetFewerRetries) {
     RegistrationBench bench;
     bench.attach = [] { return Outcome<std::shared_ptr<platform::RunningHost>>(FailureNumbered(429)); };
     platform::HostRegistry hosts = bench.Hosts();
-    ASSERT_TRUE(clsLorvane::Create(hosts).ok());
+    ASSERT_TRUE(CreateInstance(hosts).ok());
     bench.Advance(5000);
     ASSERT_EQ(bench.attach_times_ms.size(), 10u);
 
     // A second instance: ten more fast retries up to the 20th, then slow ones to the 42nd.
     bench.attach_times_ms.clear();
     const int64_t armed_at = bench.now_ms;
-    ASSERT_TRUE(clsLorvane::Create(hosts).ok());
+    ASSERT_TRUE(CreateInstance(hosts).ok());
     bench.Advance(200000);
     ASSERT_EQ(bench.attach_times_ms.size(), 32u);
     EXPECT_EQ(bench.attach_times_ms[9] - armed_at, 5000);
@@ -219,7 +220,7 @@ TEST(Registration, RetryCountIsNeverResetSoLaterInstancesGetFewerRetries) {
 
     // Once the count has reached 42, one retryable failure ends the work.
     bench.attach_times_ms.clear();
-    ASSERT_TRUE(clsLorvane::Create(hosts).ok());
+    ASSERT_TRUE(CreateInstance(hosts).ok());
     bench.Advance(200000);
     EXPECT_EQ(bench.attach_times_ms.size(), 1u);
   });
@@ -229,10 +230,10 @@ TEST(Registration, SecondInstanceRegistersAgain) {
   OnFreshThread([] {
     RegistrationBench bench;
     platform::HostRegistry hosts = bench.Hosts();
-    ASSERT_TRUE(clsLorvane::Create(hosts).ok());
+    ASSERT_TRUE(CreateInstance(hosts).ok());
     bench.Advance(1000);
     ASSERT_EQ(bench.host->macro_options.size(), 23u);
-    auto second = clsLorvane::Create(hosts);
+    auto second = CreateInstance(hosts);
     ASSERT_TRUE(second.ok());
     EXPECT_TRUE(ui::GraphicsForm::ForThisThread().timer1().enabled());
     bench.Advance(500);
@@ -262,7 +263,7 @@ TEST(Registration, FailingRowsAreSkippedAndTheRestRegistered) {
 
 TEST(Registration, BuiltinHostRecordsTheDescriptionsUnderTheCategory) {
   OnFreshThread([] {
-    ASSERT_TRUE(clsLorvane::Create().ok());
+    ASSERT_TRUE(CreateInstance().ok());
     EXPECT_EQ(ui::RunTicksUntilStopped(ui::GraphicsForm::ForThisThread().timer1(), 100), 1);
     std::vector<platform::RegisteredFunction> registered = platform::BuiltinRunningHost::Instance()->Registrations();
     ASSERT_EQ(registered.size(), 23u);

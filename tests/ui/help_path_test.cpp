@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "component/cls_lorvane.h"
+#include "hosting/instance.h"
 #include "component/values/utf.h"
 #include "component/values/version.h"
 
@@ -35,7 +36,7 @@ TEST(HelpPath, FolderOfTheComponentWhateverItsFileName) {
 }
 
 TEST(HelpPath, LvHelpfilePathNamesTheGeneratedFileBesideTheLinkedLibrary) {
-  auto lorvane = std::move(clsLorvane::Create().value());
+  auto lorvane = std::move(CreateInstance().value());
   Outcome<WorksheetValue> path = lorvane->Call("lvHelpfilePath", {});
   ASSERT_TRUE(path.ok());
   ASSERT_TRUE(path->is_text());

@@ -26,7 +26,7 @@ void WriteIdl(std::ostream& out) {
     for (const ParamSpec& param : method->params) {
       if (!first) out << ", ";
       first = false;
-      out << "[in] " << (param.is_list ? "sequence<any> " : "any ") << IdlParameterName(param.name);
+      out << "[in] " << (param.is_list() ? "sequence<any> " : "any ") << IdlParameterName(param.name);
     }
     out << ");\n";
   }
@@ -43,15 +43,15 @@ void WriteMethods(std::ostream& out) {
     for (const ParamSpec& param : method->params) {
       if (!first) out << ", ";
       first = false;
-      if (param.is_list)
+      if (param.is_list())
         out << "const css::uno::Sequence<css::uno::Any>& a" << index++;
       else
         out << "const css::uno::Any& a" << index++;
     }
-    out << ") override {\n    return Dispatch(" << method->slot << ", {";
+    out << ") override {\n    return Dispatch(" << method->slot() << ", {";
     for (int i = 0; i < index; ++i) {
       if (i) out << ", ";
-      if (method->params[static_cast<std::size_t>(i)].is_list)
+      if (method->params[static_cast<std::size_t>(i)].is_list())
         out << "css::uno::Any(a" << i << ")";
       else
         out << "a" << i;

@@ -31,7 +31,6 @@ enum class FailureCode : int32_t {
   kNoHost = 429,          // no host application can be created or attached
   kRegexError = 5017,     // the regular-expression service cannot use the pattern
   kBudgetExceeded = 5018, // a search ran into its work budget or a match limit
-  kNotBuilt = 32811,      // the function is declared but not built yet
   kNoWindowToolkit = 32812, // the host has no window toolkit for a dialog
   kHostBusy = 50290,        // the running host is busy (editing a cell, a dialog open)
   kHostNotReady = 40040,    // the running host refuses calls for now

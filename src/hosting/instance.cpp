@@ -1,0 +1,15 @@
+#include "hosting/instance.h"
+
+#include "ui/graphics_form.h"
+
+namespace lorvane {
+
+InstancePorts BuiltInPorts(const platform::HostRegistry& hosts) {
+  return InstancePorts{.hosts = hosts, .arm_registration_timer = &ui::ArmRegistrationTimer};
+}
+
+Outcome<std::unique_ptr<clsLorvane>> CreateInstance(const platform::HostRegistry& hosts) {
+  return clsLorvane::Create(BuiltInPorts(hosts));
+}
+
+}  // namespace lorvane
