@@ -1,6 +1,6 @@
 // `lorvane call`: calls as JSON lines, one answer line for each.
 //
-//   {"fn":"lvVERSION","args":[]}   ->  {"ok":true,"result":"2.0.2","args":[]}
+//   {"fn":"lvVERSION","args":[]}   ->  {"ok":true,"result":"<the version>","args":[]}
 //
 // A call that ends with a failure status answers {"ok":false,"error":{"code":N,
 // "message":TEXT},"args":[...]}; a line that is not a valid call (bad JSON, an unknown

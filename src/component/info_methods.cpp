@@ -17,14 +17,15 @@ Outcome<WorksheetValue> lvTEST(FunctionContext&, Arguments) {
 extern const MethodSpec kVersionMethod = {
     .name = "lvVERSION", .params = {}, .result = ResultKind::kText, .failure = FailureResult::kCannotFail, .summary = "Returns the version of lorvane.",
     .registration_row = 22, .registered_description = "Returns the version number of lorvane.",
-    .help = "Returns the text \"2.0.2\".\n\nExample: =lvVERSION() gives 2.0.2.",
+    .help = "Returns the text \"" LORVANE_VERSION_TEXT "\".\n\nExample: =lvVERSION() gives " LORVANE_VERSION_TEXT ".",
     .body = lvVERSION};
 
 extern const MethodSpec kTestMethod = {
     .name = "lvTEST", .params = {}, .result = ResultKind::kText, .failure = FailureResult::kCannotFail, .summary = "Checks that lorvane is working.",
     .registration_row = 21, .registered_description = "Determines whether lorvane is working properly.",
-    .help = "Returns the text \"Welcome to lorvane 2.0.2!\" when the component is loaded and working.\n\n"
-            "Example: =lvTEST() gives Welcome to lorvane 2.0.2!",
+    .help = "Returns the text \"Welcome to lorvane " LORVANE_VERSION_TEXT
+            "!\" when the component is loaded and working.\n\n"
+            "Example: =lvTEST() gives Welcome to lorvane " LORVANE_VERSION_TEXT "!",
     .body = lvTEST};
 
 }  // namespace lorvane

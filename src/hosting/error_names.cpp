@@ -4,9 +4,10 @@
 
 namespace lorvane {
 
+// In the order of their numbers, as messages list them.
 const NamedError kErrorNames[7] = {
-    {"#DIV/0!", host_errors::kDiv0}, {"#VALUE!", host_errors::kValue}, {"#NULL!", host_errors::kNull},
-    {"#NAME?", host_errors::kName},  {"#REF!", host_errors::kRef},     {"#NUM!", host_errors::kNum},
+    {"#NULL!", host_errors::kNull}, {"#DIV/0!", host_errors::kDiv0}, {"#VALUE!", host_errors::kValue},
+    {"#REF!", host_errors::kRef},   {"#NAME?", host_errors::kName},  {"#NUM!", host_errors::kNum},
     {"#N/A", host_errors::kNA},
 };
 

@@ -147,7 +147,9 @@ bool Parser::ErrorValue(WorksheetValue& out) {
       return true;
     }
   }
-  return Fail(pos_, "unknown error value (the error values are #NULL!, #DIV/0!, #VALUE!, #REF!, #NAME?, #NUM!, #N/A)");
+  std::string names;
+  for (const NamedError& error : kErrorNames) names += (names.empty() ? "" : ", ") + std::string(error.name);
+  return Fail(pos_, "unknown error value (the error values are " + names + ")");
 }
 
 // A number, text, TRUE/FALSE or error value.

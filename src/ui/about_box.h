@@ -15,7 +15,7 @@
 
 namespace lorvane::ui {
 
-// The content of the box: "About lorvane 2.0.2", "OK", the web address.
+// The content of the box: "About lorvane " and the version, "OK", the web address.
 AboutFormContent AboutContent();
 
 class AboutBox final : private AboutFormEvents {

@@ -38,7 +38,7 @@ extern const MethodSpec kHelpfilePathMethod = {
 extern const MethodSpec kAboutMethod = {
     .name = "lvABOUT", .params = {}, .result = ResultKind::kNone, .failure = FailureResult::kCallFails, .summary = "Shows the About box.",
     .registration_row = 0, .registered_description = "",
-    .help = "Shows the About box \"About lorvane 2.0.2\" and returns nothing. The box does not wait: the "
+    .help = "Shows the About box \"About lorvane " LORVANE_VERSION_TEXT "\" and returns nothing. The box does not wait: the "
             "spreadsheet stays usable while it is open. Calling lvABOUT while it is open brings the same "
             "box forward; OK closes it. Its link shows the product's web address and opens it in your web "
             "browser.\n\n"

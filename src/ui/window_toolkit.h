@@ -17,7 +17,7 @@ namespace lorvane::ui {
 
 // What the About box shows. The layout and the pictures are the toolkit's choice.
 struct AboutFormContent {
-  std::u16string caption;      // of the form: "About lorvane 2.0.2"
+  std::u16string caption;      // of the form: "About lorvane " and the version
   std::u16string ok_caption;   // of the button that closes the form: "OK"
   std::u16string product_name; // drawn as the title picture, in `product_name_font`
   std::u16string product_name_font;

@@ -13,8 +13,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from calc_session import CalcSession  # noqa: E402
+from project_version import project_version  # noqa: E402
 
-CAPTION = "About lorvane 2.0.2"
+CAPTION = "About lorvane " + project_version()
 
 
 def names_below(context, depth=0):

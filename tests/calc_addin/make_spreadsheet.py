@@ -11,9 +11,14 @@ compare it (text, number, blank, endswith). The inputs stand in column F of the 
 sheet. Run this script again after changing the cases, and commit both files.
 """
 import os
+import sys
 from xml.sax.saxutils import escape, quoteattr
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from project_version import project_version  # noqa: E402
+
 P = "ORG.LORVANE.CALC.LORVANE."
+VERSION = project_version()
 
 # Inputs, column F, rows 1 to 8 (F3 stays blank; F5:G6 is a block of four cells).
 INPUTS = {
@@ -29,8 +34,8 @@ INPUTS = {
 
 # (case, formula in OpenFormula syntax without the prefix, expected, comparison)
 CASES = [
-    ("lvTEST", "LVTEST()", "Welcome to lorvane 2.0.2!", "text"),
-    ("lvVERSION", "LVVERSION()", "2.0.2", "text"),
+    ("lvTEST", "LVTEST()", "Welcome to lorvane %s!" % VERSION, "text"),
+    ("lvVERSION", "LVVERSION()", VERSION, "text"),
     ("lvHelpfilePath", "LVHELPFILEPATH()", "lorvane-functions.html", "endswith"),
     ("lvABOUT headless", "LVABOUT()", "", "blank"),
     ("lvSEARCH text cell", "LVSEARCH([.F1];\" \")", "4", "number"),

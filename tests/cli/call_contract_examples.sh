@@ -3,7 +3,7 @@
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/helpers.bash" "$@"
 
-expect "lvVERSION" '{"ok":true,"result":"2.0.2","args":[]}' "$(call '{"fn":"lvVERSION","args":[]}')"
+expect "lvVERSION" '{"ok":true,"result":"'"$version"'","args":[]}' "$(call '{"fn":"lvVERSION","args":[]}')"
 expect "lvSEARCH, defaults written back" \
   '{"ok":true,"result":4,"args":["one two three"," ",true,1,"","",0,0,false,"#VALUE!"]}' \
   "$(call '{"fn":"lvSEARCH","args":["one two three"," "]}')"

@@ -3,9 +3,9 @@
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/helpers.bash" "$@"
 
-expect "version" '{"ok":true,"result":"2.0.2","args":[]}' "$(call '{"fn":"lvVERSION","args":[]}')"
+expect "version" '{"ok":true,"result":"'"$version"'","args":[]}' "$(call '{"fn":"lvVERSION","args":[]}')"
 expect "names ignore letter case, args may be left out" \
-  '{"ok":true,"result":"Welcome to lorvane 2.0.2!","args":[]}' "$(call '{"fn":"LVtest"}')"
+  '{"ok":true,"result":"Welcome to lorvane '"$version"'!","args":[]}' "$(call '{"fn":"LVtest"}')"
 
 # Texts travel code unit for code unit: reversing a surrogate pair leaves two lone
 # surrogates, which go out as escapes and come back in as the same units.
@@ -21,7 +21,7 @@ answers=$(call 'not json' '{"fn":"lvVERSION","args":[]}' '{"fn":"lvNOSUCH","args
 expect "one answer per line" 7 "$(wc -l <<<"$answers")"
 expect "bad JSON" '{"ok":false,"protocol_error":"at byte 1: a call is a JSON object {\"fn\": NAME, \"args\": [...]}"}' \
   "$(sed -n 1p <<<"$answers")"
-expect "good line after bad JSON" '{"ok":true,"result":"2.0.2","args":[]}' "$(sed -n 2p <<<"$answers")"
+expect "good line after bad JSON" '{"ok":true,"result":"'"$version"'","args":[]}' "$(sed -n 2p <<<"$answers")"
 expect "unknown function" \
   '{"ok":false,"protocol_error":"unknown function \"lvNOSUCH\" (`lorvane functions` lists them)"}' \
   "$(sed -n 3p <<<"$answers")"
@@ -30,10 +30,10 @@ expect "too many arguments" \
   "$(sed -n 4p <<<"$answers")"
 expect "a value the encoding does not allow" 1 "$(sed -n 5p <<<"$answers" | grep -c '"protocol_error":"at byte 27: a bare JSON array')"
 expect "truncated line" 1 "$(sed -n 6p <<<"$answers" | grep -c '"protocol_error":"at byte 31: the line ends')"
-expect "good line at the end" '{"ok":true,"result":"Welcome to lorvane 2.0.2!","args":[]}' "$(sed -n 7p <<<"$answers")"
+expect "good line at the end" '{"ok":true,"result":"Welcome to lorvane '"$version"'!","args":[]}' "$(sed -n 7p <<<"$answers")"
 
 # Empty lines are answered by nothing; a last line without a line end is answered.
-expect "empty lines skipped" '{"ok":true,"result":"2.0.2","args":[]}' \
+expect "empty lines skipped" '{"ok":true,"result":"'"$version"'","args":[]}' \
   "$(printf '\n\n{"fn":"lvVERSION"}' | "$lorvane" call)"
 
 # Every function answers a call without arguments with one well-formed line: a result,

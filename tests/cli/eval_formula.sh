@@ -3,8 +3,8 @@
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/helpers.bash" "$@"
 
-expect "lvTEST" "Welcome to lorvane 2.0.2!" "$("$lorvane" eval '=lvTEST()')"
-expect "without '=' and in any letter case" "2.0.2" "$("$lorvane" eval 'LVVERSION()')"
+expect "lvTEST" "Welcome to lorvane $version!" "$("$lorvane" eval '=lvTEST()')"
+expect "without '=' and in any letter case" "$version" "$("$lorvane" eval 'LVVERSION()')"
 expect "text with a doubled quote" 'say "hi"' "$("$lorvane" eval '="say ""hi"""')"
 expect "number text" "0.0001 1E-05 1E+15 TRUE #N/A" \
   "$(for f in '=0.0001' '=0.00001' '=1e15' '=true' '=#N/A'; do "$lorvane" eval "$f"; done | paste -sd' ')"
@@ -34,6 +34,6 @@ expect "failure status: message" 1 "$("$lorvane" eval '=lvREVERSE({1,2})' 2>&1 |
 # Usage errors.
 expect "eval without a formula: exit 2" 2 "$("$lorvane" eval >/dev/null 2>&1; echo $?)"
 expect "help" 0 "$("$lorvane" eval --help >/dev/null; echo $?)"
-expect "about" "About lorvane 2.0.2" "$("$lorvane" about | head -n 1)"
+expect "about" "About lorvane $version" "$("$lorvane" about | head -n 1)"
 
 finish

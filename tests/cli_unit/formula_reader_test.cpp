@@ -7,6 +7,7 @@
 #include "hosting/formula_evaluator.h"
 #include "hosting/formula_parser.h"
 #include "json_writer.h"
+#include "component/values/version.h"
 
 namespace lorvane::cli {
 namespace {
@@ -158,7 +159,7 @@ class FormulaEvaluation : public ::testing::Test {
 
 TEST_F(FormulaEvaluation, CallsNestedFunctionsInnerFirst) {
   ASSERT_TRUE(instance_.ok());
-  EXPECT_EQ(JsonText(*Evaluate(u"=lvTEST()")), "\"Welcome to lorvane 2.0.2!\"");
+  EXPECT_EQ(JsonText(*Evaluate(u"=lvTEST()")), "\"Welcome to lorvane " + std::string(kVersionTextUtf8) + "!\"");
   EXPECT_EQ(JsonText(*Evaluate(u"=lvREVERSE(lvREVERSE(\"abc\"))")), "\"abc\"");
   EXPECT_EQ(JsonText(*Evaluate(u"={1,2}")), "{\"matrix\":[[1,2]]}");
 }

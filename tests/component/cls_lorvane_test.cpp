@@ -3,6 +3,7 @@
 #include "component/cls_lorvane.h"
 #include "hosting/instance.h"
 #include "ui/graphics_form.h"
+#include "component/values/version.h"
 
 namespace lorvane {
 namespace {
@@ -25,8 +26,8 @@ TEST(ClsLorvane, CreationArmsTheRegistrationTimer) {
 TEST(ClsLorvane, VersionAndTestEveryTime) {
   auto lorvane = std::move(CreateInstance().value());
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(lorvane->Call("lvVERSION", {}).value(), TextValue(u"2.0.2"));
-    EXPECT_EQ(lorvane->Call("lvtest", {}).value(), TextValue(u"Welcome to lorvane 2.0.2!"));
+    EXPECT_EQ(lorvane->Call("lvVERSION", {}).value(), TextValue(std::u16string(kVersionText)));
+    EXPECT_EQ(lorvane->Call("lvtest", {}).value(), TextValue(u"Welcome to lorvane " + std::u16string(kVersionText) + u"!"));
   }
 }
 

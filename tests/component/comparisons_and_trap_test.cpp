@@ -6,6 +6,7 @@
 #include "component/cls_lorvane.h"
 #include "hosting/instance.h"
 #include "component/values/comparisons.h"
+#include "component/values/version.h"
 
 namespace lorvane {
 namespace {
@@ -116,7 +117,7 @@ TEST(Trap, WithoutOneTheCallFailsWithTheStepsFailure) {
   EXPECT_EQ(result.failure().code, FailureCode::kTypeMismatch);
   EXPECT_EQ(result.failure().description, u"Type mismatch: test");
   // The instance stays usable.
-  EXPECT_EQ(*lorvane->Call("lvVERSION", {}), TextValue(u"2.0.2"));
+  EXPECT_EQ(*lorvane->Call("lvVERSION", {}), TextValue(std::u16string(kVersionText)));
 }
 
 TEST(Trap, WrongArgumentCountIsAFailureNotACrash) {

@@ -90,7 +90,7 @@ TEST_F(AboutBoxTest, ShowsTheFormWithItsCaptionsAndShowsTheSameFormAgain) {
     ASSERT_TRUE(lorvane.Call("lvABOUT", {}).ok());
     ASSERT_EQ(toolkit_->made.size(), 1u);
     EXPECT_EQ(toolkit_->shows, 2);
-    EXPECT_EQ(toolkit_->made[0].caption, u"About lorvane 2.0.2");
+    EXPECT_EQ(toolkit_->made[0].caption, u"About lorvane " + std::u16string(kVersionText));
     EXPECT_EQ(toolkit_->made[0].ok_caption, u"OK");
     EXPECT_EQ(toolkit_->made[0].link_caption, Utf8ToUtf16(kWebAddress));
     EXPECT_EQ(toolkit_->made[0].link_colour_rgb, 0x0000FFu);
