@@ -1,11 +1,34 @@
 #!/usr/bin/env bash
 # Installs what the project needs from Debian's packages (the lists in packages.d/) and
 # configures and builds it in build/. Safe to run again: installed packages are skipped.
+#
+#   bash scripts/setup.sh        the main job: only what builds and runs the command line
+#                                (packages.d/build.txt), built without tests, benchmarks
+#                                or the Calc add-in
+#   bash scripts/setup.sh test   everything: every list in packages.d/ (tests, benchmarks,
+#                                LibreOffice and its SDK, clang for the fuzz targets), and
+#                                the whole build
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-mapfile -t wanted < <(cat scripts/packages.d/*.txt | sed -e 's/#.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u)
+purpose=${1:-main}
+case "$purpose" in
+  main)
+    lists=(scripts/packages.d/build.txt)
+    options=(-DLORVANE_BUILD_TESTS=OFF -DLORVANE_BUILD_BENCHMARKS=OFF -DLORVANE_BUILD_CALC_ADDIN=OFF)
+    ;;
+  test)
+    lists=(scripts/packages.d/*.txt)
+    options=(-DLORVANE_BUILD_TESTS=ON -DLORVANE_BUILD_BENCHMARKS=ON -DLORVANE_BUILD_CALC_ADDIN=ON)
+    ;;
+  *)
+    echo "usage: setup.sh [main|test]" >&2
+    exit 2
+    ;;
+esac
+
+mapfile -t wanted < <(cat "${lists[@]}" | sed -e 's/#.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u)
 missing=()
 for package in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
@@ -18,5 +41,5 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
 cmake --build build -j "$(nproc)"

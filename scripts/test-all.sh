@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
-bash scripts/setup.sh
+bash scripts/setup.sh test
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 for stage in scripts/test.d/*.sh; do
   [ -e "$stage" ] || continue

@@ -1,4 +1,5 @@
-// A value as a worksheet cell shows it, for `lorvane eval`.
+// A value as a worksheet cell shows it, for hosts that show results as text (`lorvane
+// eval` and `apply`).
 //
 //   Text itself; Number its number text in the user's locale (NumberText); Boolean TRUE
 //   or FALSE; Error its name (#VALUE!), or "Error N" for a number without one; Empty and
