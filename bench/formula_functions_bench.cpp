@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
-#include "hosting/instance.h"
 #include "formula/one_operator.h"
+#include "hosting/instance.h"
 #include "platform/regex_service.h"
 #include "ratio_reporter.h"
 

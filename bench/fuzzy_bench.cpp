@@ -21,10 +21,10 @@
 
 #include "../tests/fuzzy/literal_common_text.h"
 #include "../tests/fuzzy/name_pairs.h"
-#include "ratio_reporter.h"
 #include "component/cls_lorvane.h"
-#include "hosting/instance.h"
 #include "fuzzy/common_text_search.h"
+#include "hosting/instance.h"
+#include "ratio_reporter.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "hosting/csv_reader.h"
 #include "hosting/csv_writer.h"
-#include "fuzz_support.h"
 
 namespace lorvane::fuzz {
 namespace {

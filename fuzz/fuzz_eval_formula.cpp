@@ -10,10 +10,10 @@
 #include <string>
 #include <variant>
 
+#include "fuzz_support.h"
 #include "hosting/cell_display.h"
 #include "hosting/formula_evaluator.h"
 #include "hosting/formula_parser.h"
-#include "fuzz_support.h"
 #include "json_reader.h"
 #include "json_writer.h"
 

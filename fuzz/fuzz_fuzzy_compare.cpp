@@ -17,8 +17,8 @@
 #include <limits>
 
 #include "component/values/text_primitives.h"
-#include "fuzzy/common_text_search.h"
 #include "fuzz_support.h"
+#include "fuzzy/common_text_search.h"
 
 namespace lorvane::fuzz {
 namespace {

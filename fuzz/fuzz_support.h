@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
-#include "hosting/instance.h"
 #include "component/method_table.h"
 #include "component/values/utf.h"
 #include "component/values/worksheet_value.h"
+#include "hosting/instance.h"
 #include "json_writer.h"
 
 namespace lorvane::fuzz {

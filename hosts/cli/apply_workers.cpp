@@ -1,5 +1,4 @@
 #include "apply_workers.h"
-#include "hosting/instance.h"
 
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "component/values/utf.h"
+#include "hosting/instance.h"
 
 namespace lorvane::cli {
 

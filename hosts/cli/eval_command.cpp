@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "hosting/cell_display.h"
 #include "component/values/utf.h"
+#include "hosting/cell_display.h"
 #include "hosting/formula_evaluator.h"
 #include "hosting/formula_parser.h"
-#include "json_writer.h"
 #include "hosting/output_buffer.h"
+#include "json_writer.h"
 #include "result_size.h"
 
 namespace lorvane::cli {

@@ -12,11 +12,11 @@
 #include "apply_command.h"
 #include "call_session.h"
 #include "component/cls_lorvane.h"
-#include "hosting/instance.h"
 #include "component/values/utf.h"
 #include "component/values/version.h"
 #include "eval_command.h"
 #include "functions_listing.h"
+#include "hosting/instance.h"
 #include "registered_functions.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
-#include "hosting/instance.h"
 #include "component/values/utf.h"
+#include "hosting/instance.h"
 #include "platform/builtin_running_host.h"
 #include "ui/function_registration.h"
 

@@ -1,7 +1,7 @@
 #include "row_evaluator.h"
 
-#include "hosting/cell_reading.h"
 #include "component/values/utf.h"
+#include "hosting/cell_reading.h"
 #include "hosting/csv_writer.h"
 #include "result_cell.h"
 

@@ -1,9 +1,9 @@
 // The fuzzy comparison functions.
 #include <vector>
 
+#include "component/method_table.h"
 #include "component/values/comparisons.h"
 #include "component/values/conversions.h"
-#include "component/method_table.h"
 #include "fuzzy/fuzzy_compare.h"
 
 namespace lorvane {
@@ -86,77 +86,69 @@ Outcome<WorksheetValue> lvISFUZZYMATCH(FunctionContext& self, Arguments args) {
 Outcome<WorksheetValue> lvFUZZYLOOKUP(FunctionContext&, Arguments) { return WorksheetValue::Empty(); }
 Outcome<WorksheetValue> lvFUZZYVLOOKUP(FunctionContext&, Arguments) { return WorksheetValue::Empty(); }
 
+// A parameter of the lookups, which take their arguments and do no work yet.
+constexpr ParamSpec NotUsedYet(std::string_view name, ParamKind kind, std::string_view description) {
+  return {.name = name, .kind = kind, .optional = true, .description = description, .default_text = "none"};
+}
+
+// The parameters that the comparison and the match share.
+constexpr ParamSpec kFirstText = {.name = "fuzzy_string_1", .kind = ParamKind::kText, .description = "The first text."};
+constexpr ParamSpec kSecondText = {
+    .name = "fuzzy_string_2", .kind = ParamKind::kText, .description = "The second text."};
+constexpr ParamSpec kCaseSensitive = {
+    .name = "case_sensitive",
+    .kind = ParamKind::kBoolean,
+    .optional = true,
+    .description = "TRUE makes letter case count; FALSE compares the upper-case forms.",
+    .default_value = DefaultValue::Boolean(true)};
+constexpr ParamSpec kOutOfOrder = {.name = "include_out_of_order_matches",
+                                   .kind = ParamKind::kBoolean,
+                                   .optional = true,
+                                   .description = "TRUE also counts common characters in a different order.",
+                                   .default_value = DefaultValue::Boolean(true)};
+constexpr ParamSpec kOutOfOrderStrength = {
+    .name = "out_of_order_match_strength",
+    .kind = ParamKind::kNumber,
+    .optional = true,
+    .description =
+        "The weight of the first out-of-order pass; each later pass counts a further power of it. Above 1 "
+        "counts as 1.",
+    .default_value = DefaultValue::Number(kDefaultStrength)};
+
 constexpr ParamSpec kLookupParams[] = {
     {.name = "find_text", .kind = ParamKind::kText, .description = "The text to look for."},
     {.name = "lookup_range", .kind = ParamKind::kRange, .description = "The list to look in."},
-    {.name = "return_type",
-     .kind = ParamKind::kWholeNumber,
-     .optional = true,
-     .description = "The kind of result (not used yet).",
-     .default_text = "none"},
-    {.name = "return_index",
-     .kind = ParamKind::kWholeNumber,
-     .optional = true,
-     .description = "Which match (not used yet).",
-     .default_text = "none"},
+    NotUsedYet("return_type", ParamKind::kWholeNumber, "The kind of result (not used yet)."),
+    NotUsedYet("return_index", ParamKind::kWholeNumber, "Which match (not used yet)."),
 };
 constexpr ParamSpec kVLookupParams[] = {
     {.name = "lookup_value", .kind = ParamKind::kAny, .description = "The value to look for."},
     {.name = "table_array", .kind = ParamKind::kRange, .description = "The table to look in."},
-    {.name = "col_index_num",
-     .kind = ParamKind::kWholeNumber,
-     .optional = true,
-     .description = "The column of the result (not used yet).",
-     .default_text = "none"},
-    {.name = "col_lookup_num",
-     .kind = ParamKind::kWholeNumber,
-     .optional = true,
-     .description = "The column to look in (not used yet).",
-     .default_text = "none"},
-    {.name = "min_fuzzy_match_score",
-     .kind = ParamKind::kNumber,
-     .optional = true,
-     .description = "The lowest score that counts (not used yet).",
-     .default_text = "none"},
-    {.name = "return_type",
-     .kind = ParamKind::kWholeNumber,
-     .optional = true,
-     .description = "The kind of result (not used yet).",
-     .default_text = "none"},
+    NotUsedYet("col_index_num", ParamKind::kWholeNumber, "The column of the result (not used yet)."),
+    NotUsedYet("col_lookup_num", ParamKind::kWholeNumber, "The column to look in (not used yet)."),
+    NotUsedYet("min_fuzzy_match_score", ParamKind::kNumber, "The lowest score that counts (not used yet)."),
+    NotUsedYet("return_type", ParamKind::kWholeNumber, "The kind of result (not used yet)."),
 };
 constexpr ParamSpec kMatchParams[] = {
-    {.name = "fuzzy_string_1", .kind = ParamKind::kText, .description = "The first text."},
-    {.name = "fuzzy_string_2", .kind = ParamKind::kText, .description = "The second text."},
-    {.name = "case_sensitive",
-     .kind = ParamKind::kBoolean,
-     .optional = true,
-     .description = "TRUE makes letter case count; FALSE compares the upper-case forms.",
-     .default_value = DefaultValue::Boolean(true)},
+    kFirstText,
+    kSecondText,
+    kCaseSensitive,
     {.name = "min_match_strength",
      .kind = ParamKind::kNumber,
      .optional = true,
      .description = "The score that the texts must reach.",
-     .default_value = DefaultValue::Number(0.666666666666666)},
+     .default_value = DefaultValue::Number(kDefaultMinMatchStrength)},
     {.name = "min_match_strength_type",
      .kind = ParamKind::kWholeNumber,
      .optional = true,
      .description = "Which score is compared: 1 relative to the longer text, 2 to the shorter, 3 to their mean length.",
      .default_value = DefaultValue::Number(1)},
-    {.name = "include_out_of_order_matches",
-     .kind = ParamKind::kBoolean,
-     .optional = true,
-     .description = "TRUE also counts common characters in a different order.",
-     .default_value = DefaultValue::Boolean(true)},
-    {.name = "out_of_order_match_strength",
-     .kind = ParamKind::kNumber,
-     .optional = true,
-     .description = "The weight of the first out-of-order pass; each later pass counts a further power of it. Above 1 "
-                    "counts as 1.",
-     .default_value = DefaultValue::Number(0.75)},
+    kOutOfOrder,
+    kOutOfOrderStrength,
 };
 constexpr ParamSpec kCompareParams[] = {
-    {.name = "fuzzy_string_1", .kind = ParamKind::kText, .description = "The first text."},
-    {.name = "fuzzy_string_2", .kind = ParamKind::kText, .description = "The second text."},
+    kFirstText,
+    kSecondText,
     {.name = "return_type",
      .kind = ParamKind::kWholeNumber,
      .optional = true,
@@ -164,25 +156,12 @@ constexpr ParamSpec kCompareParams[] = {
          "1 the common text, 2 its length, 3 the score relative to the longer text, 4 to the shorter, 5 to their mean "
          "length.",
      .default_value = DefaultValue::Number(1)},
-    {.name = "case_sensitive",
-     .kind = ParamKind::kBoolean,
-     .optional = true,
-     .description = "TRUE makes letter case count; FALSE compares the upper-case forms.",
-     .default_value = DefaultValue::Boolean(true)},
-    {.name = "include_out_of_order_matches",
-     .kind = ParamKind::kBoolean,
-     .optional = true,
-     .description = "TRUE also counts common characters in a different order.",
-     .default_value = DefaultValue::Boolean(true)},
-    {.name = "out_of_order_match_strength",
-     .kind = ParamKind::kNumber,
-     .optional = true,
-     .description = "The weight of the first out-of-order pass; each later pass counts a further power of it. Above 1 "
-                    "counts as 1.",
-     .default_value = DefaultValue::Number(0.75)},
+    kCaseSensitive,
+    kOutOfOrder,
+    kOutOfOrderStrength,
 };
 
-#define LV_FUZZY_LIMITS_TEXT                                                                                     \
+#define LV_FUZZY_LIMITS_TEXT                                                                                    \
   "Limits: one comparison, all its passes together, may take 200,000,000 counted steps of the search (one to "  \
   "three seconds of work) and 256 MiB of tables. Names, addresses and sentences take microseconds; passages "   \
   "of prose of a thousand characters take a few hundredths of a second, of four thousand about a second; "      \

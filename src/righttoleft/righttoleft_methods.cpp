@@ -2,8 +2,8 @@
 // SUBSTITUTE.
 #include <optional>
 
-#include "component/values/conversions.h"
 #include "component/method_table.h"
+#include "component/values/conversions.h"
 #include "component/values/text_primitives.h"
 #include "righttoleft/reverse_text.h"
 #include "righttoleft/search_escapes.h"

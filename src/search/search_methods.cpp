@@ -25,14 +25,35 @@ constexpr std::string_view kFromRight =
     "TRUE searches the reversed text: the first occurrence is the rightmost one, and the criteria are "
     "written as the text reads from right to left.";
 
+// The parameters that several functions share.
+constexpr ParamSpec kStringToSearch = {
+    .name = "string_to_search", .kind = ParamKind::kText, .description = kTextToSearch};
+constexpr ParamSpec kFindText = {.name = "find_text", .kind = ParamKind::kText, .description = kFindCriterion};
+constexpr ParamSpec kCaseSensitive = {.name = "case_sensitive",
+                                      .kind = ParamKind::kBoolean,
+                                      .optional = true,
+                                      .description = kCaseSwitch,
+                                      .default_value = DefaultValue::Boolean(true)};
+constexpr ParamSpec kFindBeforeText = {.name = "find_before_text",
+                                       .kind = ParamKind::kText,
+                                       .optional = true,
+                                       .description = kMustFollow,
+                                       .default_text = "none"};
+constexpr ParamSpec kFindNotBeforeText = {.name = "find_not_before_text",
+                                          .kind = ParamKind::kText,
+                                          .optional = true,
+                                          .description = kMustNotFollow,
+                                          .default_text = "none"};
+constexpr ParamSpec kSearchFromRight = {.name = "search_from_right",
+                                        .kind = ParamKind::kBoolean,
+                                        .optional = true,
+                                        .description = kFromRight,
+                                        .default_value = DefaultValue::Boolean(false)};
+
 constexpr ParamSpec kSearchParams[] = {
-    {.name = "string_to_search", .kind = ParamKind::kText, .description = kTextToSearch},
-    {.name = "find_text", .kind = ParamKind::kText, .description = kFindCriterion},
-    {.name = "case_sensitive",
-     .kind = ParamKind::kBoolean,
-     .optional = true,
-     .description = kCaseSwitch,
-     .default_value = DefaultValue::Boolean(true)},
+    kStringToSearch,
+    kFindText,
+    kCaseSensitive,
     {.name = "return_type",
      .kind = ParamKind::kWholeNumber,
      .optional = true,
@@ -41,16 +62,8 @@ constexpr ParamSpec kSearchParams[] = {
          "before, 6 the text after, 7 before and found, 8 found and after, 9 the count, 10 the count of non-empty "
          "pieces, 11 to 14 and 16 to 20 lists, 15 the total length, 21 TRUE, 99 the pattern.",
      .default_value = DefaultValue::Number(1)},
-    {.name = "find_before_text",
-     .kind = ParamKind::kText,
-     .optional = true,
-     .description = kMustFollow,
-     .default_text = "none"},
-    {.name = "find_not_before_text",
-     .kind = ParamKind::kText,
-     .optional = true,
-     .description = kMustNotFollow,
-     .default_text = "none"},
+    kFindBeforeText,
+    kFindNotBeforeText,
     {.name = "return_position_offset",
      .kind = ParamKind::kWholeNumber,
      .optional = true,
@@ -61,11 +74,7 @@ constexpr ParamSpec kSearchParams[] = {
      .optional = true,
      .description = "Lengthens every found region at its right end by this many characters.",
      .default_value = DefaultValue::Number(0)},
-    {.name = "search_from_right",
-     .kind = ParamKind::kBoolean,
-     .optional = true,
-     .description = kFromRight,
-     .default_value = DefaultValue::Boolean(false)},
+    kSearchFromRight,
     {.name = "not_found_return",
      .kind = ParamKind::kAny,
      .optional = true,
@@ -74,37 +83,21 @@ constexpr ParamSpec kSearchParams[] = {
 };
 
 constexpr ParamSpec kReplaceParams[] = {
-    {.name = "string_to_search", .kind = ParamKind::kText, .description = kTextToSearch},
-    {.name = "find_text", .kind = ParamKind::kText, .description = kFindCriterion},
+    kStringToSearch,
+    kFindText,
     {.name = "replace_text",
      .kind = ParamKind::kText,
      .description =
          "The replacement; $& stands for the found text, $1 to $99 for its groups, $$ for a $. An empty cell deletes."},
-    {.name = "case_sensitive",
-     .kind = ParamKind::kBoolean,
-     .optional = true,
-     .description = kCaseSwitch,
-     .default_value = DefaultValue::Boolean(true)},
+    kCaseSensitive,
     {.name = "replace_all",
      .kind = ParamKind::kAny,
      .optional = true,
      .description = "TRUE replaces every occurrence; FALSE or any number other than -1 only the first.",
      .default_text = "the first only"},
-    {.name = "find_before_text",
-     .kind = ParamKind::kText,
-     .optional = true,
-     .description = kMustFollow,
-     .default_text = "none"},
-    {.name = "find_not_before_text",
-     .kind = ParamKind::kText,
-     .optional = true,
-     .description = kMustNotFollow,
-     .default_text = "none"},
-    {.name = "search_from_right",
-     .kind = ParamKind::kBoolean,
-     .optional = true,
-     .description = kFromRight,
-     .default_value = DefaultValue::Boolean(false)},
+    kFindBeforeText,
+    kFindNotBeforeText,
+    kSearchFromRight,
     {.name = "not_found_return",
      .kind = ParamKind::kAny,
      .optional = true,
@@ -116,12 +109,8 @@ constexpr ParamSpec kCountParams[] = {
     {.name = "cell_reference",
      .kind = ParamKind::kText,
      .description = "The cell or text to count in; a number counts in its number text."},
-    {.name = "find_text", .kind = ParamKind::kText, .description = kFindCriterion},
-    {.name = "case_sensitive",
-     .kind = ParamKind::kBoolean,
-     .optional = true,
-     .description = kCaseSwitch,
-     .default_value = DefaultValue::Boolean(true)},
+    kFindText,
+    kCaseSensitive,
 };
 
 constexpr ParamSpec kGetWordParams[] = {

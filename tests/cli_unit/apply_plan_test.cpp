@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "apply_plan.h"
-#include "hosting/cell_reading.h"
 #include "column_references.h"
-#include "component/values/utf.h"
 #include "component/values/locale.h"
+#include "component/values/utf.h"
+#include "hosting/cell_reading.h"
 #include "progress_bar.h"
 #include "result_cell.h"
 

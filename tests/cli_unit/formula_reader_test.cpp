@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "component/cls_lorvane.h"
-#include "hosting/instance.h"
+#include "component/values/version.h"
 #include "hosting/formula_evaluator.h"
 #include "hosting/formula_parser.h"
+#include "hosting/instance.h"
 #include "json_writer.h"
-#include "component/values/version.h"
 
 namespace lorvane::cli {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "component/cls_lorvane.h"
+#include "component/values/version.h"
 #include "hosting/instance.h"
 #include "ui/graphics_form.h"
-#include "component/values/version.h"
 
 namespace lorvane {
 namespace {

@@ -4,9 +4,9 @@
 #include <compare>
 
 #include "component/cls_lorvane.h"
-#include "hosting/instance.h"
 #include "component/values/comparisons.h"
 #include "component/values/version.h"
+#include "hosting/instance.h"
 
 namespace lorvane {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "component/values/conversions.h"
-#include "component/values/text_primitives.h"
 #include "component/values/locale.h"
+#include "component/values/text_primitives.h"
 
 namespace lorvane {
 namespace {

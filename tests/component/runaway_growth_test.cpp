@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
-#include "hosting/instance.h"
 #include "component/values/text_primitives.h"
+#include "hosting/instance.h"
 
 namespace lorvane {
 namespace {

@@ -2,8 +2,8 @@
 // items (both must agree), and the user's decimal separator.
 #include <gtest/gtest.h>
 
-#include "filter_test_support.h"
 #include "component/values/locale.h"
+#include "filter_test_support.h"
 
 namespace lorvane::testing {
 namespace {

@@ -1,5 +1,5 @@
-#include "formula_call.h"
 #include "component/values/locale.h"
+#include "formula_call.h"
 
 namespace lorvane {
 namespace {

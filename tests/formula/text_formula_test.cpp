@@ -1,7 +1,7 @@
 #include <limits>
 
-#include "formula_call.h"
 #include "component/values/locale.h"
+#include "formula_call.h"
 
 namespace lorvane {
 namespace {

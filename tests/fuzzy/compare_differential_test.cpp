@@ -6,10 +6,10 @@
 #include <string>
 
 #include "component/cls_lorvane.h"
-#include "hosting/instance.h"
 #include "component/values/text_primitives.h"
 #include "component/values/utf.h"
 #include "fuzzy/fuzzy_compare.h"
+#include "hosting/instance.h"
 #include "literal_common_text.h"
 #include "name_pairs.h"
 

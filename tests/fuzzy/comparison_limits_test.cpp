@@ -4,8 +4,8 @@
 #include <string>
 
 #include "component/cls_lorvane.h"
-#include "hosting/instance.h"
 #include "fuzzy/fuzzy_compare.h"
+#include "hosting/instance.h"
 
 namespace lorvane {
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
-#include "hosting/instance.h"
 #include "component/values/conversions.h"
 #include "component/values/utf.h"
 #include "fuzzy/fuzzy_compare.h"
+#include "hosting/instance.h"
 
 namespace lorvane {
 namespace {

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "component/values/locale.h"
 #include "component/values/utf.h"
 #include "platform/builtin_host.h"
-#include "component/values/locale.h"
 
 namespace lorvane::platform {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
-#include "hosting/instance.h"
 #include "component/values/utf.h"
+#include "hosting/instance.h"
 
 namespace lorvane {
 namespace {

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <variant>
 
-#include "component/values/failure.h"
 #include "component/method_table.h"
+#include "component/values/failure.h"
 #include "json_reader.h"
 #include "support/json_document.h"
 

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "component/cls_lorvane.h"
-#include "hosting/instance.h"
 #include "component/values/utf.h"
 #include "component/values/version.h"
+#include "hosting/instance.h"
 
 namespace lorvane {
 namespace {

@@ -5,10 +5,10 @@
 #include <array>
 
 #include "component/cls_lorvane.h"
-#include "hosting/instance.h"
 #include "component/registration_table.h"
 #include "component/values/utf.h"
 #include "component/values/version.h"
+#include "hosting/instance.h"
 #include "platform/builtin_running_host.h"
 #include "scripted_running_host.h"
 
