@@ -21,11 +21,15 @@ Outcome<WorksheetValue> RunFilter(Arguments args, Engine engine, bool number_mod
   return WorksheetValue::Text(std::move(text));
 }
 
-Outcome<WorksheetValue> lvEXCLUDE(FunctionContext&, Arguments args) { return RunFilter(args, ExcludeCharacters, false); }
+Outcome<WorksheetValue> lvEXCLUDE(FunctionContext&, Arguments args) {
+  return RunFilter(args, ExcludeCharacters, false);
+}
 Outcome<WorksheetValue> lvEXCLUDENOTNUM(FunctionContext&, Arguments args) {
   return RunFilter(args, ExcludeCharacters, true);
 }
-Outcome<WorksheetValue> lvEXTRACT(FunctionContext&, Arguments args) { return RunFilter(args, ExtractCharacters, false); }
+Outcome<WorksheetValue> lvEXTRACT(FunctionContext&, Arguments args) {
+  return RunFilter(args, ExtractCharacters, false);
+}
 Outcome<WorksheetValue> lvEXTRACTNUM(FunctionContext&, Arguments args) {
   return RunFilter(args, ExtractCharacters, true);
 }
@@ -48,26 +52,31 @@ constexpr ParamSpec kExtractParams[] = {
 }  // namespace
 
 extern const MethodSpec kExcludeMethod = {
-    .name = "lvEXCLUDE", .params = kExcludeParams, .result = ResultKind::kText, .failure = FailureResult::kCallFails, .summary = "Removes characters from a text.",
+    .name = "lvEXCLUDE", .params = kExcludeParams, .result = ResultKind::kText, .failure = FailureResult::kCallFails,
+    .summary = "Removes characters from a text.",
     .registration_row = 5, .registered_description = "Excludes undesired characters from text.",
     .help = filter_help::kExclude,
     .body = lvEXCLUDE};
 
 extern const MethodSpec kExcludeNotNumMethod = {
-    .name = "lvEXCLUDENOTNUM", .params = kExcludeParams, .result = ResultKind::kText, .failure = FailureResult::kCallFails, .summary = "Keeps the number in a text, less the characters listed.",
+    .name = "lvEXCLUDENOTNUM", .params = kExcludeParams, .result = ResultKind::kText,
+    .failure = FailureResult::kCallFails,
+    .summary = "Keeps the number in a text, less the characters listed.",
     .registration_row = 6,
     .registered_description = "Excludes non-numeric and other undesired characters and/or digits from text.",
     .help = filter_help::kExcludeNotNum,
     .body = lvEXCLUDENOTNUM};
 
 extern const MethodSpec kExtractMethod = {
-    .name = "lvEXTRACT", .params = kExtractParams, .result = ResultKind::kText, .failure = FailureResult::kCallFails, .summary = "Keeps only the characters listed.",
+    .name = "lvEXTRACT", .params = kExtractParams, .result = ResultKind::kText, .failure = FailureResult::kCallFails,
+    .summary = "Keeps only the characters listed.",
     .registration_row = 7, .registered_description = "Retrieves desired characters from text.",
     .help = filter_help::kExtract,
     .body = lvEXTRACT};
 
 extern const MethodSpec kExtractNumMethod = {
-    .name = "lvEXTRACTNUM", .params = kExtractParams, .result = ResultKind::kText, .failure = FailureResult::kCallFails, .summary = "Keeps the number and the characters listed.",
+    .name = "lvEXTRACTNUM", .params = kExtractParams, .result = ResultKind::kText, .failure = FailureResult::kCallFails,
+    .summary = "Keeps the number and the characters listed.",
     .registration_row = 8,
     .registered_description = "Retrieves numeric and other desired characters from text.",
     .help = filter_help::kExtractNum,

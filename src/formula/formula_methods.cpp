@@ -58,7 +58,8 @@ constexpr ParamSpec kConcatulaParams[] = {
 }  // namespace
 
 extern const MethodSpec kRegexMethod = {
-    .name = "lvREGEX", .params = kRegexParams, .result = ResultKind::kValue, .failure = FailureResult::kNotFoundReturn, .not_found_return_index = 5,
+    .name = "lvREGEX", .params = kRegexParams, .result = ResultKind::kValue,
+    .failure = FailureResult::kNotFoundReturn, .not_found_return_index = 5,
     .summary = "Regular-expression search and replace.",
     .registration_row = 0, .registered_description = "",
     .help =
@@ -133,7 +134,8 @@ extern const MethodSpec kRegexMethod = {
     .body = formula::RegexFunction};
 
 extern const MethodSpec kOrdinalMethod = {
-    .name = "lvST", .params = kOrdinalParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText, .summary = "The English ordinal indicator of a number.",
+    .name = "lvST", .params = kOrdinalParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText,
+    .summary = "The English ordinal indicator of a number.",
     .registration_row = 19, .registered_description = "Returns the English ordinal indicator of a cardinal number.",
     .help =
         "Returns the English ordinal indicator of a number (st, nd, rd or th), appended to the number or "
@@ -163,7 +165,9 @@ extern const MethodSpec kOrdinalMethod = {
     .body = formula::OrdinalIndicator};
 
 extern const MethodSpec kConcatulaMethod = {
-    .name = "lvCONCATULA", .params = kConcatulaParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText, .summary = "Evaluates a one-operator formula held as text.",
+    .name = "lvCONCATULA", .params = kConcatulaParams, .result = ResultKind::kValue,
+    .failure = FailureResult::kValueText,
+    .summary = "Evaluates a one-operator formula held as text.",
     .registration_row = 20,
     .registered_description = "Evaluates a concatenated formula, or any other all-text formula in which the "
                               "operator is text.",

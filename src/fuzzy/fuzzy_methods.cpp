@@ -212,18 +212,24 @@ constexpr const char kMatchHelp[] =
 }  // namespace
 
 extern const MethodSpec kFuzzyLookupMethod = {
-    .name = "lvFUZZYLOOKUP", .params = kLookupParams, .result = ResultKind::kValue, .failure = FailureResult::kCannotFail, .summary = "Finds which items of a list most closely resemble a target item.",
+    .name = "lvFUZZYLOOKUP", .params = kLookupParams, .result = ResultKind::kValue,
+    .failure = FailureResult::kCannotFail,
+    .summary = "Finds which items of a list most closely resemble a target item.",
     .registration_row = 17,
     .registered_description = "Finds which items in a list most closely resemble a target item.",
     .help = "Reserved: returns an empty result for any arguments, which it does not read.", .body = lvFUZZYLOOKUP};
 
 extern const MethodSpec kFuzzyVLookupMethod = {
-    .name = "lvFUZZYVLOOKUP", .params = kVLookupParams, .result = ResultKind::kValue, .failure = FailureResult::kCannotFail, .summary = "A fuzzy vertical lookup.",
+    .name = "lvFUZZYVLOOKUP", .params = kVLookupParams, .result = ResultKind::kValue,
+    .failure = FailureResult::kCannotFail,
+    .summary = "A fuzzy vertical lookup.",
     .registration_row = 0, .registered_description = "",
     .help = "Reserved: returns an empty result for any arguments, which it does not read.", .body = lvFUZZYVLOOKUP};
 
 extern const MethodSpec kIsFuzzyMatchMethod = {
-    .name = "lvISFUZZYMATCH", .params = kMatchParams, .result = ResultKind::kValue, .failure = FailureResult::kPositiveInfinity, .summary = "Whether two texts are alike enough.",
+    .name = "lvISFUZZYMATCH", .params = kMatchParams, .result = ResultKind::kValue,
+    .failure = FailureResult::kPositiveInfinity,
+    .summary = "Whether two texts are alike enough.",
     .registration_row = 16,
     .registered_description = "Compares two text strings and determines whether they are alike enough to meet a "
                               "minimum fuzzy match score.",
@@ -238,7 +244,9 @@ extern const MethodSpec kIsFuzzyMatchFunctionMethod = {
     .body = lvISFUZZYMATCH_Function};
 
 extern const MethodSpec kFuzzyCompareMethod = {
-    .name = "lvFUZZYCOMPARE", .params = kCompareParams, .result = ResultKind::kValue, .failure = FailureResult::kMinusOneInt16, .summary = "Compares two texts: their common text or a score.",
+    .name = "lvFUZZYCOMPARE", .params = kCompareParams, .result = ResultKind::kValue,
+    .failure = FailureResult::kMinusOneInt16,
+    .summary = "Compares two texts: their common text or a score.",
     .registration_row = 15,
     .registered_description = "Compares two text strings. Returns the string they have in common, or a fuzzy "
                               "comparison score.",

@@ -53,7 +53,8 @@ Outcome<WorksheetValue> RepeatedEvaluation::Evaluate(const FormulaNode& node, st
     }
     call.values = std::move(written);
   }
-  return CallFunction(lorvane, *node.method, call.values, call.direct ? ArgumentForm::kOnePerParameter : ArgumentForm::kWorksheet);
+  return CallFunction(lorvane, *node.method, call.values,
+                      call.direct ? ArgumentForm::kOnePerParameter : ArgumentForm::kWorksheet);
 }
 
 }  // namespace lorvane

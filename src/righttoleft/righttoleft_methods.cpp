@@ -138,7 +138,8 @@ Outcome<WorksheetValue> lvSUBSTITUTER(FunctionContext& self, Arguments args) {
 }  // namespace
 
 extern const MethodSpec kReverseMethod = {
-    .name = "lvREVERSE", .params = kReverseParams, .result = ResultKind::kValue, .failure = FailureResult::kCallFails, .summary = "Reverses the characters of a text.",
+    .name = "lvREVERSE", .params = kReverseParams, .result = ResultKind::kValue, .failure = FailureResult::kCallFails,
+    .summary = "Reverses the characters of a text.",
     .registration_row = 9, .registered_description = "Reverses the characters in text right to left.",
     .help = "Returns the text with its characters in reverse order, one UTF-16 code unit at a time. "
             "Numbers are reversed in their number text, in the user's locale; an error value in its "
@@ -146,7 +147,8 @@ extern const MethodSpec kReverseMethod = {
     .body = lvREVERSE};
 
 extern const MethodSpec kFindRMethod = {
-    .name = "lvFINDR", .params = kFindParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText, .summary = "FIND from right to left.",
+    .name = "lvFINDR", .params = kFindParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText,
+    .summary = "FIND from right to left.",
     .registration_row = 10,
     .registered_description = "Same as Excel's built-in FIND function, but searches from right to left.",
     .help = R"(FIND from right to left. Returns the position, counted from the right end of within_text (its last character is 1), of the last character of the rightmost occurrence of find_text, or the text "#VALUE!".
@@ -163,7 +165,8 @@ Examples:
     .body = lvFINDR};
 
 extern const MethodSpec kSearchRMethod = {
-    .name = "lvSEARCHR", .params = kSearchParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText, .summary = "SEARCH from right to left.",
+    .name = "lvSEARCHR", .params = kSearchParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText,
+    .summary = "SEARCH from right to left.",
     .registration_row = 13,
     .registered_description = "Same as Excel's built-in SEARCH function, but searches from right to left.",
     .help = R"(SEARCH from right to left. Returns the position, counted from the right end of within_text (its last character is 1), of the last character of the rightmost match of find_text, or the text "#VALUE!".
@@ -182,7 +185,8 @@ Examples:
     .body = lvSEARCHR};
 
 extern const MethodSpec kReplaceRMethod = {
-    .name = "lvREPLACER", .params = kReplaceParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText, .summary = "REPLACE counted from the right.",
+    .name = "lvREPLACER", .params = kReplaceParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText,
+    .summary = "REPLACE counted from the right.",
     .registration_row = 12,
     .registered_description = "Same as Excel's built-in REPLACE function, but searches from right to left.",
     .help = R"(REPLACE counted from the right. Replaces the num_chars characters that end at the start_num-th character from the right (the last character is 1) by new_text, which keeps its normal reading order.
@@ -198,7 +202,8 @@ Examples:
     .body = lvREPLACER};
 
 extern const MethodSpec kMidRMethod = {
-    .name = "lvMIDR", .params = kMidParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText, .summary = "MID counted from the right.",
+    .name = "lvMIDR", .params = kMidParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText,
+    .summary = "MID counted from the right.",
     .registration_row = 11,
     .registered_description = "Same as Excel's built-in MID function, but searches from right to left.",
     .help = R"(MID counted from the right. Returns the num_chars characters that end at the start_num-th character from the right (the last character is 1), in their normal order: fewer when the text begins sooner, and "" when start_num is beyond the length of the text.
@@ -214,7 +219,9 @@ Examples:
     .body = lvMIDR};
 
 extern const MethodSpec kSubstituteRMethod = {
-    .name = "lvSUBSTITUTER", .params = kSubstituteParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText, .summary = "SUBSTITUTE counted from the right.",
+    .name = "lvSUBSTITUTER", .params = kSubstituteParams, .result = ResultKind::kValue,
+    .failure = FailureResult::kValueText,
+    .summary = "SUBSTITUTE counted from the right.",
     .registration_row = 14,
     .registered_description = "Same as Excel's built-in SUBSTITUTE function, but searches from right to left.",
     .help = R"(SUBSTITUTE counted from the right. Replaces old_text by new_text: every occurrence, or with instance_num only the instance_num-th occurrence counted from the right. Occurrences are sought from the right end leftwards without overlapping, so where two could overlap the one further right wins. Both texts keep their normal reading order; letter case counts and there are no wildcards.

@@ -173,26 +173,30 @@ Outcome<WorksheetValue> lvGETWORD(FunctionContext&, Arguments args) { return Get
 }  // namespace
 
 extern const MethodSpec kSearchMethod = {
-    .name = "lvSEARCH", .params = kSearchParams, .result = ResultKind::kValue, .failure = FailureResult::kNotFoundReturn, .not_found_return_index = 9,
+    .name = "lvSEARCH", .params = kSearchParams, .result = ResultKind::kValue,
+    .failure = FailureResult::kNotFoundReturn, .not_found_return_index = 9,
     .summary = "Finds text by criteria and returns one of 21 kinds of result.",
     .registration_row = 1, .registered_description = "Extremely versatile and flexible text search.",
     .help = search_help::kSearch, .body = lvSEARCH};
 
 extern const MethodSpec kReplaceMethod = {
-    .name = "lvREPLACE", .params = kReplaceParams, .result = ResultKind::kValue, .failure = FailureResult::kNotFoundReturn, .not_found_return_index = 8,
+    .name = "lvREPLACE", .params = kReplaceParams, .result = ResultKind::kValue,
+    .failure = FailureResult::kNotFoundReturn, .not_found_return_index = 8,
     .summary = "Replaces text found by criteria.",
     .registration_row = 2, .registered_description = "Extremely versatile and flexible text replacement.",
     .help = search_help::kReplace, .body = lvREPLACE};
 
 extern const MethodSpec kCountInCellMethod = {
-    .name = "lvCOUNTINCELL", .params = kCountParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText, .summary = "Counts the occurrences of a criterion in a cell or text.",
+    .name = "lvCOUNTINCELL", .params = kCountParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText,
+    .summary = "Counts the occurrences of a criterion in a cell or text.",
     .registration_row = 3,
     .registered_description = "Counts the occurrences of a given string in a worksheet cell, or within in any "
                               "text string, allowing versatile and flexible criteria.",
     .help = search_help::kCountInCell, .body = lvCOUNTINCELL};
 
 extern const MethodSpec kGetWordMethod = {
-    .name = "lvGETWORD", .params = kGetWordParams, .result = ResultKind::kValue, .failure = FailureResult::kNotFoundReturn, .not_found_return_index = 5,
+    .name = "lvGETWORD", .params = kGetWordParams, .result = ResultKind::kValue,
+    .failure = FailureResult::kNotFoundReturn, .not_found_return_index = 5,
     .summary = "Returns the nth word of a text.",
     .registration_row = 4,
     .registered_description = "Returns the nth word in a string, with allowing versatile and flexible criteria "

@@ -21,7 +21,8 @@ Outcome<WorksheetValue> lvABOUT(FunctionContext&, Arguments) {
 }  // namespace
 
 extern const MethodSpec kHelpfilePathMethod = {
-    .name = "lvHelpfilePath", .params = {}, .result = ResultKind::kText, .failure = FailureResult::kCallFails, .summary = "Returns the full path of the help file beside the component.",
+    .name = "lvHelpfilePath", .params = {}, .result = ResultKind::kText, .failure = FailureResult::kCallFails,
+    .summary = "Returns the full path of the help file beside the component.",
     .registration_row = 0, .registered_description = "",
     .help = "Returns a Text: the full path of this function reference, which lies in the same folder as the "
             "library that holds the functions (liblorvane.so, or the add-in's own library in LibreOffice "
@@ -36,9 +37,11 @@ extern const MethodSpec kHelpfilePathMethod = {
     .body = lvHelpfilePath};
 
 extern const MethodSpec kAboutMethod = {
-    .name = "lvABOUT", .params = {}, .result = ResultKind::kNone, .failure = FailureResult::kCallFails, .summary = "Shows the About box.",
+    .name = "lvABOUT", .params = {}, .result = ResultKind::kNone, .failure = FailureResult::kCallFails,
+    .summary = "Shows the About box.",
     .registration_row = 0, .registered_description = "",
-    .help = "Shows the About box \"About lorvane " LORVANE_VERSION_TEXT "\" and returns nothing. The box does not wait: the "
+    .help = "Shows the About box \"About lorvane " LORVANE_VERSION_TEXT
+            "\" and returns nothing. The box does not wait: the "
             "spreadsheet stays usable while it is open. Calling lvABOUT while it is open brings the same "
             "box forward; OK closes it. Its link shows the product's web address and opens it in your web "
             "browser.\n\n"

@@ -11,7 +11,8 @@ namespace lorvane {
 namespace {
 
 TEST(AnswerCheck, RefusesWhatTheMethodTableForbids) {
-  static constexpr ParamSpec kOneParameter[] = {{.name = "number", .kind = ParamKind::kAny, .description = "A number."}};
+  static constexpr ParamSpec kOneParameter[] = {
+      {.name = "number", .kind = ParamKind::kAny, .description = "A number."}};
   MethodSpec built_trapped = *FindMethod("lvST");
   built_trapped.params = kOneParameter;
   const MethodSpec& built_untrapped = *FindMethod("lvREVERSE");  // one parameter, no trap

@@ -27,7 +27,8 @@ TEST(ClsLorvane, VersionAndTestEveryTime) {
   auto lorvane = std::move(CreateInstance().value());
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(lorvane->Call("lvVERSION", {}).value(), TextValue(std::u16string(kVersionText)));
-    EXPECT_EQ(lorvane->Call("lvtest", {}).value(), TextValue(u"Welcome to lorvane " + std::u16string(kVersionText) + u"!"));
+    EXPECT_EQ(lorvane->Call("lvtest", {}).value(),
+              TextValue(u"Welcome to lorvane " + std::u16string(kVersionText) + u"!"));
   }
 }
 

@@ -62,7 +62,8 @@ WorksheetValue Sample(const ParamSpec& param, bool first_text) {
     case ParamKind::kNumber: return WorksheetValue::Number(0.5);
     case ParamKind::kWholeNumber: return WorksheetValue::Number(2);
     case ParamKind::kBoolean: return WorksheetValue::Boolean(true);
-    case ParamKind::kList: return WorksheetValue::Array(ArrayValue::OneDimensional({Text(u"one two three"), Text(u"O")}));
+    case ParamKind::kList:
+      return WorksheetValue::Array(ArrayValue::OneDimensional({Text(u"one two three"), Text(u"O")}));
     case ParamKind::kAny:
     case ParamKind::kRange: break;
   }
