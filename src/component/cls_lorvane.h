@@ -25,6 +25,10 @@
 
 namespace lorvane {
 
+namespace fuzzy {
+class LookupTableCache;
+}
+
 class clsLorvane {
  public:
   // Creates an instance: the registration timer of this thread armed, then the host
@@ -48,11 +52,17 @@ class clsLorvane {
   platform::SpreadsheetHost& host() { return *host_; }
   // The best common text of the last fuzzy comparison.
   std::u16string& best_common_text() { return best_common_text_; }
+  // The fuzzy lookups' prepared tables (fuzzy/lookup_table_cache.h), made on first use.
+  fuzzy::LookupTableCache& lookup_tables();
 
  private:
   explicit clsLorvane(std::unique_ptr<platform::SpreadsheetHost> host);
   std::unique_ptr<platform::SpreadsheetHost> host_;
   std::u16string best_common_text_;
+  struct LookupTablesDeleter {
+    void operator()(fuzzy::LookupTableCache* cache) const;
+  };
+  std::unique_ptr<fuzzy::LookupTableCache, LookupTablesDeleter> lookup_tables_;
 };
 
 }  // namespace lorvane

@@ -6,12 +6,13 @@
 #include "component/conversions.h"
 #include "component/method_table.h"
 #include "fuzzy/fuzzy_compare.h"
+#include "fuzzy/fuzzy_lookup_functions.h"
 
 namespace lorvane {
 
 namespace {
 
-constexpr double kDefaultMinMatchStrength = 0.666666666666666;  // fifteen sixes, as users have always had it
+constexpr double kDefaultMinMatchStrength = kDefaultMinFuzzyScore;
 constexpr double kDefaultStrength = 0.75;
 
 // Parameter positions of lvFUZZYCOMPARE(_Function) and lvISFUZZYMATCH(_Function).
@@ -85,23 +86,20 @@ Outcome<WorksheetValue> lvISFUZZYMATCH(clsLorvane& self, Arguments args) {
   return self.Call(MethodBySlot(kIsFuzzyMatchFunctionSlot), args);
 }
 
-// Declared with their full parameter lists for the add-in; they do no work.
-Outcome<WorksheetValue> lvFUZZYLOOKUP(clsLorvane&, Arguments) { return WorksheetValue::Empty(); }
-Outcome<WorksheetValue> lvFUZZYVLOOKUP(clsLorvane&, Arguments) { return WorksheetValue::Empty(); }
-
 constexpr ParamSpec kLookupParams[] = {
-    {"find_text", false, "The text to look for."},
-    {"lookup_range", false, "The list to look in."},
-    {"return_type", true, "The kind of result (not used yet).", "none"},
-    {"return_index", true, "Which match (not used yet).", "none"},
+    {"find_text", false, "The text to look for (its text, as lvFUZZYCOMPARE reads it)."},
+    {"lookup_range", false, "The list to look in: a range or array, read row by row, or a single value."},
+    {"return_type", true, "1 the matching item itself, 2 its position in the list (from 1), 3 its score.", "1"},
+    {"return_index", true, "Which match: 1 the best, 2 the second best, and so on.", "1"},
 };
 constexpr ParamSpec kVLookupParams[] = {
-    {"lookup_value", false, "The value to look for."},
-    {"table_array", false, "The table to look in."},
-    {"col_index_num", true, "The column of the result (not used yet).", "none"},
-    {"col_lookup_num", true, "The column to look in (not used yet).", "none"},
-    {"min_fuzzy_match_score", true, "The lowest score that counts (not used yet).", "none"},
-    {"return_type", true, "The kind of result (not used yet).", "none"},
+    {"lookup_value", false, "The value to look for (its text, as lvFUZZYCOMPARE reads it)."},
+    {"table_array", false, "The table to look in: a range or array of rows."},
+    {"col_index_num", true, "The column of the table whose cell is returned, from 1.", "col_lookup_num"},
+    {"col_lookup_num", true, "The column of the table that holds the keys to compare, from 1.", "1"},
+    {"min_fuzzy_match_score", true, "The lowest score that counts as a match.", "0.666666666666666"},
+    {"return_type", true, "1 the cell in column col_index_num of the best row, 2 the row's number in the table "
+     "(from 1), 3 its score.", "1"},
 };
 constexpr ParamSpec kMatchParams[] = {
     {"fuzzy_string_1", false, "The first text."},
@@ -177,22 +175,69 @@ constexpr const char kMatchHelp[] =
     "\n\nExamples: =lvISFUZZYMATCH(\"RAT\", \"STAR\") gives FALSE (0.578125); =lvISFUZZYMATCH(\"RAT\", \"STAR\", , , "
     "2) gives TRUE (0.7708333...).";
 
+// The reach of one lookup: what its comparisons and bounds may take together.
+#define LV_FUZZY_LOOKUP_LIMITS_TEXT                                                                               \
+  "Limits: all the comparisons of one call together may take 200,000,000 counted steps of the search (one to "   \
+  "three seconds of work), the cheap bounds that spare most comparisons counted too, and each comparison 256 "   \
+  "MiB of tables. A list of 10,000 names takes about a millisecond, 1,000,000 names a few tenths of a second; "  \
+  "a list of long passages of prose can reach the limit, and the call then gives #VALUE! instead of freezing "   \
+  "the spreadsheet. The last few lists looked up (up to 64 MiB) are kept prepared, so a column of lookups into " \
+  "one range prepares it once."
+
+#define LV_FUZZY_LOOKUP_SCORE_TEXT                                                                                \
+  "The score of an item is lvFUZZYCOMPARE(text, item, 3, FALSE): relative to the longer text, letter case "       \
+  "ignored, out-of-order matches counted with strength 0.75 (the score that lvISFUZZYMATCH compares by default). " \
+  "Items are the Text, Number and Boolean cells whose text is not empty (numbers by their text, as in a cell); "   \
+  "empty cells, error values and empty texts are skipped. A match needs a score above 0; matches rank by score, "  \
+  "highest first, and equal scores go to the earlier item (row by row)."
+
+constexpr const char kLookupHelp[] =
+    "Finds the items of a list that most closely resemble a text: the best match, or the second best, and so on.\n\n"
+    LV_FUZZY_LOOKUP_SCORE_TEXT
+    "\n\nThe list: a range or a two-dimensional array read row by row, a one-dimensional array in order, any other "
+    "single value a list of that one item. Positions count every cell from 1, skipped ones included.\n\n"
+    "Return types: 1 (the default) the item itself (a number stays a number), 2 its position in the list, 3 its "
+    "score; any other whole number gives an empty result without searching. return_index (default 1) picks the "
+    "match; when the list has fewer matches the result is the error value #N/A. The defaults of return_type and "
+    "return_index are written back into the arguments.\n\n"
+    "Failure: a find_text that has no text, a return_type or return_index that is no whole number, a return_index "
+    "below 1, or a lookup beyond the limits below gives the text #VALUE!.\n\n" LV_FUZZY_LOOKUP_LIMITS_TEXT
+    "\n\nExamples: =lvFUZZYLOOKUP(\"Smith\", {\"Jones\";\"Smyth\";\"SMITH\"}) gives SMITH (score 1); with return_index "
+    "2 it gives Smyth (0.8); =lvFUZZYLOOKUP(\"Smith\", {\"Jones\";\"Smyth\";\"SMITH\"}, 2) gives 3.";
+
+constexpr const char kVLookupHelp[] =
+    "A fuzzy vertical lookup: finds the row of a table whose key most closely resembles a value, and returns a cell "
+    "of that row, its number or its score.\n\n" LV_FUZZY_LOOKUP_SCORE_TEXT
+    "\n\nThe table: a range or a two-dimensional array as rows; a one-dimensional array is one row; any other "
+    "single value a table of one cell. The keys are the cells of column col_lookup_num (default 1); col_index_num "
+    "(default col_lookup_num) is the column returned; both count from 1 and must lie within the table. The best "
+    "row is the best match among the keys; when there is none, or its score is below min_fuzzy_match_score "
+    "(default 0.666666666666666), the result is the error value #N/A.\n\n"
+    "Return types: 1 (the default) the cell in column col_index_num of the best row, as it stands; 2 the row's "
+    "number within the table, from 1; 3 its score; any other whole number gives an empty result without "
+    "searching. The defaults are written back into the arguments.\n\n"
+    "Failure: a lookup_value that has no text, a column that is no whole number or lies outside the table, a "
+    "min_fuzzy_match_score that is no number, a return_type that is no whole number, or a lookup beyond the "
+    "limits below gives the text #VALUE!.\n\n" LV_FUZZY_LOOKUP_LIMITS_TEXT
+    "\n\nExamples: =lvFUZZYVLOOKUP(\"Smith\", {\"Jones\",1;\"Smyth\",2}, 2) gives 2 (Smyth scores 0.8); with "
+    "min_fuzzy_match_score 0.9 it gives #N/A.";
+
 }  // namespace
 
 extern const MethodSpec kFuzzyLookupMethod = {
-    .slot = 9, .name = "lvFUZZYLOOKUP", .params = kLookupParams, .result = ResultKind::kValue, .trap = false,
-    .failure = FailureResult::kCannotFail, .not_found_return_index = -1,
+    .slot = 9, .name = "lvFUZZYLOOKUP", .params = kLookupParams, .result = ResultKind::kValue, .trap = true,
+    .failure = FailureResult::kValueText, .not_found_return_index = -1,
     .summary = "Finds which items of a list most closely resemble a target item.",
     .registration_row = 17,
     .registered_description = "Finds which items in a list most closely resemble a target item.",
-    .help = "Reserved: returns an empty result for any arguments, which it does not read.", .body = lvFUZZYLOOKUP};
+    .help = kLookupHelp, .body = lvFUZZYLOOKUP};
 
 extern const MethodSpec kFuzzyVLookupMethod = {
-    .slot = 10, .name = "lvFUZZYVLOOKUP", .params = kVLookupParams, .result = ResultKind::kValue, .trap = false,
-    .failure = FailureResult::kCannotFail, .not_found_return_index = -1,
-    .summary = "A fuzzy vertical lookup.",
+    .slot = 10, .name = "lvFUZZYVLOOKUP", .params = kVLookupParams, .result = ResultKind::kValue, .trap = true,
+    .failure = FailureResult::kValueText, .not_found_return_index = -1,
+    .summary = "Finds the row of a table whose key most closely resembles a value.",
     .registration_row = 0, .registered_description = "",
-    .help = "Reserved: returns an empty result for any arguments, which it does not read.", .body = lvFUZZYVLOOKUP};
+    .help = kVLookupHelp, .body = lvFUZZYVLOOKUP};
 
 extern const MethodSpec kIsFuzzyMatchMethod = {
     .slot = 11, .name = "lvISFUZZYMATCH", .params = kMatchParams, .result = ResultKind::kValue, .trap = true,
