@@ -12,12 +12,12 @@ KeyProfile::~KeyProfile() = default;
 
 void KeyProfile::Clear() {
   for (const char16_t unit : key_) slot_[unit] = 0;
-  key_ = {};
+  key_.clear();
 }
 
 void KeyProfile::Set(std::u16string_view key) {
   Clear();
-  key_ = key;
+  key_.assign(key);
   words_ = key.size() <= kMaxBitVectorKey ? (key.size() + 63) / 64 : 0;
   uint32_t slots = 1;
   for (const char16_t unit : key)
@@ -28,7 +28,7 @@ void KeyProfile::Set(std::u16string_view key) {
   row_.resize(words_);
   for (std::size_t i = 0; i < key.size(); ++i) {
     const uint32_t slot = slot_[key[i]];
-    masks_[slot * words_ + i / 64] |= uint64_t{1} << (i % 64);
+    if (words_ > 0) masks_[slot * words_ + i / 64] |= uint64_t{1} << (i % 64);
     ++counts_[slot];
   }
 }

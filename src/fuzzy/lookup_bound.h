@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,7 +53,7 @@ class KeyProfile {
   KeyProfile(const KeyProfile&) = delete;  // owns its unit tables
   KeyProfile& operator=(const KeyProfile&) = delete;
 
-  // Prepares for `key` (upper-cased), which must outlive the use; forgets the last key.
+  // Prepares for `key` (upper-cased); forgets the last key.
   void Set(std::u16string_view key);
   // The cost of the bound per unit of an item: the words of the bit vector, at least 1.
   std::size_t cost_per_unit() const { return words_ > 0 ? words_ : 1; }
@@ -68,7 +69,7 @@ class KeyProfile {
  private:
   void Clear();
 
-  std::u16string_view key_;
+  std::u16string key_;  // a copy: the slots of its units are cleared from it
   std::size_t words_ = 0;
   std::unique_ptr<uint32_t[]> slot_;  // by unit: its slot, 0 for units the key lacks
   std::vector<uint64_t> masks_;       // by slot, words_ words each; slot 0 all zero
