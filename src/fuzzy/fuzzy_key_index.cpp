@@ -62,7 +62,7 @@ bool QueueBefore(const KeySearch::Candidate& a, const KeySearch::Candidate& b) {
 }  // namespace
 
 void FuzzyKeyIndex::Add(std::size_t id, std::u16string_view key) {
-  items_.push_back(Item{id, units_.size(), key.size()});
+  items_.push_back(Item{id, units_.size(), key.size(), CountBuckets(key)});
   units_.append(key);
 }
 
@@ -136,9 +136,19 @@ Status FuzzyKeyIndex::Find(KeySearch& search, clsLorvane& self, std::u16string_v
     const uint64_t cost = static_cast<uint64_t>(group.length) * cost_per_unit * (group.end - group.begin);
     if (cost > budget.step_budget) return BudgetSpent();
     budget.step_budget -= cost;
+    // The bucket counts first, which read nothing but the item's counts: most keys end
+    // there. Then the common subsequence.
+    KeyProfile& profile = search.profile;
     for (std::size_t i = group.begin; i < group.end; ++i) {
-      const double bound = search.profile.Bound(Text(items_[i]));
-      if (!ranking.MayTake(bound, items_[i].id)) continue;
+      const Item& item = items_[i];
+      const std::u16string_view text = Text(item);
+      const int32_t shared = profile.buckets().overflow || item.buckets.overflow
+                                 ? profile.SharedUnits(text)
+                                 : SharedBucketBound(profile.buckets(), item.buckets);
+      if (!ranking.MayTake(profile.BoundOf(shared, shared, group.length), item.id)) continue;
+      const int32_t lcs = profile.has_bit_vector() ? profile.Lcs(text) : shared;
+      const double bound = profile.BoundOf(lcs, shared, group.length);
+      if (!ranking.MayTake(bound, item.id)) continue;
       queue.push_back(KeySearch::Candidate{bound, i});
       std::push_heap(queue.begin(), queue.end(), QueueBefore);
     }

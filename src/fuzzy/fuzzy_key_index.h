@@ -83,6 +83,7 @@ class FuzzyKeyIndex {
     std::size_t id;
     std::size_t offset;  // into units_
     std::size_t length;
+    UnitBuckets buckets;
   };
   struct LengthGroup {
     std::size_t length;

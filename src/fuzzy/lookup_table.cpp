@@ -8,12 +8,12 @@ namespace lorvane::fuzzy {
 LookupTable::LookupTable(const WorksheetValue& value) : single_(value) {
   if (value.is_range()) {
     range_ = &value.range();
-    block_ = range_;
+    block_ = value.range_ptr();
     rows_ = range_->rows();
     columns_ = range_->columns();
   } else if (value.is_array()) {
     array_ = &value.array();
-    block_ = array_;
+    block_ = value.array_ptr();
     one_row_array_ = array_->dimensions() == 1;
     rows_ = one_row_array_ ? 1 : array_->extent(1);
     columns_ = one_row_array_ ? array_->extent(1) : array_->extent(2);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,15 +36,15 @@ class LookupTable {
   static constexpr std::size_t kAllCells = static_cast<std::size_t>(-1);
   void KeyCells(std::size_t column, std::vector<KeyCell>& out) const;
 
-  // The block behind the value, when it is an Array or a Range: the same block always
-  // holds the same cells, as both are immutable.
-  const void* block() const { return block_; }
+  // The block behind the value, when it is an Array or a Range (null otherwise): while it
+  // lives it holds the same cells, as both are immutable.
+  const std::shared_ptr<const void>& block() const { return block_; }
 
  private:
   const WorksheetValue& single_;
   const RangeValue* range_ = nullptr;
   const ArrayValue* array_ = nullptr;
-  const void* block_ = nullptr;
+  std::shared_ptr<const void> block_;
   bool one_row_array_ = false;
   std::size_t rows_ = 1, columns_ = 1;
 };

@@ -41,6 +41,7 @@ std::size_t CellBytes(const WorksheetValue& cell) {
 struct LookupTableCache::Table {
   std::size_t column;
   std::size_t columns;  // a list's ids depend on its width
+  std::weak_ptr<const void> block;  // the block it was last seen in
   std::vector<std::size_t> ids;
   std::vector<WorksheetValue> cells;
   FuzzyKeyIndex index;
@@ -59,18 +60,26 @@ LookupTableCache::~LookupTableCache() = default;
 
 Outcome<const FuzzyKeyIndex*> LookupTableCache::Index(const LookupTable& table, std::size_t column) {
   const std::size_t columns = column == LookupTable::kAllCells ? table.columns() : 0;
-  table.KeyCells(column, cells_);
-  for (std::size_t i = tables_.size(); i-- > 0;) {
-    if (!tables_[i]->Holds(column, columns, cells_)) continue;
+  auto reuse = [&](std::size_t i) {
     std::unique_ptr<Table> used = std::move(tables_[i]);
     tables_.erase(tables_.begin() + static_cast<std::ptrdiff_t>(i));
+    used->block = table.block();
     tables_.push_back(std::move(used));
     return &tables_.back()->index;
-  }
+  };
+  // The very block a table was made from, still alive, holds its cells still: no need to
+  // compare them.
+  if (table.block())
+    for (std::size_t i = tables_.size(); i-- > 0;)
+      if (tables_[i]->column == column && tables_[i]->block.lock() == table.block()) return reuse(i);
+  table.KeyCells(column, cells_);
+  for (std::size_t i = tables_.size(); i-- > 0;)
+    if (tables_[i]->Holds(column, columns, cells_)) return reuse(i);
 
   auto made = std::make_unique<Table>();
   made->column = column;
   made->columns = columns;
+  made->block = table.block();
   std::size_t bytes = sizeof(Table);
   for (const LookupTable::KeyCell& cell : cells_) bytes += CellBytes(*cell.value);
   const bool keep = bytes <= kMaxBytes;

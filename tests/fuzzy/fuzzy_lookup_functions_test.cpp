@@ -187,6 +187,9 @@ TEST_F(FuzzyLookups, AColumnOfLookupsOverOneTablePreparesItOnce) {
   const uint64_t before = cache.prepared();
   for (const char16_t* key : {u"Smith", u"Jonas", u"7", u"Smythe"}) Lookup({Txt(key), names()});
   EXPECT_EQ(cache.prepared(), before + 1) << "the same cells in new arrays";
+  const WorksheetValue one_array = names();
+  for (const char16_t* key : {u"Smith", u"Jonas"}) Lookup({Txt(key), one_array});
+  EXPECT_EQ(cache.prepared(), before + 1) << "the same array again";
   EXPECT_EQ(Lookup({Txt(u"Smith"), Column({Txt(u"Jones"), Txt(u"smyth"), Num(7)})}), Txt(u"smyth"))
       << "other content is prepared anew";
   EXPECT_EQ(Lookup({Txt(u"Smith"), Column({Txt(u"Jones"), Txt(u"Smyth"), Num(7)}), Num(2)}), WorksheetValue::Int32(2));

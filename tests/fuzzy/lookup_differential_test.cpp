@@ -113,6 +113,8 @@ TEST_F(LookupDifferential, KeysOfSeveralWordsAndKeysWithoutABitVector) {
   for (int i = 0; i < 40; ++i) items.push_back(RandomText(random, u"ABCDEFGHIJ", 50, 200));
   for (int i = 0; i < 6; ++i) keys.push_back(RandomText(random, u"ABCDEFGHIJ", 60, 200));
   Check(items, keys);
+  // Items with more than 255 units of one bucket, whose bucket counts cannot be used.
+  Check({std::u16string(300, u'A') + u"B", u"AB", std::u16string(260, u'a'), u"BA"}, {u"AAB", std::u16string(270, u'A')});
   // A key too long for a bit vector, against short items (long pairs of random texts
   // take the comparison past its own budget).
   std::vector<std::u16string> short_items;
