@@ -51,6 +51,8 @@ struct ParamSpec {
   std::string_view default_text = {};
   // A list parameter: the caller's variable list of arguments arrives as one Array.
   bool is_list = false;
+  // A table parameter: a Range or Array is read cell by cell, not converted to one value.
+  bool is_table = false;
 };
 
 struct MethodSpec {

@@ -88,13 +88,14 @@ Outcome<WorksheetValue> lvISFUZZYMATCH(clsLorvane& self, Arguments args) {
 
 constexpr ParamSpec kLookupParams[] = {
     {"find_text", false, "The text to look for (its text, as lvFUZZYCOMPARE reads it)."},
-    {"lookup_range", false, "The list to look in: a range or array, read row by row, or a single value."},
+    {"lookup_range", false, "The list to look in: a range or array, read row by row, or a single value.", {}, false,
+     true},
     {"return_type", true, "1 the matching item itself, 2 its position in the list (from 1), 3 its score.", "1"},
     {"return_index", true, "Which match: 1 the best, 2 the second best, and so on.", "1"},
 };
 constexpr ParamSpec kVLookupParams[] = {
     {"lookup_value", false, "The value to look for (its text, as lvFUZZYCOMPARE reads it)."},
-    {"table_array", false, "The table to look in: a range or array of rows."},
+    {"table_array", false, "The table to look in: a range or array of rows.", {}, false, true},
     {"col_index_num", true, "The column of the table whose cell is returned, from 1.", "col_lookup_num"},
     {"col_lookup_num", true, "The column of the table that holds the keys to compare, from 1.", "1"},
     {"min_fuzzy_match_score", true, "The lowest score that counts as a match.", "0.666666666666666"},
