@@ -2,7 +2,8 @@
 // 10,000 clean names (generated_names.h), against scoring every row of the table for each
 // lookup (the same scorer, the index's bounds unused). Both sides must give the same row
 // for every lookup; the ratio of their times is printed at the end (target: the scoring
-// of every row at least 20 times slower).
+// of every row at least 20 times slower). Also the first call in a new instance, which
+// prepares the table.
 //
 // Five repetitions, interleaved, medians only, unless the command line says otherwise.
 #include <benchmark/benchmark.h>
@@ -75,6 +76,20 @@ void VLookupColumn(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate);
 }
 
+// One lookup in a new instance: the table prepared, then searched.
+void VLookupFirstCall(benchmark::State& state) {
+  const Data& data = TheData();
+  const lorvane::MethodSpec& method = *lorvane::FindMethod("lvFUZZYVLOOKUP");
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto lorvane = std::move(lorvane::clsLorvane::Create().value());
+    std::vector<WorksheetValue> args = {WorksheetValue::Text(data.lookups[0]), data.table, WorksheetValue::Number(2)};
+    args.resize(method.params.size(), WorksheetValue::Missing());
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(*lorvane->Call(method, args));
+  }
+}
+
 void ScoreEveryRow(benchmark::State& state) {
   const Data& data = TheData();
   auto lorvane = std::move(lorvane::clsLorvane::Create().value());
@@ -104,6 +119,7 @@ int main(int argc, char** argv) {
   InitializeForMedians(argc, argv);
   benchmark::RegisterBenchmark("lvFUZZYVLOOKUP_column", VLookupColumn)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("score_every_row", ScoreEveryRow)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("lvFUZZYVLOOKUP_first_call", VLookupFirstCall)->Unit(benchmark::kMillisecond);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n%zu lookups into %zu rows, same rows on both sides\n", kLookups, kRows);
