@@ -7,6 +7,7 @@
 #include "component/method_table.h"
 #include "fuzzy/fuzzy_compare.h"
 #include "fuzzy/fuzzy_lookup_functions.h"
+#include "fuzzy/lookup_table_cache.h"
 
 namespace lorvane {
 
@@ -137,6 +138,7 @@ constexpr ParamSpec kCompareParams[] = {
 static_assert(fuzzy::SearchLimits::kDefaultStepBudget == 200'000'000 &&
                   fuzzy::SearchLimits::kDefaultTableBytes == std::size_t{256} << 20,
               "the limits in the help text");
+static_assert(fuzzy::LookupTableCache::kMaxBytes == std::size_t{64} << 20, "the kept lists in the help text");
 
 constexpr const char kCompareHelp[] =
     "Compares two texts by the text they have in common: the characters found in both in the same order, not "
@@ -180,10 +182,11 @@ constexpr const char kMatchHelp[] =
 #define LV_FUZZY_LOOKUP_LIMITS_TEXT                                                                               \
   "Limits: all the comparisons of one call together may take 200,000,000 counted steps of the search (one to "   \
   "three seconds of work), the cheap bounds that spare most comparisons counted too, and each comparison 256 "   \
-  "MiB of tables. A list of 10,000 names takes about a millisecond, 1,000,000 names a few tenths of a second; "  \
-  "a list of long passages of prose can reach the limit, and the call then gives #VALUE! instead of freezing "   \
-  "the spreadsheet. The last few lists looked up (up to 64 MiB) are kept prepared, so a column of lookups into " \
-  "one range prepares it once."
+  "MiB of tables. A name is looked up among 10,000 names in some tens of microseconds and among 1,000,000 in a " \
+  "few milliseconds, once the list is prepared (about a millisecond for 10,000 names); the last few lists "      \
+  "looked up (up to 64 MiB together) are kept prepared, so a column of lookups into one range prepares it "      \
+  "once. Long texts that all resemble the text looked for can reach the limit (a hundred of 2,000 characters "   \
+  "do), and the call then gives #VALUE! instead of freezing the spreadsheet."
 
 #define LV_FUZZY_LOOKUP_SCORE_TEXT                                                                                \
   "The score of an item is lvFUZZYCOMPARE(text, item, 3, FALSE): relative to the longer text, letter case "       \
