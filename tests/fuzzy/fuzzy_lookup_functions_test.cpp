@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,14 @@ std::string Show(const WorksheetValue& value) {
   return text.ok() ? Utf16ToUtf8(*text) : "(no text)";
 }
 
+// One call and its result.
+struct CallCase {
+  const char* what;
+  std::string_view function;
+  std::vector<WorksheetValue> args;
+  WorksheetValue expected;
+};
+
 class FuzzyLookups : public ::testing::Test {
  protected:
   void SetUp() override { lorvane_ = std::move(clsLorvane::Create().value()); }
@@ -47,6 +56,13 @@ class FuzzyLookups : public ::testing::Test {
   }
   WorksheetValue Lookup(std::vector<WorksheetValue> args) { return Call("lvFUZZYLOOKUP", std::move(args)); }
   WorksheetValue VLookup(std::vector<WorksheetValue> args) { return Call("lvFUZZYVLOOKUP", std::move(args)); }
+  void Expect(std::span<const CallCase> cases) {
+    for (const CallCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      const WorksheetValue result = Call(c.function, c.args);
+      EXPECT_EQ(result, c.expected) << Show(result);
+    }
+  }
 
   std::unique_ptr<clsLorvane> lorvane_;
   std::vector<WorksheetValue> last_args_;
@@ -55,12 +71,7 @@ class FuzzyLookups : public ::testing::Test {
 TEST_F(FuzzyLookups, TheExamples) {
   const WorksheetValue names = Column({Txt(u"Jones"), Txt(u"Smyth"), Txt(u"SMITH")});
   const WorksheetValue table = Rows(2, {Txt(u"Jones"), Num(1), Txt(u"Smyth"), Num(2)});
-  struct Case {
-    const char* what;
-    std::string_view function;
-    std::vector<WorksheetValue> args;
-    WorksheetValue expected;
-  } cases[] = {
+  const CallCase cases[] = {
       {"the best item", "lvFUZZYLOOKUP", {Txt(u"Smith"), names}, Txt(u"SMITH")},
       {"the second best", "lvFUZZYLOOKUP", {Txt(u"Smith"), names, kMissing, Num(2)}, Txt(u"Smyth")},
       {"its score", "lvFUZZYLOOKUP", {Txt(u"Smith"), names, Num(3), Num(2)}, Num(0.8)},
@@ -77,10 +88,7 @@ TEST_F(FuzzyLookups, TheExamples) {
       {"nothing alike", "lvFUZZYVLOOKUP", {Txt(u"qqq"), table, Num(2), kMissing, Num(0)}, kNA},
       {"a minimum of 0 takes any match", "lvFUZZYVLOOKUP", {Txt(u"J"), table, Num(2), kMissing, Num(0)}, Num(1)},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(Call(c.function, c.args), c.expected) << Show(Call(c.function, c.args));
-  }
+  Expect(cases);
 }
 
 TEST_F(FuzzyLookups, EqualScoresGoToTheEarlierItem) {
@@ -147,12 +155,7 @@ TEST_F(FuzzyLookups, BadArgumentsGiveTheTrapsText) {
   const WorksheetValue names = Column({Txt(u"Jones"), Txt(u"Smyth")});
   const WorksheetValue table = Rows(2, {Txt(u"Jones"), Num(1), Txt(u"Smyth"), Num(2)});
   const WorksheetValue error = WorksheetValue::Error(host_errors::kValue);
-  struct Case {
-    const char* what;
-    std::string_view function;
-    std::vector<WorksheetValue> args;
-    WorksheetValue expected;
-  } cases[] = {
+  const CallCase cases[] = {
       {"find_text an error value", "lvFUZZYLOOKUP", {error, names}, kValueError},
       {"find_text an array", "lvFUZZYLOOKUP", {names, names}, kValueError},
       {"return_type not a number", "lvFUZZYLOOKUP", {Txt(u"a"), names, Txt(u"abc")}, kValueError},
@@ -170,11 +173,7 @@ TEST_F(FuzzyLookups, BadArgumentsGiveTheTrapsText) {
       {"return_type 7", "lvFUZZYVLOOKUP", {Txt(u"Smith"), table, Num(2), kMissing, kMissing, Num(7)},
        WorksheetValue::Empty()},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const WorksheetValue result = Call(c.function, c.args);
-    EXPECT_EQ(result, c.expected) << Show(result);
-  }
+  Expect(cases);
   // The failure comes before the later defaults are written.
   VLookup({Txt(u"a"), table, Num(3)});
   EXPECT_TRUE(last_args_[4].is_missing());
