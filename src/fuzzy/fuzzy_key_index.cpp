@@ -131,22 +131,30 @@ Status FuzzyKeyIndex::Find(KeySearch& search, clsLorvane& self, std::u16string_v
     const double ratio = std::max(ratio_down, ratio_up);
     LV_TRY(drain(ratio));
     if (!ranking.MayTake(ratio)) break;  // nor can any later group, whose ratios are lower
-    // The bounds cost their units times the words of the key's bit vector; they count as
-    // steps, so that a table of long texts ends within the budget too.
-    const uint64_t cost = static_cast<uint64_t>(group.length) * cost_per_unit * (group.end - group.begin);
-    if (cost > budget.step_budget) return BudgetSpent();
-    budget.step_budget -= cost;
-    // The bucket counts first, which read nothing but the item's counts: most keys end
-    // there. Then the common subsequence.
+    // The bounds count as steps too, so that a table of many long texts ends within the
+    // budget: one a key for the bucket counts, and the units read times the words of the
+    // key's bit vector for the subsequence (or once for the exact shared units).
     KeyProfile& profile = search.profile;
+    auto spend = [&](uint64_t steps) {
+      if (steps > budget.step_budget) return false;
+      budget.step_budget -= steps;
+      return true;
+    };
     for (std::size_t i = group.begin; i < group.end; ++i) {
       const Item& item = items_[i];
       const std::u16string_view text = Text(item);
-      const int32_t shared = profile.buckets().overflow || item.buckets.overflow
-                                 ? profile.SharedUnits(text)
-                                 : SharedBucketBound(profile.buckets(), item.buckets);
+      // The bucket counts first, which read nothing but the item's counts: most keys end
+      // there. Then the common subsequence.
+      const bool exact_shared = profile.buckets().overflow || item.buckets.overflow;
+      if (!spend(exact_shared ? text.size() : 1)) return BudgetSpent();
+      const int32_t shared =
+          exact_shared ? profile.SharedUnits(text) : SharedBucketBound(profile.buckets(), item.buckets);
       if (!ranking.MayTake(profile.BoundOf(shared, shared, group.length), item.id)) continue;
-      const int32_t lcs = profile.has_bit_vector() ? profile.Lcs(text) : shared;
+      int32_t lcs = shared;
+      if (profile.has_bit_vector()) {
+        if (!spend(text.size() * cost_per_unit)) return BudgetSpent();
+        lcs = profile.Lcs(text);
+      }
       const double bound = profile.BoundOf(lcs, shared, group.length);
       if (!ranking.MayTake(bound, item.id)) continue;
       queue.push_back(KeySearch::Candidate{bound, i});

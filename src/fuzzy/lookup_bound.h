@@ -74,8 +74,8 @@ class KeyProfile {
 
   // Prepares for `key` (upper-cased); forgets the last key.
   void Set(std::u16string_view key);
-  // The cost of the bound per unit of an item: the words of the bit vector, at least 1.
-  std::size_t cost_per_unit() const { return words_ > 0 ? words_ : 1; }
+  // The cost of the common subsequence per unit of an item: the words of the bit vector.
+  std::size_t cost_per_unit() const { return words_; }
 
   // (LCS + w (M - LCS)) / max(m, n) + kBoundMargin for an item of n units (n > 0).
   double Bound(std::u16string_view item) {

@@ -219,5 +219,21 @@ TEST_F(FuzzyLookups, AHugeLookupEndsAsTheTrapsText) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
+// Many long texts of one length: their bounds alone (each 5,000 units times the 79 words
+// of the key's bit vector) spend the budget before any comparison begins.
+TEST_F(FuzzyLookups, TheBoundsCountAgainstTheBudgetToo) {
+  std::mt19937 random(6);
+  auto text = [&] {
+    std::u16string t(5000, u'A');
+    for (char16_t& c : t) c = static_cast<char16_t>(u'A' + random() % 26);
+    return t;
+  };
+  std::vector<WorksheetValue> cells;
+  for (int i = 0; i < 2000; ++i) cells.push_back(Txt(text()));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(VLookup({Txt(text()), Column(std::move(cells)), kMissing, kMissing, Num(0)}), kValueError);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
 }  // namespace
 }  // namespace lorvane
