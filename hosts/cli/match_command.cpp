@@ -88,6 +88,9 @@ std::string ReadRight(CsvReader& reader, const InputFile& file, CsvBatch batch, 
 
 int RunMatch(const MatchOptions& options, std::FILE* err) {
   const char separator = options.tsv ? '\t' : ',';
+  auto is_stdin = [](const std::string& path) { return path.empty() || path == "-"; };
+  if (is_stdin(options.left) && is_stdin(options.right))
+    return Report(err, kApplyUnreadable, "LEFT and RIGHT cannot both be standard input");
   InputFile left, right;
   if (std::string problem = left.Open(options.left); !problem.empty()) return Report(err, kApplyBadInput, problem);
   if (std::string problem = right.Open(options.right); !problem.empty()) return Report(err, kApplyBadInput, problem);

@@ -79,6 +79,7 @@ expect "an unknown column: exit 2" 2 "$(status_of match "$samples/orders.csv" "$
 expect "an unknown column: named with its file" \
   "lorvane match: --on customer in $samples/companies.csv: unknown column customer (the columns: A id, B company, C country)" \
   "$(match "$samples/orders.csv" "$samples/companies.csv" --on customer 2>&1)"
+expect "LEFT and RIGHT both standard input: exit 2" 2 "$(status_of match - - --on name </dev/null)"
 printf 'company,id\nA,1\n"B"x,2\n' >"$work/bad.csv"
 expect "a malformed RIGHT: exit 4, the file, line and column" \
   "4 lorvane match: $work/bad.csv, line 3, column A (company): text after the closing quote of a field (a quote inside quotes is written twice)" \
