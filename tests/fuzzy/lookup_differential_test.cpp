@@ -14,6 +14,7 @@
 #include "component/cls_lorvane.h"
 #include "component/text_primitives.h"
 #include "component/utf.h"
+#include "fuzzy/blocked_key_index.h"
 #include "fuzzy/fuzzy_key_index.h"
 #include "fuzzy/lookup_bound.h"
 #include "fuzzy/lookup_score.h"
@@ -29,14 +30,17 @@ double BruteScore(clsLorvane& self, const std::u16string& key, const std::u16str
   return self.Call("lvFUZZYCOMPARE_Function", args).value().number();
 }
 
-std::vector<RankedKey> BruteRank(clsLorvane& self, const std::u16string& key, const std::vector<std::u16string>& items,
-                                 const KeyQuery& query) {
+// Every item's score, in item order (empty items left out).
+std::vector<RankedKey> BruteScores(clsLorvane& self, const std::u16string& key, const std::vector<std::u16string>& items) {
   std::vector<RankedKey> all;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i].empty()) continue;
-    const double score = BruteScore(self, key, items[i]);
-    if (score > 0 && !(score < query.min_score)) all.push_back({i, score});
-  }
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (!items[i].empty()) all.push_back({i, BruteScore(self, key, items[i])});
+  return all;
+}
+
+// The matches ranked: by score, then by item.
+std::vector<RankedKey> BruteRank(std::vector<RankedKey> all, const KeyQuery& query) {
+  std::erase_if(all, [&](const RankedKey& k) { return !(k.score > 0) || k.score < query.min_score; });
   std::stable_sort(all.begin(), all.end(), [](const RankedKey& a, const RankedKey& b) { return a.score > b.score; });
   if (all.size() > query.top) all.resize(query.top);
   return all;
@@ -67,9 +71,10 @@ class LookupDifferential : public ::testing::Test {
     index.Finish();
     std::vector<RankedKey> found;
     for (const std::u16string& key : keys) {
+      const std::vector<RankedKey> scores = BruteScores(*lorvane_, key, items);
       for (const KeyQuery& query : queries) {
         SCOPED_TRACE(Utf16ToUtf8(key) + " top " + std::to_string(query.top) + " min " + std::to_string(query.min_score));
-        const std::vector<RankedKey> expected = BruteRank(*lorvane_, key, items, query);
+        const std::vector<RankedKey> expected = BruteRank(scores, query);
         SearchLimits budget;
         ASSERT_TRUE(index.Find(search_, *lorvane_, UpperText(key), query, budget, found).ok());
         ASSERT_EQ(found, expected);
@@ -90,7 +95,7 @@ TEST_F(LookupDifferential, RandomTablesOverSmallAlphabets) {
   std::mt19937 random(20261225);
   for (const std::u16string alphabet : {u"AB", u"abc", u"ABCDEFGH", u"aAbBé"}) {
     std::vector<std::u16string> items, keys;
-    for (int i = 0; i < 300; ++i) items.push_back(RandomText(random, alphabet, 0, 12));
+    for (int i = 0; i < 2000; ++i) items.push_back(RandomText(random, alphabet, 0, 12));
     for (int i = 0; i < 40; ++i) keys.push_back(RandomText(random, alphabet, 0, 14));
     keys.push_back(items[7]);  // a key that is in the table, perhaps more than once
     Check(items, keys);
@@ -122,6 +127,35 @@ TEST_F(LookupDifferential, KeysOfSeveralWordsAndKeysWithoutABitVector) {
   const KeyQuery some{.top = 5, .min_score = 0};
   Check(short_items, {RandomText(random, u"ABCDEFGHIJ", kMaxBitVectorKey + 1, kMaxBitVectorKey + 50)},
         std::span(&some, 1));
+}
+
+// Blocks: each key ranked among the items of its own block only.
+TEST_F(LookupDifferential, BlocksRankWithinThemselves) {
+  std::mt19937 random(12);
+  std::vector<std::u16string> items, blocks;
+  BlockedKeyIndex index;
+  for (std::size_t i = 0; i < 1500; ++i) {
+    items.push_back(RandomText(random, u"abcdefg", 0, 10));
+    blocks.push_back(std::u16string(1, static_cast<char16_t>(u'0' + random() % 4)));
+    index.Add(i, items.back(), Utf16ToUtf8(blocks.back()));
+  }
+  index.Finish();
+  std::vector<RankedKey> found;
+  std::size_t matches = 0;
+  for (int k = 0; k < 30; ++k) {
+    const std::u16string key = RandomText(random, u"abcdefg", 1, 10);
+    const std::u16string block(1, static_cast<char16_t>(u'0' + k % 5));  // block 4 holds nothing
+    SCOPED_TRACE(Utf16ToUtf8(key) + " in block " + Utf16ToUtf8(block));
+    std::vector<std::u16string> in_block = items;
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (blocks[i] != block) in_block[i].clear();
+    const KeyQuery query{.top = 4, .min_score = 0.4};
+    SearchLimits budget;
+    ASSERT_TRUE(index.Find(search_, *lorvane_, key, Utf16ToUtf8(block), query, budget, found).ok());
+    ASSERT_EQ(found, BruteRank(BruteScores(*lorvane_, key, in_block), query));
+    matches += found.size();
+  }
+  EXPECT_GT(matches, 30u) << "the keys found matches";
 }
 
 // The score and its bound on their own, for a failure that names the pair.
