@@ -5,10 +5,12 @@
 //
 //   SearchLimits budget;                      // one per lookup
 //   LookupScorer scorer;
-//   Outcome<double> s = scorer.Score(self, u"SMITH", u"SMYTH", budget);   // 0.8 (+ passes)
+//   Outcome<double> s = scorer.Score(self, u"SMITH", u"SMYTH", budget);   // 0.8: SMTH of 5
 //
 // The passes are those of CompareTexts (fuzzy_compare.h), with the same arithmetic, so the
-// scores are the same to the last bit; the lookup tests hold the two side by side.
+// scores are the same to the last bit; the lookup tests hold the two side by side. They
+// are written out here because CompareTexts gives each comparison a budget of its own and
+// does not say what it spent, while a lookup's comparisons must share one.
 #pragma once
 
 #include <cstdint>
