@@ -203,6 +203,21 @@ TEST_F(FuzzyLookups, AColumnOfLookupsOverOneTablePreparesItOnce) {
   EXPECT_LE(cache.kept(), fuzzy::LookupTableCache::kMaxTables);
 }
 
+TEST_F(FuzzyLookups, TheLeastRecentlyUsedTableGoesFirst) {
+  const fuzzy::LookupTableCache& cache = lorvane_->lookup_tables();
+  auto list = [](int n) { return Column({Txt(u"Jones"), Num(n)}); };
+  for (int n = 0; n < 4; ++n) Lookup({Txt(u"Jones"), list(n)});
+  const uint64_t after_four = cache.prepared();
+  Lookup({Txt(u"Jones"), list(0)});  // used again: now the most recent
+  Lookup({Txt(u"Jones"), list(4)});  // a fifth: list 1 goes
+  EXPECT_EQ(cache.prepared(), after_four + 1);
+  EXPECT_EQ(cache.kept(), fuzzy::LookupTableCache::kMaxTables);
+  Lookup({Txt(u"Jones"), list(0)});
+  EXPECT_EQ(cache.prepared(), after_four + 1) << "list 0 was kept";
+  Lookup({Txt(u"Jones"), list(1)});
+  EXPECT_EQ(cache.prepared(), after_four + 2) << "list 1 was not";
+}
+
 // Long texts that all resemble the key: every comparison is needed and each takes many
 // steps, and the budget that they share ends the call.
 TEST_F(FuzzyLookups, AHugeLookupEndsAsTheTrapsText) {
