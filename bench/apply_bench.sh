@@ -71,18 +71,7 @@ PY
 peer_script "$work/difflib_ratio.py" 'from difflib import SequenceMatcher' 'SequenceMatcher(None, a, b).ratio()'
 peer_script "$work/levenshtein_ratio.py" 'from Levenshtein import ratio' 'ratio(a, b)'
 
-# median_seconds COMMAND...: the median wall-clock time of RUNS runs, output discarded.
-median_seconds() {
-  local times=()
-  for ((r = 0; r < runs; r++)); do
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1 || true
-    end=$(date +%s.%N)
-    times+=("$(echo "$end - $start" | bc -l)")
-  done
-  printf '%s\n' "${times[@]}" | sort -g | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
-}
+source "$root/bench/median_seconds.bash"
 
 words=$work/words.csv
 pairs=$work/pairs.csv

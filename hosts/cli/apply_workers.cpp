@@ -15,9 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "component/values/utf.h"
-#include "hosting/instance.h"
-
 namespace lorvane::cli {
 
 namespace {
@@ -85,7 +82,7 @@ class Pipeline {
   }
 
   void Read() {
-    const std::size_t columns = in_.plan->columns.count;
+    const std::size_t columns = in_.columns;
     bool first = true;
     while (true) {
       Job* job;
@@ -115,7 +112,7 @@ class Pipeline {
         if (record.field_count == columns) continue;
         error = CsvError{record.line, CsvError::kWholeRow,
                          std::to_string(record.field_count) + (record.field_count == 1 ? " field" : " fields") +
-                             " where " + (in_.plan->columns.headers.empty() ? "the first row" : "the header") + " has " +
+                             " where " + (in_.header ? "the header" : "the first row") + " has " +
                              std::to_string(columns)};
         job->batch.Truncate(i);
         break;
@@ -143,9 +140,9 @@ class Pipeline {
   }
 
   void Work() {
-    auto created = CreateInstance();
-    if (!created) return Abort("the component could not be created: " + Utf16ToUtf8(created.failure().description));
-    RowEvaluator evaluator(*in_.plan, **created);
+    auto made = in_.make_worker();
+    if (const auto* message = std::get_if<std::string>(&made)) return Abort(*message);
+    RowWorker& worker = *std::get<std::unique_ptr<RowWorker>>(made);
     while (true) {
       Job* job;
       {
@@ -158,7 +155,7 @@ class Pipeline {
       job->out.clear();
       job->failures = CallFailures{};
       for (std::size_t i = job->skip; i < job->batch.size(); ++i)
-        evaluator.AppendRow(job->batch, job->batch.record(i), in_.line_end, job->out, job->failures);
+        worker.AppendRow(job->batch, job->batch.record(i), in_.line_end, job->out, job->failures);
       {
         std::lock_guard lock(mutex_);
         done_[job->sequence] = job;

@@ -1,15 +1,18 @@
-// The rows of `lorvane apply` through a pipeline: one thread reads batches of records,
-// `jobs` workers evaluate them, each with its own clsLorvane instance created on its own
-// thread, and the calling thread writes the finished batches in input order. A fixed
-// number of batches is in flight at a time, so memory does not grow with the input.
+// The rows of `lorvane apply` and `lorvane match` through a pipeline: one thread reads
+// batches of records, `jobs` workers turn them into output rows, each with its own state
+// (a clsLorvane instance among it) made on its own thread, and the calling thread writes
+// the finished batches in input order. A fixed number of batches is in flight at a time,
+// so memory does not grow with the input.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
-#include "apply_plan.h"
 #include "hosting/csv_reader.h"
 #include "row_evaluator.h"
 
@@ -20,8 +23,21 @@ namespace lorvane::cli {
 inline constexpr std::size_t kBatchRows = 2048;
 inline constexpr std::size_t kBatchBytes = std::size_t{1} << 19;
 
+// What one worker does to each row of input.
+class RowWorker {
+ public:
+  virtual ~RowWorker() = default;
+  // Appends the output rows of one record, each ending in `line_end`.
+  virtual void AppendRow(const CsvBatch& batch, const CsvBatch::Record& record, std::string_view line_end,
+                         std::string& out, CallFailures& failures) = 0;
+};
+// Makes a worker, on the thread that runs it; a message when it cannot.
+using RowWorkerFactory = std::function<std::variant<std::unique_ptr<RowWorker>, std::string>()>;
+
 struct PipelineInput {
-  const ApplyPlan* plan = nullptr;
+  RowWorkerFactory make_worker;
+  std::size_t columns = 0;  // the fields of every record
+  bool header = true;       // whether the first record names them (for messages)
   CsvReader* reader = nullptr;
   // Records read before the pipeline started, the header among them, and what that read
   // gave; the first `first_skip` records are not data.

@@ -17,6 +17,7 @@
 #include "eval_command.h"
 #include "functions_listing.h"
 #include "hosting/instance.h"
+#include "match_command.h"
 #include "registered_functions.h"
 
 namespace {
@@ -112,6 +113,59 @@ int main(int argc, char** argv) {
       "malformed or cannot be read, or the output cannot be written (the message names the line and column; "
       "--output is then left as it was).\n");
 
+  lorvane::cli::MatchOptions match_options;
+  CLI::App* match = app.add_subcommand(
+      "match", "Join two CSV or TSV files by fuzzy comparison: each LEFT row with the RIGHT rows whose key most "
+               "closely resembles its own");
+  match->add_option("left", match_options.left, "The LEFT file, streamed; '-' for standard input")->required();
+  match->add_option("right", match_options.right, "The RIGHT file, read once and indexed")->required();
+  match->add_option("--on", match_options.on,
+                    "NAME[=RIGHT_NAME]: the key columns, LEFT's NAME against RIGHT's RIGHT_NAME (default the same "
+                    "name); names or letters")
+      ->required();
+  match->add_option("--block", match_options.blocks,
+                    "COL[=RIGHT_COL]: compare only rows whose COL equals RIGHT's RIGHT_COL exactly (a country, a "
+                    "postcode). Give it again for more columns");
+  match->add_option("--right-columns", match_options.right_columns,
+                    "RIGHT columns written after its key, comma-separated names or letters");
+  match->add_option("--min-score", match_options.min_score,
+                    "The lowest score that counts as a match (default 0.666666666666666, as lvFUZZYVLOOKUP)");
+  match->add_option("--top", match_options.top,
+                    "Write up to K rows per LEFT row, best first, with a match_rank column (default: the best row only)")
+      ->check(CLI::Range(1u, 1000000u));
+  match->add_flag("--inner", match_options.inner, "Leave out the LEFT rows that match nothing");
+  match->add_option("-o,--output", match_options.output,
+                    "Write to this file instead of standard output (through a temporary file renamed at the end)");
+  match->add_flag("--tsv", match_options.tsv, "Fields separated by tabs instead of commas, input and output");
+  match->add_flag("!--no-header", match_options.header,
+                  "The first rows are data: refer to columns by letter; the output has no header row");
+  match->add_option("-j,--jobs", match_options.jobs,
+                    "Worker threads over LEFT's rows (default: the number of cores it may use)")
+      ->check(CLI::Range(1u, 256u));
+  match->add_flag("!--no-progress", match_options.progress, "No progress line on a terminal");
+  match->add_flag("--score-every-row", match_options.score_every_row,
+                  "Compare every RIGHT row instead of only those that may rank (the same result, far slower: for "
+                  "checks and benchmarks)");
+  match->footer(
+      "Example:\n"
+      "  lorvane match customers.csv registry.csv --on name=company --block country --right-columns id --top 3\n"
+      "\n"
+      "The score is lvFUZZYCOMPARE(left key, right key, 3, FALSE), as lvFUZZYVLOOKUP ranks rows: relative to the "
+      "longer text, letter case ignored, out-of-order matches counted at 0.75. A match needs a score above 0 and "
+      "at least --min-score; equal scores go to the earlier RIGHT row; empty RIGHT keys take no part.\n"
+      "\n"
+      "Output: LEFT's columns, then match_rank (with --top), match_row (RIGHT's data row, from 1), match_score, "
+      "RIGHT's key and the --right-columns (a name that LEFT has too gets the prefix right_). A LEFT row without "
+      "a match gets one row with empty match cells, unless --inner. Rows come out in LEFT's order; memory grows "
+      "with RIGHT, not with LEFT. Reading and writing as `lorvane apply` does.\n"
+      "\n"
+      "Limits: the search of one LEFT row may take 200,000,000 counted steps (one to three seconds); a row that "
+      "reaches them shows #VALUE! in its match cells and the run goes on.\n"
+      "\n"
+      "Exit status: 0; 1 when some rows' searches failed (the first is named); 2 for an unknown column or an "
+      "option that cannot be read; 3 when the component cannot be created; 4 for input that is malformed or "
+      "cannot be read (file, line and column named) or output that cannot be written.\n");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -135,6 +189,7 @@ int main(int argc, char** argv) {
   }
   if (*eval) return lorvane::cli::RunEval(formula, json, CreateInstance, stdout, stderr);
   if (*apply) return lorvane::cli::RunApply(apply_options, stderr);
+  if (*match) return lorvane::cli::RunMatch(match_options, stderr);
   auto instance = CreateInstance();
   if (!instance) return 3;
   if (*call) {

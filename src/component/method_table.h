@@ -82,6 +82,8 @@ struct ParamSpec {
   std::string_view default_text = {};
 
   constexpr bool is_list() const { return kind == ParamKind::kList; }
+  // A table parameter: a Range or Array is read cell by cell, not converted to one value.
+  constexpr bool is_table() const { return kind == ParamKind::kRange; }
 };
 
 struct MethodSpec {

@@ -5,12 +5,14 @@
 #include "component/values/comparisons.h"
 #include "component/values/conversions.h"
 #include "fuzzy/fuzzy_compare.h"
+#include "fuzzy/fuzzy_lookup_functions.h"
+#include "fuzzy/lookup_table_cache.h"
 
 namespace lorvane {
 
 namespace {
 
-constexpr double kDefaultMinMatchStrength = 0.666666666666666;  // fifteen sixes, as users have always had it
+constexpr double kDefaultMinMatchStrength = kDefaultMinFuzzyScore;
 constexpr double kDefaultStrength = 0.75;
 
 // Parameter positions of lvFUZZYCOMPARE(_Function) and lvISFUZZYMATCH(_Function).
@@ -82,15 +84,6 @@ Outcome<WorksheetValue> lvISFUZZYMATCH(FunctionContext& self, Arguments args) {
   return lvISFUZZYMATCH_Function(self, args);
 }
 
-// Declared with their full parameter lists for the add-in; they do no work.
-Outcome<WorksheetValue> lvFUZZYLOOKUP(FunctionContext&, Arguments) { return WorksheetValue::Empty(); }
-Outcome<WorksheetValue> lvFUZZYVLOOKUP(FunctionContext&, Arguments) { return WorksheetValue::Empty(); }
-
-// A parameter of the lookups, which take their arguments and do no work yet.
-constexpr ParamSpec NotUsedYet(std::string_view name, ParamKind kind, std::string_view description) {
-  return {.name = name, .kind = kind, .optional = true, .description = description, .default_text = "none"};
-}
-
 // The parameters that the comparison and the match share.
 constexpr ParamSpec kFirstText = {.name = "fuzzy_string_1", .kind = ParamKind::kText, .description = "The first text."};
 constexpr ParamSpec kSecondText = {
@@ -116,18 +109,49 @@ constexpr ParamSpec kOutOfOrderStrength = {
     .default_value = DefaultValue::Number(kDefaultStrength)};
 
 constexpr ParamSpec kLookupParams[] = {
-    {.name = "find_text", .kind = ParamKind::kText, .description = "The text to look for."},
-    {.name = "lookup_range", .kind = ParamKind::kRange, .description = "The list to look in."},
-    NotUsedYet("return_type", ParamKind::kWholeNumber, "The kind of result (not used yet)."),
-    NotUsedYet("return_index", ParamKind::kWholeNumber, "Which match (not used yet)."),
+    {.name = "find_text",
+     .kind = ParamKind::kText,
+     .description = "The text to look for (its text, as lvFUZZYCOMPARE reads it)."},
+    {.name = "lookup_range",
+     .kind = ParamKind::kRange,
+     .description = "The list to look in: a range or array, read row by row, or a single value."},
+    {.name = "return_type",
+     .kind = ParamKind::kWholeNumber,
+     .optional = true,
+     .description = "1 the matching item itself, 2 its position in the list (from 1), 3 its score.",
+     .default_value = DefaultValue::Number(1)},
+    {.name = "return_index",
+     .kind = ParamKind::kWholeNumber,
+     .optional = true,
+     .description = "Which match: 1 the best, 2 the second best, and so on.",
+     .default_value = DefaultValue::Number(1)},
 };
 constexpr ParamSpec kVLookupParams[] = {
-    {.name = "lookup_value", .kind = ParamKind::kAny, .description = "The value to look for."},
-    {.name = "table_array", .kind = ParamKind::kRange, .description = "The table to look in."},
-    NotUsedYet("col_index_num", ParamKind::kWholeNumber, "The column of the result (not used yet)."),
-    NotUsedYet("col_lookup_num", ParamKind::kWholeNumber, "The column to look in (not used yet)."),
-    NotUsedYet("min_fuzzy_match_score", ParamKind::kNumber, "The lowest score that counts (not used yet)."),
-    NotUsedYet("return_type", ParamKind::kWholeNumber, "The kind of result (not used yet)."),
+    {.name = "lookup_value",
+     .kind = ParamKind::kText,
+     .description = "The value to look for (its text, as lvFUZZYCOMPARE reads it)."},
+    {.name = "table_array", .kind = ParamKind::kRange, .description = "The table to look in: a range or array of rows."},
+    {.name = "col_index_num",
+     .kind = ParamKind::kWholeNumber,
+     .optional = true,
+     .description = "The column of the table whose cell is returned, from 1.",
+     .default_text = "col_lookup_num"},
+    {.name = "col_lookup_num",
+     .kind = ParamKind::kWholeNumber,
+     .optional = true,
+     .description = "The column of the table that holds the keys to compare, from 1.",
+     .default_value = DefaultValue::Number(1)},
+    {.name = "min_fuzzy_match_score",
+     .kind = ParamKind::kNumber,
+     .optional = true,
+     .description = "The lowest score that counts as a match.",
+     .default_value = DefaultValue::Number(kDefaultMinMatchStrength)},
+    {.name = "return_type",
+     .kind = ParamKind::kWholeNumber,
+     .optional = true,
+     .description = "1 the cell in column col_index_num of the best row, 2 the row's number in the table (from 1), "
+                    "3 its score.",
+     .default_value = DefaultValue::Number(1)},
 };
 constexpr ParamSpec kMatchParams[] = {
     kFirstText,
@@ -170,6 +194,7 @@ constexpr ParamSpec kCompareParams[] = {
 static_assert(fuzzy::SearchLimits::kDefaultStepBudget == 200'000'000 &&
                   fuzzy::SearchLimits::kDefaultTableBytes == std::size_t{256} << 20,
               "the limits in the help text");
+static_assert(fuzzy::LookupTableCache::kMaxBytes == std::size_t{64} << 20, "the kept lists in the help text");
 
 constexpr const char kCompareHelp[] =
     "Compares two texts by the text they have in common: the characters found in both in the same order, not "
@@ -209,22 +234,70 @@ constexpr const char kMatchHelp[] =
     "\n\nExamples: =lvISFUZZYMATCH(\"RAT\", \"STAR\") gives FALSE (0.578125); =lvISFUZZYMATCH(\"RAT\", \"STAR\", , , "
     "2) gives TRUE (0.7708333...).";
 
+// The reach of one lookup: what its comparisons and bounds may take together.
+#define LV_FUZZY_LOOKUP_LIMITS_TEXT                                                                               \
+  "Limits: all the comparisons of one call together may take 200,000,000 counted steps of the search (one to "   \
+  "three seconds of work), the cheap bounds that spare most comparisons counted too, and each comparison 256 "   \
+  "MiB of tables. A name is looked up among 10,000 names in some tens of microseconds and among 1,000,000 in a " \
+  "few milliseconds, once the list is prepared (about a millisecond for 10,000 names); the last few lists "      \
+  "looked up (up to 64 MiB together) are kept prepared, so a column of lookups into one range prepares it "      \
+  "once. Long texts that all resemble the text looked for can reach the limit (a hundred of 2,000 characters "   \
+  "do), and the call then gives #VALUE! instead of freezing the spreadsheet."
+
+#define LV_FUZZY_LOOKUP_SCORE_TEXT                                                                                \
+  "The score of an item is lvFUZZYCOMPARE(text, item, 3, FALSE): relative to the longer text, letter case "       \
+  "ignored, out-of-order matches counted with strength 0.75 (the score that lvISFUZZYMATCH compares by default). " \
+  "Items are the Text, Number and Boolean cells whose text is not empty (numbers by their text, as in a cell); "   \
+  "empty cells, error values and empty texts are skipped. A match needs a score above 0; matches rank by score, "  \
+  "highest first, and equal scores go to the earlier item (row by row)."
+
+constexpr const char kLookupHelp[] =
+    "Finds the items of a list that most closely resemble a text: the best match, or the second best, and so on.\n\n"
+    LV_FUZZY_LOOKUP_SCORE_TEXT
+    "\n\nThe list: a range or a two-dimensional array read row by row, a one-dimensional array in order, any other "
+    "single value a list of that one item. Positions count every cell from 1, skipped ones included.\n\n"
+    "Return types: 1 (the default) the item itself (a number stays a number), 2 its position in the list, 3 its "
+    "score; any other whole number gives an empty result without searching. return_index (default 1) picks the "
+    "match; when the list has fewer matches the result is the error value #N/A. The defaults of return_type and "
+    "return_index are written back into the arguments.\n\n"
+    "Failure: a find_text that has no text, a return_type or return_index that is no whole number, a return_index "
+    "below 1, or a lookup beyond the limits below gives the text #VALUE!.\n\n" LV_FUZZY_LOOKUP_LIMITS_TEXT
+    "\n\nExamples: =lvFUZZYLOOKUP(\"Smith\", {\"Jones\";\"Smyth\";\"SMITH\"}) gives SMITH (score 1); with return_index "
+    "2 it gives Smyth (0.8); =lvFUZZYLOOKUP(\"Smith\", {\"Jones\";\"Smyth\";\"SMITH\"}, 2) gives 3.";
+
+constexpr const char kVLookupHelp[] =
+    "A fuzzy vertical lookup: finds the row of a table whose key most closely resembles a value, and returns a cell "
+    "of that row, its number or its score.\n\n" LV_FUZZY_LOOKUP_SCORE_TEXT
+    "\n\nThe table: a range or a two-dimensional array as rows; a one-dimensional array is one row; any other "
+    "single value a table of one cell. The keys are the cells of column col_lookup_num (default 1); col_index_num "
+    "(default col_lookup_num) is the column returned; both count from 1 and must lie within the table. The best "
+    "row is the best match among the keys; when there is none, or its score is below min_fuzzy_match_score "
+    "(default 0.666666666666666), the result is the error value #N/A.\n\n"
+    "Return types: 1 (the default) the cell in column col_index_num of the best row, as it stands; 2 the row's "
+    "number within the table, from 1; 3 its score; any other whole number gives an empty result without "
+    "searching. The defaults are written back into the arguments.\n\n"
+    "Failure: a lookup_value that has no text, a column that is no whole number or lies outside the table, a "
+    "min_fuzzy_match_score that is no number, a return_type that is no whole number, or a lookup beyond the "
+    "limits below gives the text #VALUE!.\n\n" LV_FUZZY_LOOKUP_LIMITS_TEXT
+    "\n\nExamples: =lvFUZZYVLOOKUP(\"Smith\", {\"Jones\",1;\"Smyth\",2}, 2) gives 2 (Smyth scores 0.8); with "
+    "min_fuzzy_match_score 0.9 it gives #N/A.";
+
 }  // namespace
 
 extern const MethodSpec kFuzzyLookupMethod = {
     .name = "lvFUZZYLOOKUP", .params = kLookupParams, .result = ResultKind::kValue,
-    .failure = FailureResult::kCannotFail,
+    .failure = FailureResult::kValueText,
     .summary = "Finds which items of a list most closely resemble a target item.",
     .registration_row = 17,
     .registered_description = "Finds which items in a list most closely resemble a target item.",
-    .help = "Reserved: returns an empty result for any arguments, which it does not read.", .body = lvFUZZYLOOKUP};
+    .help = kLookupHelp, .body = lvFUZZYLOOKUP};
 
 extern const MethodSpec kFuzzyVLookupMethod = {
     .name = "lvFUZZYVLOOKUP", .params = kVLookupParams, .result = ResultKind::kValue,
-    .failure = FailureResult::kCannotFail,
-    .summary = "A fuzzy vertical lookup.",
+    .failure = FailureResult::kValueText,
+    .summary = "Finds the row of a table whose key most closely resembles a value.",
     .registration_row = 0, .registered_description = "",
-    .help = "Reserved: returns an empty result for any arguments, which it does not read.", .body = lvFUZZYVLOOKUP};
+    .help = kVLookupHelp, .body = lvFUZZYVLOOKUP};
 
 extern const MethodSpec kIsFuzzyMatchMethod = {
     .name = "lvISFUZZYMATCH", .params = kMatchParams, .result = ResultKind::kValue,

@@ -14,6 +14,10 @@
 
 namespace lorvane {
 
+namespace fuzzy {
+class LookupTableCache;  // fuzzy/lookup_table_cache.h: only a pointer is kept here
+}
+
 // The caller's arguments, one per parameter, in slot order. Functions read and write
 // them: defaults and conversions written back stay in the caller's values.
 using Arguments = std::span<WorksheetValue>;
@@ -27,6 +31,9 @@ class FunctionContext {
   platform::SpreadsheetHost& host() { return *host_; }
   // The best common text of the last fuzzy comparison.
   std::u16string& best_common_text() { return best_common_text_; }
+  // The fuzzy lookups' prepared tables, made on first use (fuzzy/lookup_table_cache.cpp
+  // defines both), so that instances that never look anything up carry nothing.
+  fuzzy::LookupTableCache& lookup_tables();
 
  protected:
   explicit FunctionContext(std::unique_ptr<platform::SpreadsheetHost> host) : host_(std::move(host)) {}
@@ -35,6 +42,10 @@ class FunctionContext {
  private:
   std::unique_ptr<platform::SpreadsheetHost> host_;
   std::u16string best_common_text_;
+  struct LookupTablesDeleter {
+    void operator()(fuzzy::LookupTableCache* cache) const;
+  };
+  std::unique_ptr<fuzzy::LookupTableCache, LookupTablesDeleter> lookup_tables_;
 };
 
 }  // namespace lorvane

@@ -7,7 +7,7 @@ the inputs. Each formula cell is stored with the cached text "stale", so a test 
 finds "stale" after recalculation knows that the add-in did not run.
 
 Columns of the sheet Cases: A the case, B the formula, C the expected value, D how to
-compare it (text, number, blank, endswith). The inputs stand in column F of the same
+compare it (text, number, blank, endswith, error: any error cell). The inputs stand in column F of the same
 sheet. Run this script again after changing the cases, and commit both files.
 """
 import os
@@ -20,7 +20,8 @@ from project_version import project_version  # noqa: E402
 P = "ORG.LORVANE.CALC.LORVANE."
 VERSION = project_version()
 
-# Inputs, column F, rows 1 to 8 (F3 stays blank; F5:G6 is a block of four cells).
+# Inputs, column F, rows 1 to 11 (F3 stays blank; F5:G6 is a block of four cells; F9:G11 names
+# and numbers for the lookups).
 INPUTS = {
     (1, "F"): ("string", "one two three"),
     (2, "F"): ("float", "1.5"),
@@ -30,6 +31,11 @@ INPUTS = {
     (6, "F"): ("string", "o"),
     (7, "F"): ("string", "Total: (45.10)"),
     (8, "F"): ("float", "1231"),
+    (9, "F"): ("string", "Jones"),
+    (9, "G"): ("float", "1"),
+    (10, "F"): ("string", "Smyth"),
+    (10, "G"): ("float", "2"),
+    (11, "F"): ("string", "SMITH"),
 }
 
 # (case, formula in OpenFormula syntax without the prefix, expected, comparison)
@@ -58,8 +64,11 @@ CASES = [
     ("lvST upper, alone", "LVST(22;1;1)", "ND", "text"),
     ("lvCONCATULA", "LVCONCATULA(\"=2+3\")", "5", "number"),
     ("lvCONCATULA comparison as 1", "LVCONCATULA(\"5>=3\")", "1", "number"),
-    ("lvFUZZYLOOKUP", "LVFUZZYLOOKUP(\"a\";[.F1])", "", "blank"),
-    ("lvFUZZYVLOOKUP", "LVFUZZYVLOOKUP(\"a\";[.F5:.G6])", "", "blank"),
+    ("lvFUZZYLOOKUP range", "LVFUZZYLOOKUP(\"Smith\";[.F9:.F11])", "SMITH", "text"),
+    ("lvFUZZYLOOKUP second best", "LVFUZZYLOOKUP(\"Smith\";[.F9:.F11];;2)", "Smyth", "text"),
+    ("lvFUZZYLOOKUP array constant", "LVFUZZYLOOKUP(\"Smith\";{\"Jones\";\"Smyth\"};2)", "2", "number"),
+    ("lvFUZZYVLOOKUP range", "LVFUZZYVLOOKUP(\"Smith\";[.F9:.G10];2)", "2", "number"),
+    ("lvFUZZYVLOOKUP no match: an error cell", "LVFUZZYVLOOKUP(\"Smith\";[.F9:.G10];2;;0.9)", "", "error"),
     ("lvFUZZYCOMPARE common text", "LVFUZZYCOMPARE(\"CAT\";\"ACT\")", "CT", "text"),
     ("lvFUZZYCOMPARE score", "LVFUZZYCOMPARE(\"RAT\";\"STAR\";3)", "0.578125", "number"),
     ("lvFUZZYCOMPARE_Function", "LVFUZZYCOMPARE_FUNCTION(\"BANANA\";\"ANANAS\")", "ANANA", "text"),

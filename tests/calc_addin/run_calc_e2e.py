@@ -27,6 +27,8 @@ def check(cell, expected, compare):
         if error or not math.isclose(value, float(expected), rel_tol=1e-12, abs_tol=1e-12):
             return "value %r, text %r, error %d" % (value, text, error)
         return None
+    if compare == "error":
+        return None if error else "no error, text %r" % text
     if error:
         return "error %d" % error
     if compare == "text" and text != expected:

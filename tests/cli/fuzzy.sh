@@ -29,9 +29,23 @@ expect "lvISFUZZYMATCH on the score relative to the shorter text" \
 expect "lvISFUZZYMATCH gives positive infinity on failure" \
   "{\"ok\":true,\"result\":{\"number\":\"inf\"},\"args\":[{\"error\":2042},\"STAR\",$M,0.666666666666666,$M,$M,$M]}" \
   "$(call '{"fn":"lvISFUZZYMATCH","args":[{"error":2042},"STAR"]}')"
-expect "lvFUZZYLOOKUP gives Empty" '{"ok":true,"result":null,"args":["a","b",'"$M"','"$M"']}' \
-  "$(call '{"fn":"lvFUZZYLOOKUP","args":["a","b"]}')"
+expect "lvFUZZYLOOKUP writes back its defaults" '{"ok":true,"result":"SMITH","args":["Smith",{"array":["Jones","Smyth","SMITH"]},1,1]}' \
+  "$(call '{"fn":"lvFUZZYLOOKUP","args":["Smith",{"array":["Jones","Smyth","SMITH"]}]}')"
+expect "lvFUZZYLOOKUP without a match gives #N/A" '{"ok":true,"result":{"error":2042},"args":["q","b",1,1]}' \
+  "$(call '{"fn":"lvFUZZYLOOKUP","args":["q","b"]}')"
+expect "lvFUZZYVLOOKUP over a range" \
+  '{"ok":true,"result":2,"args":["Smith",{"range":[["Jones",1],["Smyth",2]]},2,1,0.666666666666666,1]}' \
+  "$(call '{"fn":"lvFUZZYVLOOKUP","args":["Smith",{"range":[["Jones",1],["Smyth",2]]},2]}')"
+expect "lvFUZZYVLOOKUP gives the trap's text for a column outside the table" \
+  '{"ok":true,"result":"#VALUE!","args":["Smith",{"matrix":[["Jones",1]]},3,1,'"$M"','"$M"']}' \
+  "$(call '{"fn":"lvFUZZYVLOOKUP","args":["Smith",{"matrix":[["Jones",1]]},3]}')"
 
+expect "eval lvFUZZYLOOKUP, the second best" Smyth "$("$lorvane" eval '=lvFUZZYLOOKUP("Smith", {"Jones";"Smyth";"SMITH"}, , 2)')"
+expect "eval lvFUZZYVLOOKUP" 2 "$("$lorvane" eval '=lvFUZZYVLOOKUP("Smith", {"Jones",1;"Smyth",2}, 2)')"
+expect "eval lvFUZZYVLOOKUP below the minimum" "#N/A" "$("$lorvane" eval '=lvFUZZYVLOOKUP("Smith", {"Jones",1;"Smyth",2}, 2, , 0.9)')"
+expect "apply the lookups with array constants" "$(printf 'name,best,row\nSmith,SMITH,2\nJonas,Jones,1\nzzz,#N/A,#N/A')" \
+  "$(printf 'name\nSmith\nJonas\nzzz\n' | "$lorvane" apply --no-progress -f 'best=lvFUZZYLOOKUP([name], {"Jones";"Smyth";"SMITH"})' \
+    -f 'row=lvFUZZYVLOOKUP([name], {"Jones",1;"Smyth",2}, 2)')"
 expect "eval lvFUZZYCOMPARE without case" SMTH "$("$lorvane" eval '=lvFUZZYCOMPARE("Smith","SMYTHE",1,FALSE)')"
 expect "eval lvFUZZYCOMPARE, 'TEA' and 'EAT'" T "$("$lorvane" eval '=lvFUZZYCOMPARE("TEA","EAT")')"
 expect "eval lvISFUZZYMATCH with omitted arguments" TRUE "$("$lorvane" eval '=lvISFUZZYMATCH("RAT","STAR",,,2)')"

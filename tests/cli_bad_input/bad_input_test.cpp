@@ -93,7 +93,7 @@ std::vector<Case> AllCases() {
       for (const BadValue& bad : kBadValues) {
         std::vector<std::string> args = plain;
         args[p] = bad.json;
-        const bool required_scalar = !param.optional && !param.is_list();
+        const bool required_scalar = !param.optional && !param.is_list() && !param.is_table();
         cases.push_back({method, std::string(param.name) + " = " + bad.name, Line(*method, args),
                          method->trap() && required_scalar && bad.unconvertible});
         if (param.is_list()) {  // the value as an element of the list, after the text

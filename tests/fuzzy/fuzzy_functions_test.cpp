@@ -256,12 +256,5 @@ TEST_F(FuzzyFunctions, TheSearchLeavesItsTextInTheInstance) {
   EXPECT_EQ(lorvane_->best_common_text(), u"CT");
 }
 
-TEST_F(FuzzyFunctions, LookupsGiveEmpty) {
-  for (std::string_view name : {"lvFUZZYLOOKUP", "lvFUZZYVLOOKUP"}) {
-    EXPECT_EQ(Call(name, {}).value(), WorksheetValue::Empty());
-    EXPECT_EQ(Call(name, {WorksheetValue::Error(2015), Txt(u"x"), Txt(u"y")}).value(), WorksheetValue::Empty());
-  }
-}
-
 }  // namespace
 }  // namespace lorvane

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Times `lorvane match` on generated names (bench/match_names.py: misspelt names against a
+# clean list, fixed seed) against the brute force that people write for the same join
+# (bench/match_levenshtein_peer.py: python3-Levenshtein's ratio of each query against every
+# name, keeping the best), and against lorvane's own brute force (--score-every-row, which
+# compares every row and gives the same output), all in this run. Then the peak memory of
+# a match whose LEFT has ten times as many rows. Nothing here asserts a figure.
+#
+#   bash bench/match_bench.sh [LORVANE]      QUERIES=2000 NAMES=20000 RUNS=3 SLOW_RUNS=1
+#                                            BIG_LEFT=1000000 JOBS=cores
+#
+# Targets: lorvane --jobs 1 at most 0.2 of the peer's time; its brute force at least 10
+# times its indexed run.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+lorvane=${1:-$root/build/hosts/cli/lorvane}
+queries=${QUERIES:-2000}
+names=${NAMES:-20000}
+runs=${RUNS:-3}
+slow_runs=${SLOW_RUNS:-1}
+big_left=${BIG_LEFT:-1000000}
+jobs=${JOBS:-$(nproc)}
+python=/usr/bin/python3  # Debian's own interpreter, where python3-levenshtein is installed
+source "$root/bench/median_seconds.bash"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$python" "$root/bench/match_names.py" "$names" "$queries" "$work/clean.csv" "$work/queries.csv"
+
+match() { "$lorvane" match --no-progress "$@" "$work/queries.csv" "$work/clean.csv" --on query=name; }
+printf 'lorvane match benchmark: %s misspelt names against %s clean ones, median wall-clock of %s run(s) (%s for the brute forces)\n' \
+  "$queries" "$names" "$runs" "$slow_runs"
+indexed=$(median_seconds match --jobs 1)
+all_cores=$(median_seconds match --jobs "$jobs")
+runs=$slow_runs
+peer=$(median_seconds "$python" "$root/bench/match_levenshtein_peer.py" "$work/clean.csv" "$work/queries.csv")
+# The brute force's output, from its first run, must be the indexed run's.
+start=$(date +%s.%N)
+match --jobs 1 --score-every-row >"$work/brute.csv"
+own_brute=$(echo "$(date +%s.%N) - $start" | bc -l)
+if ((slow_runs > 1)); then own_brute=$(median_seconds match --jobs 1 --score-every-row); fi
+match --jobs 1 >"$work/indexed.csv"
+cmp -s "$work/indexed.csv" "$work/brute.csv" || echo "  (the indexed and the brute-force outputs differ)"
+cmp -s "$work/indexed.csv" <(match --jobs "$jobs") || echo "  (the outputs of 1 and $jobs jobs differ)"
+
+printf '%-44s %10.3fs\n' "lorvane match --jobs 1" "$indexed" "lorvane match --jobs $jobs" "$all_cores" \
+  "lorvane match --jobs 1 --score-every-row" "$own_brute" "python3-Levenshtein brute force" "$peer"
+printf '%-44s %10.4f   (target <= 0.2)\n' "lorvane --jobs 1 / Levenshtein brute force" "$(echo "$indexed / $peer" | bc -l)"
+printf '%-44s %10.1f   (target >= 10)\n' "lorvane brute force / lorvane indexed" "$(echo "$own_brute / $indexed" | bc -l)"
+printf '%-44s %10.1f\n' "lorvane --jobs 1 / --jobs $jobs" "$(echo "$indexed / $all_cores" | bc -l)"
+
+# Memory: LEFT streams, so ten times the rows should not mean more memory.
+if [ -x /usr/bin/time ]; then
+  "$python" "$root/bench/match_names.py" "$names" "$big_left" "$work/clean.csv" "$work/big.csv"
+  head -n $((big_left / 10 + 1)) "$work/big.csv" >"$work/tenth.csv"
+  peak_kib() {
+    /usr/bin/time -v "$lorvane" match --no-progress --jobs "$jobs" "$1" "$work/clean.csv" --on query=name \
+      2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }'
+  }
+  start=$(date +%s.%N)
+  big_kib=$(peak_kib "$work/big.csv")
+  big_seconds=$(echo "$(date +%s.%N) - $start" | bc -l)
+  printf '%-44s %10.0f MiB\n' "peak memory, $((big_left / 10)) LEFT rows" "$(echo "$(peak_kib "$work/tenth.csv") / 1024" | bc -l)" \
+    "peak memory, $big_left LEFT rows" "$(echo "$big_kib / 1024" | bc -l)"
+  printf '%-44s %10.3fs\n' "$big_left LEFT rows, $jobs jobs" "$big_seconds"
+fi

@@ -1,0 +1,97 @@
+#include "file_run.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "apply_command.h"
+#include "progress_bar.h"
+
+namespace lorvane::cli {
+
+InputFile::~InputFile() {
+  if (owned_) ::close(fd_);
+}
+
+std::string InputFile::Open(const std::string& path) {
+  const bool from_stdin = path.empty() || path == "-";
+  name_ = from_stdin ? "standard input" : path;
+  fd_ = STDIN_FILENO;
+  if (!from_stdin) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return "cannot open " + path + ": " + std::strerror(errno);
+    owned_ = true;
+  }
+  struct stat input_stat;
+  size_ = ::fstat(fd_, &input_stat) == 0 && S_ISREG(input_stat.st_mode) ? static_cast<std::uint64_t>(input_stat.st_size) : 0;
+  return "";
+}
+
+std::string InputErrorText(const std::string& input_name, const CsvError& error, const ColumnNames* columns) {
+  std::string text = input_name + ", line " + std::to_string(error.line);
+  if (error.field != CsvError::kWholeRow)
+    text += ", column " + (columns ? columns->Describe(error.field) : ColumnLetters(error.field));
+  return text + ": " + error.message;
+}
+
+ColumnNames ColumnsOf(const CsvBatch& first_records, bool header) {
+  ColumnNames columns;
+  if (first_records.empty()) return columns;
+  const CsvBatch::Record& first = first_records.record(0);
+  columns.count = first.field_count;
+  if (header)
+    for (std::size_t c = 0; c < first.field_count; ++c) columns.headers.emplace_back(first_records.field(first, c));
+  return columns;
+}
+
+unsigned JobsFor(unsigned jobs) {
+  unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
+  return std::min(kMaxJobs, jobs == 0 ? cores : jobs);
+}
+
+int Report(std::FILE* err, const char* command, int status, const std::string& message) {
+  std::fprintf(err, "lorvane %s: %s\n", command, message.c_str());
+  return status;
+}
+
+PipelineOutcome RunWithProgress(PipelineInput pipeline, bool progress, std::uint64_t input_size, std::FILE* err) {
+  std::atomic<std::uint64_t> rows_written{0}, bytes_read{0};
+  pipeline.rows_written = &rows_written;
+  pipeline.bytes_read = &bytes_read;
+  std::signal(SIGPIPE, SIG_IGN);
+  std::unique_ptr<ProgressBar> bar;
+  if (progress && ::isatty(STDERR_FILENO))
+    bar = std::make_unique<ProgressBar>(err, rows_written, bytes_read, input_size);
+  return RunPipeline(std::move(pipeline));
+}
+
+std::optional<int> RunProblem(const PipelineOutcome& outcome, const ColumnNames& columns, const std::string& input_name,
+                              const std::string& output_path, ReplacingOutput* output, const char* command,
+                              std::FILE* err) {
+  if (!outcome.worker_error.empty()) return Report(err, command, kApplyNoInstance, outcome.worker_error);
+  if (!outcome.output_error.empty())
+    return outcome.broken_pipe ? kApplyBadInput : Report(err, command, kApplyBadInput, outcome.output_error);
+  if (outcome.input_error) {
+    return Report(err, command, kApplyBadInput,
+                  InputErrorText(input_name, *outcome.input_error, &columns) +
+                      (output ? "; " + output_path + " is left as it was" : ""));
+  }
+  if (output) {
+    const std::string problem = output->Commit();
+    if (!problem.empty()) return Report(err, command, kApplyBadInput, problem);
+  }
+  return std::nullopt;
+}
+
+}  // namespace lorvane::cli

@@ -1,0 +1,221 @@
+#include "match_command.h"
+
+#include <unistd.h>
+
+#include <memory>
+#include <variant>
+
+#include "apply_command.h"
+#include "apply_workers.h"
+#include "component/values/utf.h"
+#include "hosting/csv_writer.h"
+#include "file_run.h"
+#include "hosting/instance.h"
+#include "match_rows.h"
+#include "replacing_output.h"
+
+namespace lorvane::cli {
+
+namespace {
+
+int Report(std::FILE* err, int status, const std::string& message) { return cli::Report(err, "match", status, message); }
+
+// "NAME" or "NAME=RIGHT_NAME": the two names, the second the first when not given.
+std::pair<std::string, std::string> SplitPair(const std::string& option) {
+  const std::size_t equals = option.find('=');
+  if (equals == std::string::npos) return {option, option};
+  return {option.substr(0, equals), option.substr(equals + 1)};
+}
+
+// A column of a file by its name or letter; the message names the option and the file.
+std::variant<std::size_t, std::string> Column(const std::string& name, const ColumnNames& columns,
+                                              const std::string& option, const std::string& file) {
+  auto found = FindColumn(Utf8ToUtf16(name), false, columns);
+  if (const auto* message = std::get_if<std::string>(&found)) return option + " " + name + " in " + file + ": " + *message;
+  return std::get<std::size_t>(found);
+}
+
+// Reads the first records of a file; a message when even they cannot be read.
+std::string ReadFirst(CsvReader& reader, const InputFile& file, CsvBatch& batch, CsvReader::Status& status) {
+  status = reader.Read(batch, kBatchRows, kBatchBytes);
+  if (batch.empty() && status == CsvReader::Status::kError) return InputErrorText(file.name(), reader.error(), nullptr);
+  return "";
+}
+
+// The columns of RIGHT that the join reads.
+struct RightColumns {
+  std::size_t key = 0;
+  std::vector<std::size_t> blocks;
+  std::vector<std::size_t> shown;  // the key first, then the --right-columns
+};
+
+// Reads all of RIGHT into `table`: its keys indexed under their block keys, the shown
+// fields kept. A message (with the file, line and column) when it is malformed.
+std::string ReadRight(CsvReader& reader, const InputFile& file, CsvBatch batch, CsvReader::Status status, bool header,
+                      const ColumnNames& columns, const RightColumns& wanted, RightTable& table) {
+  table.shown_columns = wanted.shown.size();
+  std::size_t row = 0;
+  std::string block;
+  for (bool first = true;; first = false) {
+    for (std::size_t i = first && header ? 1 : 0; i < batch.size(); ++i) {
+      const CsvBatch::Record& record = batch.record(i);
+      if (record.field_count != columns.count)
+        return InputErrorText(file.name(),
+                              CsvError{record.line, CsvError::kWholeRow,
+                                       std::to_string(record.field_count) +
+                                           (record.field_count == 1 ? " field" : " fields") + " where " +
+                                           (header ? "the header" : "the first row") + " has " +
+                                           std::to_string(columns.count)},
+                              &columns);
+      block.clear();
+      for (const std::size_t column : wanted.blocks) AppendBlockKey(block, batch.field(record, column));
+      table.index.Add(row, Utf8ToUtf16(batch.field(record, wanted.key)), block);
+      for (const std::size_t column : wanted.shown) {
+        table.bytes.append(batch.field(record, column));
+        table.field_ends.push_back(table.bytes.size());
+      }
+      ++row;
+    }
+    if (status == CsvReader::Status::kError) return InputErrorText(file.name(), reader.error(), &columns);
+    if (status == CsvReader::Status::kEnd) break;
+    batch.Clear();
+    status = reader.Read(batch, kBatchRows, kBatchBytes);
+  }
+  table.index.Finish();
+  return "";
+}
+
+}  // namespace
+
+int RunMatch(const MatchOptions& options, std::FILE* err) {
+  const char separator = options.tsv ? '\t' : ',';
+  auto is_stdin = [](const std::string& path) { return path.empty() || path == "-"; };
+  if (is_stdin(options.left) && is_stdin(options.right))
+    return Report(err, kApplyUnreadable, "LEFT and RIGHT cannot both be standard input");
+  InputFile left, right;
+  if (std::string problem = left.Open(options.left); !problem.empty()) return Report(err, kApplyBadInput, problem);
+  if (std::string problem = right.Open(options.right); !problem.empty()) return Report(err, kApplyBadInput, problem);
+  CsvReader left_reader(left.fd(), separator), right_reader(right.fd(), separator);
+  PipelineInput pipeline;
+  if (std::string problem = ReadFirst(left_reader, left, pipeline.first, pipeline.first_status); !problem.empty())
+    return Report(err, kApplyBadInput, problem);
+  CsvBatch right_first;
+  CsvReader::Status right_status;
+  if (std::string problem = ReadFirst(right_reader, right, right_first, right_status); !problem.empty())
+    return Report(err, kApplyBadInput, problem);
+
+  ReplacingOutput output_file;
+  const bool to_stdout = options.output.empty() || options.output == "-";
+  if (!to_stdout) {
+    if (std::string problem = output_file.Open(options.output); !problem.empty())
+      return Report(err, kApplyBadInput, problem);
+  }
+  // An empty LEFT gives an empty output, as `lorvane apply` gives for an empty input.
+  if (pipeline.first.empty()) {
+    const std::string problem = to_stdout ? "" : output_file.Commit();
+    return problem.empty() ? kApplyOk : Report(err, kApplyBadInput, problem);
+  }
+
+  // The columns: LEFT's from its first record; RIGHT's likewise, or none when it is empty.
+  const ColumnNames left_columns = ColumnsOf(pipeline.first, options.header);
+  ColumnNames right_columns = ColumnsOf(right_first, options.header);
+  const bool right_empty = right_first.empty();
+  MatchPlan plan;
+  RightColumns wanted;
+  std::vector<std::string> shown_names;
+  {
+    const auto [left_name, right_name] = SplitPair(options.on);
+    auto left_key = Column(left_name, left_columns, "--on", left.name());
+    if (const auto* message = std::get_if<std::string>(&left_key)) return Report(err, kApplyUnreadable, *message);
+    plan.left_key = std::get<std::size_t>(left_key);
+    if (!right_empty) {
+      auto right_key = Column(right_name, right_columns, "--on", right.name());
+      if (const auto* message = std::get_if<std::string>(&right_key)) return Report(err, kApplyUnreadable, *message);
+      wanted.key = std::get<std::size_t>(right_key);
+      wanted.shown.push_back(wanted.key);
+    }
+    shown_names.push_back(right_empty ? right_name : options.header ? right_columns.headers[wanted.key] : "");
+  }
+  for (const std::string& block : options.blocks) {
+    const auto [left_name, right_name] = SplitPair(block);
+    auto left_column = Column(left_name, left_columns, "--block", left.name());
+    if (const auto* message = std::get_if<std::string>(&left_column)) return Report(err, kApplyUnreadable, *message);
+    plan.left_blocks.push_back(std::get<std::size_t>(left_column));
+    if (right_empty) continue;
+    auto right_column = Column(right_name, right_columns, "--block", right.name());
+    if (const auto* message = std::get_if<std::string>(&right_column)) return Report(err, kApplyUnreadable, *message);
+    wanted.blocks.push_back(std::get<std::size_t>(right_column));
+  }
+  if (options.right_columns && !right_empty) {
+    auto found = FindColumns(*options.right_columns, right_columns);
+    if (const auto* message = std::get_if<std::string>(&found))
+      return Report(err, kApplyUnreadable, "--right-columns in " + right.name() + ": " + *message);
+    for (const std::size_t column : std::get<std::vector<std::size_t>>(found)) {
+      wanted.shown.push_back(column);
+      shown_names.push_back(options.header ? right_columns.headers[column] : "");
+    }
+  }
+
+  RightTable table;
+  if (!right_empty) {
+    if (std::string problem = ReadRight(right_reader, right, std::move(right_first), right_status, options.header,
+                                        right_columns, wanted, table);
+        !problem.empty())
+      return Report(err, kApplyBadInput, problem);
+  } else {
+    table.index.Finish();
+  }
+  table.shown_columns = wanted.shown.size();
+  if (right_empty) table.shown_columns = shown_names.size();  // empty cells under every name
+
+  plan.separator = separator;
+  plan.right = &table;
+  plan.query = fuzzy::KeyQuery{.top = options.top.value_or(1), .min_score = options.min_score,
+                               .every_key = options.score_every_row};
+  plan.with_rank = options.top.has_value();
+  plan.inner = options.inner;
+
+  pipeline.make_worker = [&plan]() -> std::variant<std::unique_ptr<RowWorker>, std::string> {
+    auto created = CreateInstance();
+    if (!created) return "the component could not be created: " + Utf16ToUtf8(created.failure().description);
+    return std::make_unique<MatchRows>(plan, std::move(created).value());
+  };
+  pipeline.columns = left_columns.count;
+  pipeline.header = options.header;
+  pipeline.first_skip = options.header ? 1 : 0;
+  pipeline.reader = &left_reader;
+  pipeline.line_end = left_reader.first_line_end_is_crlf() ? "\r\n" : "\n";
+  if (left_reader.had_byte_order_mark()) pipeline.start_text = "\xEF\xBB\xBF";
+  if (options.header) {
+    std::string line;
+    auto name = [&](std::string_view text) {
+      if (!line.empty()) line.push_back(separator);
+      AppendCsvField(line, text, separator);
+    };
+    for (const std::string& header : left_columns.headers) name(header);
+    if (plan.with_rank) name("match_rank");
+    name("match_row");
+    name("match_score");
+    // A RIGHT name that LEFT has too gets a prefix, so that every column is named once.
+    for (const std::string& shown : shown_names) {
+      bool taken = false;
+      for (const std::string& header : left_columns.headers) taken = taken || header == shown;
+      name(taken ? "right_" + shown : shown);
+    }
+    pipeline.start_text += line + pipeline.line_end;
+  }
+  pipeline.out_fd = to_stdout ? STDOUT_FILENO : output_file.fd();
+  pipeline.jobs = JobsFor(options.jobs);
+
+  const PipelineOutcome outcome = RunWithProgress(std::move(pipeline), options.progress, left.size(), err);
+  if (const std::optional<int> problem = RunProblem(outcome, left_columns, left.name(), options.output,
+                                                    to_stdout ? nullptr : &output_file, "match", err))
+    return *problem;
+  if (outcome.failures.count == 0) return kApplyOk;
+  const CallFailures& f = outcome.failures;
+  const std::string rows = f.count == 1 ? "1 row shows #VALUE! because its search failed"
+                                        : std::to_string(f.count) + " rows show #VALUE! because their searches failed";
+  return Report(err, kApplyCallFailed, rows + "; the first: line " + std::to_string(f.line) + ": " + f.message);
+}
+
+}  // namespace lorvane::cli

@@ -1,0 +1,99 @@
+// The fuzzy lookups' index of a list of keys, and the search for the best of them.
+//
+//   FuzzyKeyIndex index;
+//   index.Add(0, u"JONES");  index.Add(1, u"SMYTH");  index.Add(2, u"SMITH");   // upper-cased
+//   index.Finish();
+//   KeySearch search;                    // one per thread: its scratch tables
+//   SearchLimits budget;                 // one per lookup: shared by its comparisons
+//   std::vector<RankedKey> best;
+//   index.Find(search, self, u"SMITH", {.top = 2}, budget, best);   // {2, 1.0}, {1, 0.8...}
+//
+// The result is exactly that of scoring every key (lookup_score.h) and ranking by score,
+// highest first, equal scores to the lower id, keeping the keys whose score is above 0 and
+// at least min_score. Keys are visited by length, the lengths nearest the key's first (a
+// length ratio bounds the score, lookup_bound.h); each visited key gets the bound of its
+// common subsequence and shared units and waits in a queue, best bound first; a key is
+// compared only when no key outside the queue could rank above it, and keys whose bound
+// cannot reach the threshold (min_score, or the current top-th score) are never compared.
+// The index is read only by Find, so threads may search one index at once, each with its
+// own KeySearch.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "component/values/failure.h"
+#include "fuzzy/common_text_search.h"
+#include "fuzzy/lookup_bound.h"
+#include "fuzzy/lookup_score.h"
+
+namespace lorvane {
+class FunctionContext;
+}
+
+namespace lorvane::fuzzy {
+
+struct RankedKey {
+  std::size_t id;
+  double score;
+  friend bool operator==(const RankedKey&, const RankedKey&) = default;
+};
+
+struct KeyQuery {
+  std::size_t top = 1;    // at most this many keys, best first
+  double min_score = 0;   // a key ranks only with a score at least this (and above 0)
+  bool every_key = false;  // score every key, the bounds unused: the reference for checks
+};
+
+// The scratch of one thread's searches.
+struct KeySearch {
+  KeyProfile profile;
+  LookupScorer scorer;
+  struct Candidate {
+    double bound;
+    std::size_t item;  // index into the index's items
+  };
+  std::vector<Candidate> queue;
+  std::vector<RankedKey> top;  // a heap, the worst ranked key first
+};
+
+class FuzzyKeyIndex {
+ public:
+  // Adds a key, upper-cased and not empty; ids must rise from call to call.
+  void Add(std::size_t id, std::u16string_view key);
+  // Done adding: groups the keys by length. Find needs it.
+  void Finish();
+
+  std::size_t size() const { return items_.size(); }
+  std::size_t memory_bytes() const {
+    return units_.capacity() * sizeof(char16_t) + items_.capacity() * sizeof(Item) +
+           lengths_.capacity() * sizeof(LengthGroup);
+  }
+
+  // The best keys for `key` (upper-cased) into `out`, best first. The bounds' work and
+  // every comparison draw on `budget`; past it the search fails (kBudgetExceeded).
+  Status Find(KeySearch& search, FunctionContext& self, std::u16string_view key, const KeyQuery& query,
+              SearchLimits& budget, std::vector<RankedKey>& out) const;
+
+ private:
+  struct Item {
+    std::size_t id;
+    std::size_t offset;  // into units_
+    std::size_t length;
+    UnitBuckets buckets;
+  };
+  struct LengthGroup {
+    std::size_t length;
+    std::size_t begin, end;  // items_[begin, end), in id order
+  };
+  std::u16string_view Text(const Item& item) const { return std::u16string_view(units_).substr(item.offset, item.length); }
+
+  std::u16string units_;
+  std::vector<Item> items_;
+  std::vector<LengthGroup> lengths_;  // by length, ascending
+};
+
+}  // namespace lorvane::fuzzy
