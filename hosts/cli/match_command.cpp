@@ -85,6 +85,77 @@ std::string ReadRight(CsvReader& reader, const InputFile& file, CsvBatch batch, 
   return "";
 }
 
+// The columns of the join in both files, and the names of RIGHT's shown columns.
+struct JoinColumns {
+  std::size_t left_key = 0;
+  std::vector<std::size_t> left_blocks;
+  RightColumns right;
+  std::vector<std::string> shown_names;
+};
+
+// `right_columns` null: RIGHT is empty, and only LEFT's columns are looked up.
+std::variant<JoinColumns, std::string> ResolveColumns(const MatchOptions& options, const std::string& left_file,
+                                                      const ColumnNames& left_columns, const std::string& right_file,
+                                                      const ColumnNames* right_columns) {
+  JoinColumns join;
+  auto both = [&](const std::string& option, const std::string& pair, std::size_t& left_column,
+                  std::size_t* right_column) -> std::string {
+    const auto [left_name, right_name] = SplitPair(pair);
+    auto found = Column(left_name, left_columns, option, left_file);
+    if (const auto* message = std::get_if<std::string>(&found)) return *message;
+    left_column = std::get<std::size_t>(found);
+    if (right_columns == nullptr) {
+      if (option == "--on") join.shown_names.push_back(right_name);
+      return "";
+    }
+    found = Column(right_name, *right_columns, option, right_file);
+    if (const auto* message = std::get_if<std::string>(&found)) return *message;
+    *right_column = std::get<std::size_t>(found);
+    return "";
+  };
+  if (std::string problem = both("--on", options.on, join.left_key, &join.right.key); !problem.empty()) return problem;
+  if (right_columns != nullptr) {
+    join.right.shown.push_back(join.right.key);
+    join.shown_names.push_back(options.header ? right_columns->headers[join.right.key] : "");
+  }
+  for (const std::string& block : options.blocks) {
+    std::size_t left_column = 0, right_column = 0;
+    if (std::string problem = both("--block", block, left_column, &right_column); !problem.empty()) return problem;
+    join.left_blocks.push_back(left_column);
+    join.right.blocks.push_back(right_column);
+  }
+  if (options.right_columns && right_columns != nullptr) {
+    auto found = FindColumns(*options.right_columns, *right_columns);
+    if (const auto* message = std::get_if<std::string>(&found)) return "--right-columns in " + right_file + ": " + *message;
+    for (const std::size_t column : std::get<std::vector<std::size_t>>(found)) {
+      join.right.shown.push_back(column);
+      join.shown_names.push_back(options.header ? right_columns->headers[column] : "");
+    }
+  }
+  return join;
+}
+
+// The header row: LEFT's names, the match columns', RIGHT's shown ones (a name that LEFT
+// has too gets a prefix, so that every column is named once).
+std::string HeaderLine(const ColumnNames& left_columns, bool with_rank, const std::vector<std::string>& shown_names,
+                       char separator, const std::string& line_end) {
+  std::string line;
+  auto name = [&](std::string_view text) {
+    if (!line.empty()) line.push_back(separator);
+    AppendCsvField(line, text, separator);
+  };
+  for (const std::string& header : left_columns.headers) name(header);
+  if (with_rank) name("match_rank");
+  name("match_row");
+  name("match_score");
+  for (const std::string& shown : shown_names) {
+    bool taken = false;
+    for (const std::string& header : left_columns.headers) taken = taken || header == shown;
+    name(taken ? "right_" + shown : shown);
+  }
+  return line + line_end;
+}
+
 }  // namespace
 
 int RunMatch(const MatchOptions& options, std::FILE* err) {
@@ -118,43 +189,16 @@ int RunMatch(const MatchOptions& options, std::FILE* err) {
 
   // The columns: LEFT's from its first record; RIGHT's likewise, or none when it is empty.
   const ColumnNames left_columns = ColumnsOf(pipeline.first, options.header);
-  ColumnNames right_columns = ColumnsOf(right_first, options.header);
+  const ColumnNames right_columns = ColumnsOf(right_first, options.header);
   const bool right_empty = right_first.empty();
   MatchPlan plan;
-  RightColumns wanted;
-  std::vector<std::string> shown_names;
-  {
-    const auto [left_name, right_name] = SplitPair(options.on);
-    auto left_key = Column(left_name, left_columns, "--on", left.name());
-    if (const auto* message = std::get_if<std::string>(&left_key)) return Report(err, kApplyUnreadable, *message);
-    plan.left_key = std::get<std::size_t>(left_key);
-    if (!right_empty) {
-      auto right_key = Column(right_name, right_columns, "--on", right.name());
-      if (const auto* message = std::get_if<std::string>(&right_key)) return Report(err, kApplyUnreadable, *message);
-      wanted.key = std::get<std::size_t>(right_key);
-      wanted.shown.push_back(wanted.key);
-    }
-    shown_names.push_back(right_empty ? right_name : options.header ? right_columns.headers[wanted.key] : "");
-  }
-  for (const std::string& block : options.blocks) {
-    const auto [left_name, right_name] = SplitPair(block);
-    auto left_column = Column(left_name, left_columns, "--block", left.name());
-    if (const auto* message = std::get_if<std::string>(&left_column)) return Report(err, kApplyUnreadable, *message);
-    plan.left_blocks.push_back(std::get<std::size_t>(left_column));
-    if (right_empty) continue;
-    auto right_column = Column(right_name, right_columns, "--block", right.name());
-    if (const auto* message = std::get_if<std::string>(&right_column)) return Report(err, kApplyUnreadable, *message);
-    wanted.blocks.push_back(std::get<std::size_t>(right_column));
-  }
-  if (options.right_columns && !right_empty) {
-    auto found = FindColumns(*options.right_columns, right_columns);
-    if (const auto* message = std::get_if<std::string>(&found))
-      return Report(err, kApplyUnreadable, "--right-columns in " + right.name() + ": " + *message);
-    for (const std::size_t column : std::get<std::vector<std::size_t>>(found)) {
-      wanted.shown.push_back(column);
-      shown_names.push_back(options.header ? right_columns.headers[column] : "");
-    }
-  }
+  auto resolved = ResolveColumns(options, left.name(), left_columns, right.name(), right_empty ? nullptr : &right_columns);
+  if (const auto* message = std::get_if<std::string>(&resolved)) return Report(err, kApplyUnreadable, *message);
+  const JoinColumns& join = std::get<JoinColumns>(resolved);
+  plan.left_key = join.left_key;
+  plan.left_blocks = join.left_blocks;
+  const RightColumns& wanted = join.right;
+  const std::vector<std::string>& shown_names = join.shown_names;
 
   RightTable table;
   if (!right_empty) {
@@ -165,8 +209,8 @@ int RunMatch(const MatchOptions& options, std::FILE* err) {
   } else {
     table.index.Finish();
   }
-  table.shown_columns = wanted.shown.size();
-  if (right_empty) table.shown_columns = shown_names.size();  // empty cells under every name
+  // One per shown name, an empty RIGHT's too (whose rows all get empty cells under them).
+  table.shown_columns = shown_names.size();
 
   plan.separator = separator;
   plan.right = &table;
@@ -186,24 +230,8 @@ int RunMatch(const MatchOptions& options, std::FILE* err) {
   pipeline.reader = &left_reader;
   pipeline.line_end = left_reader.first_line_end_is_crlf() ? "\r\n" : "\n";
   if (left_reader.had_byte_order_mark()) pipeline.start_text = "\xEF\xBB\xBF";
-  if (options.header) {
-    std::string line;
-    auto name = [&](std::string_view text) {
-      if (!line.empty()) line.push_back(separator);
-      AppendCsvField(line, text, separator);
-    };
-    for (const std::string& header : left_columns.headers) name(header);
-    if (plan.with_rank) name("match_rank");
-    name("match_row");
-    name("match_score");
-    // A RIGHT name that LEFT has too gets a prefix, so that every column is named once.
-    for (const std::string& shown : shown_names) {
-      bool taken = false;
-      for (const std::string& header : left_columns.headers) taken = taken || header == shown;
-      name(taken ? "right_" + shown : shown);
-    }
-    pipeline.start_text += line + pipeline.line_end;
-  }
+  if (options.header)
+    pipeline.start_text += HeaderLine(left_columns, plan.with_rank, shown_names, separator, pipeline.line_end);
   pipeline.out_fd = to_stdout ? STDOUT_FILENO : output_file.fd();
   pipeline.jobs = JobsFor(options.jobs);
 

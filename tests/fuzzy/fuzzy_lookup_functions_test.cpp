@@ -219,36 +219,47 @@ TEST_F(FuzzyLookups, TheLeastRecentlyUsedTableGoesFirst) {
   EXPECT_EQ(cache.prepared(), after_four + 2) << "list 1 was not";
 }
 
-// Long texts that all resemble the key: every comparison is needed and each takes many
-// steps, and the budget that they share ends the call.
-TEST_F(FuzzyLookups, AHugeLookupEndsAsTheTrapsText) {
-  std::mt19937 random(5);
-  auto text = [&] {
-    std::u16string t(2000, u'A');
-    for (char16_t& c : t) c = static_cast<char16_t>(u'A' + random() % 4);
-    return t;
-  };
-  std::vector<WorksheetValue> cells;
-  for (int i = 0; i < 200; ++i) cells.push_back(Txt(text()));
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(Lookup({Txt(text()), Column(std::move(cells)), Num(2), Num(200)}), kValueError);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
-}
+// A column of `count` random texts of `length` capitals among the first `letters`, and a
+// key like them.
+struct LongTexts {
+  WorksheetValue key, column;
+  LongTexts(uint32_t seed, int count, std::size_t length, int letters) {
+    std::mt19937 random(seed);
+    auto text = [&] {
+      std::u16string t(length, u'A');
+      for (char16_t& c : t) c = static_cast<char16_t>(u'A' + random() % letters);
+      return Txt(t);
+    };
+    std::vector<WorksheetValue> cells;
+    for (int i = 0; i < count; ++i) cells.push_back(text());
+    column = Column(std::move(cells));
+    key = text();
+  }
+};
 
-// Many long texts of one length: their bounds alone (each 5,000 units times the 79 words
-// of the key's bit vector) spend the budget before any comparison begins.
-TEST_F(FuzzyLookups, TheBoundsCountAgainstTheBudgetToo) {
-  std::mt19937 random(6);
-  auto text = [&] {
-    std::u16string t(5000, u'A');
-    for (char16_t& c : t) c = static_cast<char16_t>(u'A' + random() % 26);
-    return t;
+// Either lookup over long texts ends as the trap's text, within seconds.
+TEST_F(FuzzyLookups, AHugeLookupEndsAsTheTrapsText) {
+  struct Case {
+    const char* what;
+    LongTexts texts;
+    std::string_view function;
+    std::vector<WorksheetValue> rest;  // the arguments after the key and the table
+  } cases[] = {
+      // Texts that all resemble the key: every comparison is needed and each takes many
+      // steps, and the budget that they share ends the call.
+      {"the comparisons", LongTexts(5, 200, 2000, 4), "lvFUZZYLOOKUP", {Num(2), Num(200)}},
+      // Many texts of one length: their bounds alone (5,000 units times the 79 words of
+      // the key's bit vector each) spend the budget before any comparison begins.
+      {"the bounds", LongTexts(6, 2000, 5000, 26), "lvFUZZYVLOOKUP", {kMissing, kMissing, Num(0)}},
   };
-  std::vector<WorksheetValue> cells;
-  for (int i = 0; i < 2000; ++i) cells.push_back(Txt(text()));
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(VLookup({Txt(text()), Column(std::move(cells)), kMissing, kMissing, Num(0)}), kValueError);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<WorksheetValue> args = {c.texts.key, c.texts.column};
+    args.insert(args.end(), c.rest.begin(), c.rest.end());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Call(c.function, args), kValueError);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  }
 }
 
 }  // namespace
