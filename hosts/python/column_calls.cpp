@@ -158,7 +158,7 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
 
 FormulaTable::FormulaTable(std::vector<std::string> names, const std::vector<std::string>& texts,
                            const std::vector<std::string>& column_names)
-    : names_(std::move(names)) {
+    : names_(std::move(names)), column_names_(column_names) {
   std::vector<std::u16string> formulas;
   for (const std::string& text : texts) formulas.push_back(Utf8ToUtf16(text));
   cli::ColumnNames columns{column_names.size(), column_names};
@@ -181,7 +181,7 @@ py::list FormulaTable::Evaluate(py::list columns, std::size_t rows, unsigned job
   std::vector<WorksheetValue> cells(rows * referenced.size());
   for (std::size_t c = 0; c < referenced.size(); ++c) {
     std::vector<WorksheetValue> column =
-        ReadColumn(columns[c], FrameCell, "column " + std::to_string(referenced[c]));
+        ReadColumn(columns[c], FrameCell, "column '" + column_names_[referenced[c]] + "'");
     if (column.size() != rows) throw py::value_error("a column is not as long as the table");
     for (std::size_t r = 0; r < rows; ++r) cells[r * referenced.size() + c] = std::move(column[r]);
   }

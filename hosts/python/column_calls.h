@@ -35,6 +35,7 @@ class FormulaTable {
 
  private:
   std::vector<std::string> names_;
+  std::vector<std::string> column_names_;
   std::unique_ptr<RowFormulas> formulas_;
 };
 

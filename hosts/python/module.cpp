@@ -218,6 +218,7 @@ PYBIND11_MODULE(_core, module) {
       .def("tolist", &Matrix::ToList)
       .def("__eq__", &Matrix::Equals)
       .def("__repr__", &Matrix::Repr)
+      .def(py::pickle([](const Matrix& m) { return m.State(); }, [](py::tuple state) { return Matrix::FromState(state); }))
       .attr("__hash__") = py::none();
 
   py::class_<FormulaTable>(module, "FormulaTable")

@@ -131,8 +131,13 @@ WorksheetValue Convert(py::handle object, int depth) {
     if (dimensions == 2 && !BlockOfRows(items, rows, columns)) return WorksheetValue::Array(ArrayValue::OneDimensional({}));
     return ListValue(items, depth);
   }
-  if (IsInstance(object, types.numpy_generic)) return Convert(object.attr("item")(), depth);
   std::string type_name = py::str(py::type::handle_of(object).attr("__name__"));
+  if (IsInstance(object, types.numpy_generic)) {
+    // numpy's booleans, numbers and texts as Python's own; its dates and times have no
+    // worksheet kind (item() would give a count of nanoseconds).
+    const std::string kind = object.attr("dtype").attr("kind").cast<std::string>();
+    if (kind.find_first_of("biufU") == 0) return Convert(object.attr("item")(), depth);
+  }
   if (py::hasattr(object, "index") && py::hasattr(object, "to_numpy"))
     throw py::type_error("a " + type_name + " is a column: give it to the function's .map (or wrap it in lorvane.Array)");
   throw py::type_error("lorvane takes str, float, int, bool, None, lorvane.MISSING, lorvane.Error, lists and arrays, not " +
@@ -337,6 +342,21 @@ bool Matrix::Equals(py::handle other) const {
   }
   if (!PyList_Check(other.ptr())) return false;
   return ToList().equal(other);
+}
+
+py::tuple Matrix::State() const {
+  if (array_->is_cross_list()) {
+    py::list elements;
+    for (const WorksheetValue& element : array_->list_elements()) elements.append(FromValue(element));
+    return py::make_tuple(elements, Base(), true);
+  }
+  return py::make_tuple(ToList(), Base(), false);
+}
+
+Matrix Matrix::FromState(py::tuple state) {
+  if (state.size() != 3) throw py::value_error("not the state of a Matrix");
+  if (!state[2].cast<bool>()) return FromRows(state[0], state[1]);
+  return Matrix(ArrayValue::CrossList(Elements(state[0], 0)));
 }
 
 std::string Matrix::Repr() const {

@@ -75,6 +75,10 @@ class Matrix {
   py::tuple Base() const;
   py::list ToList() const;
   bool Equals(py::handle other) const;
+  // For pickling (Dask sends results between processes): the rows and the base, or for
+  // a list in the cross layout only its elements, so that it stays as small there.
+  py::tuple State() const;
+  static Matrix FromState(py::tuple state);
   std::string Repr() const;
 
  private:

@@ -43,6 +43,10 @@ _core.register_types(Array, Range, Error, MISSING, LorvaneError, FormulaError, _
                      _pandas_na, _pandas_nat)
 
 globals().update(_FUNCTIONS)
+# The classes show as the package's own (lorvane.Matrix, lorvane.LorvaneError).
+for _class in (Matrix, Array, Range, Error, LorvaneError, FormulaError, Component):
+    _class.__module__ = __name__
+del _class
 
 __version__ = _FUNCTIONS["lvVERSION"]()
 

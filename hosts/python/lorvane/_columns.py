@@ -35,6 +35,10 @@ def _array_values(array):
         return array
     if kind in "iu":
         return array.astype(numpy.float64)
+    if kind in "mM":
+        # Dates and times stay numpy's own values (which no function takes), not the counts
+        # of nanoseconds that tolist() would give.
+        return list(array)
     return array.tolist()
 
 

@@ -69,7 +69,7 @@ def _map_of(method):
         if index is None:
             return results
         import pandas
-        return pandas.Series(results, index=index)
+        return pandas.Series(results, index=index, dtype=None if results else object)
 
     map.__name__ = "map"
     map.__qualname__ = f"{name}.map"
