@@ -2,6 +2,7 @@
 
 #include <pybind11/numpy.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -24,36 +25,74 @@ bool IsColumn(py::handle object) {
          object.attr("ndim").cast<int>() >= 1;
 }
 
-// The values of a column, each read by `element`; a failing one names its row.
-template <class Element>
-std::vector<WorksheetValue> ReadColumn(py::handle column, Element element, const std::string& what) {
-  std::vector<WorksheetValue> values;
-  if (!PyList_Check(column.ptr()) && !PyTuple_Check(column.ptr())) {
-    // A numpy array: floats straight from its memory (NaN, pandas' missing number, is
-    // Empty); any other kind through Python's own values.
-    py::object dtype = column.attr("dtype");
-    if (column.attr("ndim").cast<int>() == 1 && dtype.attr("kind").cast<std::string>() == "f") {
-      auto numbers = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(column);
-      values.reserve(static_cast<std::size_t>(numbers.size()));
-      const double* data = numbers.data();
-      for (py::ssize_t i = 0; i < numbers.size(); ++i)
-        values.push_back(std::isnan(data[i]) ? WorksheetValue() : WorksheetValue::Number(data[i]));
-      return values;
+// The cells of a column, read under the GIL except for its texts: those are read by the
+// worker that takes the row, without the GIL, which is where most of the time of reading
+// a column of texts goes otherwise. That is sound because a str never changes and the
+// column's own tuple of the objects keeps every one alive until the cells are gone.
+class ColumnCells {
+ public:
+  // Each value read by `element` (a str goes by its object); a failing one names its row.
+  template <class Element>
+  ColumnCells(py::handle column, Element element, const std::string& what) {
+    if (!PyList_Check(column.ptr()) && !PyTuple_Check(column.ptr())) {
+      // A numpy array: floats straight from its memory (NaN, pandas' missing number, is
+      // Empty); any other kind through Python's own values.
+      if (column.attr("ndim").cast<int>() == 1 && column.attr("dtype").attr("kind").cast<std::string>() == "f") {
+        auto numbers = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(column);
+        const double* data = numbers.data();
+        values_.reserve(static_cast<std::size_t>(numbers.size()));
+        for (py::ssize_t i = 0; i < numbers.size(); ++i)
+          values_.push_back(std::isnan(data[i]) ? WorksheetValue() : WorksheetValue::Number(data[i]));
+        return;
+      }
+      *this = ColumnCells(column.attr("tolist")(), element, what);
+      return;
     }
-    return ReadColumn(column.attr("tolist")(), element, what);
-  }
-  py::sequence items = py::reinterpret_borrow<py::sequence>(column);
-  const std::size_t count = items.size();
-  values.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    try {
-      values.push_back(element(items[i]));
-    } catch (py::builtin_exception& e) {
-      throw py::type_error(what + ", row " + std::to_string(i) + ": " + e.what());
+    // A tuple of its own: another thread may change the list while the GIL is released.
+    objects_ = py::reinterpret_steal<py::object>(PySequence_Tuple(column.ptr()));
+    if (!objects_) throw py::error_already_set();
+    const std::size_t count = PyTuple_GET_SIZE(objects_.ptr());
+    texts_.assign(count, nullptr);
+    for (std::size_t i = 0; i < count; ++i) {
+      PyObject* item = PyTuple_GET_ITEM(objects_.ptr(), static_cast<Py_ssize_t>(i));
+      if (PyUnicode_Check(item)) {
+        texts_[i] = item;
+        continue;
+      }
+      if (values_.empty()) values_.resize(count);  // only a column with other values than texts needs them
+      try {
+        values_[i] = element(py::handle(item));
+      } catch (py::builtin_exception& e) {
+        throw py::type_error(what + ", row " + std::to_string(i) + ": " + e.what());
+      }
     }
   }
-  return values;
-}
+
+  std::size_t size() const { return objects_ ? texts_.size() : values_.size(); }
+  // The value of a row, which is taken once (by any thread, without the GIL).
+  WorksheetValue Take(std::size_t row) {
+    if (objects_ && texts_[row] != nullptr) return WorksheetValue::Text(TextOf(texts_[row]));
+    return std::move(values_[row]);
+  }
+  // The same into `target`: a text into the storage that `target` already has, so that a
+  // worker's arguments, reused from row to row, need no allocation for it.
+  void Put(std::size_t row, WorksheetValue& target) {
+    if (objects_ && texts_[row] != nullptr) {
+      thread_local std::u16string units;
+      ReadUnits(texts_[row], units);
+      target.AssignText(units);
+    } else {
+      target = std::move(values_[row]);
+    }
+  }
+
+ private:
+  // A numpy array of numbers: the values. A list or tuple: by row, the str still to be
+  // read or null, and the values of the other rows (none when every row is a str).
+  std::vector<WorksheetValue> values_;
+  std::vector<PyObject*> texts_;
+  py::object objects_;  // a list's or tuple's items, holding the str objects
+};
 
 // The failure of the first row (in row order) whose call failed.
 class FirstFailure {
@@ -80,7 +119,7 @@ class FirstFailure {
 py::list ResultList(std::vector<WorksheetValue>& results) {
   py::list list(results.size());
   for (std::size_t i = 0; i < results.size(); ++i) {
-    list[i] = FromValue(results[i]);
+    PyList_SET_ITEM(list.ptr(), static_cast<Py_ssize_t>(i), FromValue(results[i]).release().ptr());
     results[i] = WorksheetValue();  // the Python value holds it now
   }
   return list;
@@ -102,7 +141,7 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
   const std::string name(method.name);
   std::size_t rows = kNoRow;
   std::vector<int> column_of(written.size(), -1);
-  std::vector<std::vector<WorksheetValue>> columns;
+  std::vector<ColumnCells> columns;
   std::vector<WorksheetValue> same_for_all(written.size());
   for (std::size_t i = 0; i < written.size(); ++i) {
     const std::string what = name + ".map, argument " +
@@ -112,7 +151,7 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
       continue;
     }
     column_of[i] = static_cast<int>(columns.size());
-    columns.push_back(ReadColumn(written[i], ColumnElement, what));
+    columns.emplace_back(written[i], ColumnElement, what);
     const std::size_t length = columns.back().size();
     if (rows != kNoRow && length != rows)
       throw py::value_error(what + " is a column of " + std::to_string(length) + " rows, another of " + std::to_string(rows));
@@ -123,16 +162,33 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
 
   std::vector<WorksheetValue> results(rows);
   FirstFailure first_failure;
+  // Without a list parameter gathered from several arguments, each parameter has at most
+  // one source, and a column's texts go straight into the arguments kept from row to row.
+  const bool direct = std::none_of(plan.parameters.begin(), plan.parameters.end(),
+                                   [](const ArgumentPlan::Parameter& p) { return p.gathered; });
   RowWork work = [&](clsLorvane& lorvane, std::size_t begin, std::size_t end) {
-    std::vector<WorksheetValue> call_args;
+    std::vector<WorksheetValue> call_args(plan.parameters.size());
     for (std::size_t row = begin; row < end; ++row) {
       Outcome<WorksheetValue> outcome = MakeFailure(FailureCode::kOutOfMemory, u"Out of memory");
       try {
-        ArrangeArguments(plan,
-                         [&](std::size_t source) {
-                           return column_of[source] >= 0 ? std::move(columns[column_of[source]][row]) : same_for_all[source];
-                         },
-                         call_args);
+        if (direct) {
+          for (std::size_t p = 0; p < plan.parameters.size(); ++p) {
+            const std::vector<std::size_t>& sources = plan.parameters[p].sources;
+            if (sources.empty()) {
+              call_args[p] = WorksheetValue::Missing();
+            } else if (column_of[sources[0]] >= 0) {
+              columns[column_of[sources[0]]].Put(row, call_args[p]);
+            } else {
+              call_args[p] = same_for_all[sources[0]];
+            }
+          }
+        } else {
+          ArrangeArguments(plan,
+                           [&](std::size_t source) {
+                             return column_of[source] >= 0 ? columns[column_of[source]].Take(row) : same_for_all[source];
+                           },
+                           call_args);
+        }
         outcome = CallMethod(lorvane, method, call_args);
       } catch (const std::bad_alloc&) {
       }
@@ -177,13 +233,10 @@ FormulaTable::FormulaTable(std::vector<std::string> names, const std::vector<std
 py::list FormulaTable::Evaluate(py::list columns, std::size_t rows, unsigned jobs) const {
   const std::vector<std::size_t>& referenced = formulas_->referenced_columns();
   if (columns.size() != referenced.size()) throw py::value_error("one column is needed for each referenced column");
-  // Row-major: the cells of one row side by side, as a row's evaluation reads them.
-  std::vector<WorksheetValue> cells(rows * referenced.size());
+  std::vector<ColumnCells> cells;
   for (std::size_t c = 0; c < referenced.size(); ++c) {
-    std::vector<WorksheetValue> column =
-        ReadColumn(columns[c], FrameCell, "column '" + column_names_[referenced[c]] + "'");
-    if (column.size() != rows) throw py::value_error("a column is not as long as the table");
-    for (std::size_t r = 0; r < rows; ++r) cells[r * referenced.size() + c] = std::move(column[r]);
+    cells.emplace_back(columns[c], FrameCell, "column '" + column_names_[referenced[c]] + "'");
+    if (cells.back().size() != rows) throw py::value_error("a column is not as long as the table");
   }
 
   const std::size_t count = formulas_->size();
@@ -192,8 +245,10 @@ py::list FormulaTable::Evaluate(py::list columns, std::size_t rows, unsigned job
   RowWork work = [&](clsLorvane& lorvane, std::size_t begin, std::size_t end) {
     try {
       RowFormulas::Evaluation evaluation(*formulas_);
+      std::vector<WorksheetValue> row_cells(cells.size());
       for (std::size_t row = begin; row < end; ++row) {
-        evaluation.StartRow(std::span<const WorksheetValue>(cells).subspan(row * referenced.size(), referenced.size()));
+        for (std::size_t c = 0; c < cells.size(); ++c) row_cells[c] = cells[c].Take(row);
+        evaluation.StartRow(row_cells);
         for (std::size_t f = 0; f < count; ++f) {
           Outcome<WorksheetValue> outcome = evaluation.Evaluate(lorvane, f);
           if (outcome.ok()) {
@@ -213,7 +268,6 @@ py::list FormulaTable::Evaluate(py::list columns, std::size_t rows, unsigned job
     ran = RunOnRows(jobs, rows, work);
   }
   cells.clear();
-  cells.shrink_to_fit();
   if (!ran.ok()) RaiseLorvaneError(static_cast<int>(ran.failure().code), ran.failure().description);
   if (first_failure.any()) {
     const Failure& failure = first_failure.failure();

@@ -165,37 +165,40 @@ PackageTypes& Types() {
   return *types;
 }
 
-std::u16string TextOf(py::handle str) {
-  PyObject* o = str.ptr();
-  const Py_ssize_t length = PyUnicode_GET_LENGTH(o);
-  const void* data = PyUnicode_DATA(o);
-  std::u16string text;
-  switch (PyUnicode_KIND(o)) {
+void ReadUnits(PyObject* str, std::u16string& units) {
+  const std::size_t length = static_cast<std::size_t>(PyUnicode_GET_LENGTH(str));
+  const void* data = PyUnicode_DATA(str);
+  switch (PyUnicode_KIND(str)) {
     case PyUnicode_1BYTE_KIND: {
-      const auto* units = static_cast<const Py_UCS1*>(data);
-      text.resize(static_cast<std::size_t>(length));
-      for (Py_ssize_t i = 0; i < length; ++i) text[static_cast<std::size_t>(i)] = units[i];
+      const auto* narrow = static_cast<const Py_UCS1*>(data);
+      units.resize(length);
+      for (std::size_t i = 0; i < length; ++i) units[i] = narrow[i];
       break;
     }
     case PyUnicode_2BYTE_KIND:
       // Python keeps these as UTF-16 code units already (a lone surrogate included).
-      text.resize(static_cast<std::size_t>(length));
-      std::memcpy(text.data(), data, static_cast<std::size_t>(length) * sizeof(char16_t));
+      units.assign(static_cast<const char16_t*>(data), length);
       break;
     default: {
       const auto* points = static_cast<const Py_UCS4*>(data);
-      text.reserve(static_cast<std::size_t>(length) + 8);
-      for (Py_ssize_t i = 0; i < length; ++i) {
+      units.clear();
+      units.reserve(length + 8);
+      for (std::size_t i = 0; i < length; ++i) {
         const Py_UCS4 point = points[i];
         if (point < 0x10000) {
-          text.push_back(static_cast<char16_t>(point));
+          units.push_back(static_cast<char16_t>(point));
         } else {
-          text.push_back(static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10)));
-          text.push_back(static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF)));
+          units.push_back(static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10)));
+          units.push_back(static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF)));
         }
       }
     }
   }
+}
+
+std::u16string TextOf(py::handle str) {
+  std::u16string text;
+  ReadUnits(str.ptr(), text);
   return text;
 }
 

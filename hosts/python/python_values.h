@@ -45,7 +45,10 @@ struct PackageTypes {
 };
 PackageTypes& Types();
 
-// Text both ways, by code units.
+// Text both ways, by code units. ReadUnits puts a str's units into `units`, reusing its
+// storage; it only reads the str's own memory, so a thread without the GIL may call it
+// for a str that another reference keeps alive.
+void ReadUnits(PyObject* str, std::u16string& units);
 std::u16string TextOf(py::handle str);
 py::str StrOf(std::u16string_view text);
 
