@@ -1,5 +1,7 @@
 #include "python_values.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -329,6 +331,15 @@ py::object Matrix::GetItem(py::object index) const {
 py::tuple Matrix::Base() const { return py::make_tuple(array_->lower_bound(1), array_->lower_bound(2)); }
 
 py::list Matrix::ToList() const {
+  // A list in the cross layout may stand for far more cells than memory holds (a
+  // million elements are 10^12 cells): refuse at once rather than fill the memory.
+  static const uint64_t most_cells =
+      static_cast<uint64_t>(sysconf(_SC_PHYS_PAGES)) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE)) / 16;
+  if (array_->cell_count() > most_cells) {
+    PyErr_Format(PyExc_MemoryError, "a Matrix of %zu by %zu cells is too large for lists; read it row by row", rows(),
+                 columns());
+    throw py::error_already_set();
+  }
   py::list all(rows());
   for (std::size_t r = 0; r < rows(); ++r) {
     py::list row(columns());
@@ -363,8 +374,12 @@ Matrix Matrix::FromState(py::tuple state) {
 }
 
 std::string Matrix::Repr() const {
-  std::string rows_text = py::repr(ToList());
   const py::tuple base = Base();
+  if (array_->cell_count() > 1000) {
+    return "<Matrix of " + std::to_string(rows()) + " by " + std::to_string(columns()) +
+           " cells, base=" + std::string(py::repr(base)) + ">";
+  }
+  std::string rows_text = py::repr(ToList());
   if (array_->lower_bound(1) == 1 && array_->lower_bound(2) == 1) return "Matrix(" + rows_text + ")";
   return "Matrix(" + rows_text + ", base=" + std::string(py::repr(base)) + ")";
 }

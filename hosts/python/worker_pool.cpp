@@ -17,6 +17,8 @@ namespace lorvane::python {
 
 namespace {
 
+constexpr unsigned kMostJobs = 256;
+
 // One run: the rows, handed out in blocks by an atomic counter.
 struct Run {
   const RowWork* work = nullptr;
@@ -127,7 +129,8 @@ class Pool {
 
 Outcome<bool> RunOnRows(unsigned jobs, std::size_t count, const RowWork& work) {
   if (count == 0) return true;
-  jobs = std::max(1u, std::min<unsigned>(jobs, static_cast<unsigned>(std::min<std::size_t>(count, 1024))));
+  // The threads stay for later calls: no more of them than can be of use.
+  jobs = std::max(1u, std::min({jobs, kMostJobs, static_cast<unsigned>(std::min<std::size_t>(count, kMostJobs))}));
   if (jobs == 1) {
     auto instance = ThreadInstance();
     if (!instance.ok()) return instance.failure();

@@ -149,3 +149,11 @@ def test_matrix_pickles_as_it_is():
     data = pickle.dumps(cross)
     assert len(data) < 1_000_000  # the elements, not the 2.5 * 10^9 cells
     assert pickle.loads(data) == cross
+
+
+def test_a_huge_cross_layout_is_not_expanded_by_accident():
+    m = lorvane.lvSEARCH(" " * 2_000_000, " ", return_type=11)
+    assert repr(m) == "<Matrix of 2000000 by 2000000 cells, base=(1, 1)>"
+    with pytest.raises(MemoryError):
+        m.tolist()
+    assert m[1_999_999][0] == "2000000"
