@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <mutex>
 
@@ -39,10 +40,16 @@ class ColumnCells {
       // Empty); any other kind through Python's own values.
       if (column.attr("ndim").cast<int>() == 1 && column.attr("dtype").attr("kind").cast<std::string>() == "f") {
         auto numbers = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(column);
-        const double* data = numbers.data();
+        if (!numbers) throw py::error_already_set();
+        // The memory may be unaligned (an array that pickling made, as Dask sends
+        // partitions between processes): each number is copied out, not loaded in place.
+        const auto* bytes = static_cast<const char*>(numbers.request().ptr);
         values_.reserve(static_cast<std::size_t>(numbers.size()));
-        for (py::ssize_t i = 0; i < numbers.size(); ++i)
-          values_.push_back(std::isnan(data[i]) ? WorksheetValue() : WorksheetValue::Number(data[i]));
+        for (py::ssize_t i = 0; i < numbers.size(); ++i) {
+          double number;
+          std::memcpy(&number, bytes + i * static_cast<py::ssize_t>(sizeof number), sizeof number);
+          values_.push_back(std::isnan(number) ? WorksheetValue() : WorksheetValue::Number(number));
+        }
         return;
       }
       *this = ColumnCells(column.attr("tolist")(), element, what);

@@ -175,3 +175,11 @@ def test_apply_refuses_cells_no_worksheet_holds():
     df = pd.DataFrame({"when": pd.to_datetime(["2024-01-01"])})
     with pytest.raises(TypeError, match="column 'when', row 0: .*datetime64"):
         lorvane.apply(df, {"w": "lvREVERSE([when])"})
+
+
+def test_numbers_from_unaligned_memory():
+    # A float64 array one byte into its buffer, as unpickled partitions can be.
+    raw = np.zeros(8 * 3 + 1, dtype=np.uint8)
+    numbers = raw[1:].view(np.float64)
+    numbers[:] = [1.0, np.nan, 3.0]
+    assert lorvane.lvST.map(numbers) == ["1st", "#VALUE!", "3rd"]
