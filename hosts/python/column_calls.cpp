@@ -9,7 +9,6 @@
 #include <mutex>
 
 #include "component/utf.h"
-#include "formula_parser.h"
 #include "method_call.h"
 #include "python_values.h"
 #include "worker_pool.h"
@@ -224,12 +223,11 @@ FormulaTable::FormulaTable(std::vector<std::string> names, const std::vector<std
     : names_(std::move(names)), column_names_(column_names) {
   std::vector<std::u16string> formulas;
   for (const std::string& text : texts) formulas.push_back(Utf8ToUtf16(text));
-  cli::ColumnNames columns{column_names.size(), column_names};
-  auto read = RowFormulas::Read(formulas, columns);
+  auto read = RowFormulas::Read(formulas, column_names);
   if (auto* problem = std::get_if<FormulaProblem>(&read)) {
     const std::size_t f = problem->formula;
     const std::string message = names_[f] + ": " + problem->message + " (at character " +
-                                std::to_string(problem->position + 1) + ")\n" + cli::PointAt(formulas[f], problem->position);
+                                std::to_string(problem->position + 1) + ")\n" + problem->pointer;
     py::object error = Types().formula_error(message, names_[f], texts[f], problem->position);
     PyErr_SetObject(Types().formula_error.ptr(), error.ptr());
     throw py::error_already_set();

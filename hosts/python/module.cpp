@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "cell_display.h"
 #include "column_calls.h"
 #include "component/method_table.h"
 #include "component/utf.h"
 #include "method_call.h"
 #include "python_values.h"
-#include "result_cell.h"
+#include "row_formulas.h"
 
 namespace lorvane::python {
 
@@ -197,11 +196,7 @@ PYBIND11_MODULE(_core, module) {
 
   module.def(
       "cell_text",
-      [](py::handle value) {
-        cli::OutputBuffer shown;
-        cli::WriteResultCell(ToValue(value), nullptr, shown);
-        return StrOf(Utf8ToUtf16(shown.text()));
-      },
+      [](py::handle value) { return StrOf(Utf8ToUtf16(CellText(ToValue(value)))); },
       "The value as the command line writes it into one cell.");
 
   py::class_<Component>(module, "Component")

@@ -151,7 +151,7 @@ bool IsMissingMarker(py::handle object) {
   if (o == Py_None) return true;
   if (PyFloat_Check(o)) return std::isnan(PyFloat_AS_DOUBLE(o));
   const PackageTypes& types = Types();
-  if (o == types.pandas_na.ptr() || o == types.pandas_nat.ptr()) return !types.pandas_na.is_none();
+  if (!types.pandas_na.is_none() && (o == types.pandas_na.ptr() || o == types.pandas_nat.ptr())) return true;
   if (IsInstance(object, types.numpy_generic) && py::hasattr(object, "dtype") &&
       object.attr("dtype").attr("kind").cast<std::string>() == "f")
     return std::isnan(object.cast<double>());

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "column_references.h"
 #include "formula_parser.h"
+#include "output_buffer.h"
+#include "result_cell.h"
 
 namespace lorvane::python {
 
@@ -16,18 +19,22 @@ void CollectReferences(const cli::FormulaNode& node, std::vector<const cli::Form
 }  // namespace
 
 std::variant<RowFormulas, FormulaProblem> RowFormulas::Read(const std::vector<std::u16string>& texts,
-                                                             const cli::ColumnNames& columns) {
+                                                             const std::vector<std::string>& column_names) {
+  const cli::ColumnNames columns{column_names.size(), column_names};
+  auto problem = [&](std::size_t f, std::size_t position, std::string message) {
+    return FormulaProblem{f, position, std::move(message), cli::PointAt(texts[f], position)};
+  };
   RowFormulas read;
   for (std::size_t f = 0; f < texts.size(); ++f) {
     auto parsed = cli::ParseFormula(texts[f], cli::FormulaOptions{.references = true});
     if (const auto* error = std::get_if<cli::FormulaSyntaxError>(&parsed))
-      return FormulaProblem{f, error->position, error->message};
+      return problem(f, error->position, error->message);
     Formula formula{std::make_unique<cli::FormulaNode>(std::move(std::get<cli::FormulaNode>(parsed))), {}};
     std::vector<const cli::FormulaNode*> references;
     CollectReferences(*formula.tree, references);
     for (const cli::FormulaNode* reference : references) {
       auto column = cli::FindColumn(reference->reference, reference->bracketed, columns);
-      if (const auto* message = std::get_if<std::string>(&column)) return FormulaProblem{f, reference->position, *message};
+      if (const auto* message = std::get_if<std::string>(&column)) return problem(f, reference->position, *message);
       const std::size_t c = std::get<std::size_t>(column);
       auto place = std::find(read.referenced_.begin(), read.referenced_.end(), c);
       if (place == read.referenced_.end()) place = read.referenced_.insert(read.referenced_.end(), c);
@@ -56,6 +63,12 @@ void RowFormulas::Evaluation::StartRow(std::span<const WorksheetValue> cells) {
 
 Outcome<WorksheetValue> RowFormulas::Evaluation::Evaluate(clsLorvane& lorvane, std::size_t f) {
   return evaluations_[f].Evaluate(lorvane, resolvers_[f]);
+}
+
+std::string CellText(const WorksheetValue& value) {
+  cli::OutputBuffer shown;
+  cli::WriteResultCell(value, nullptr, shown);
+  return shown.Take();
 }
 
 }  // namespace lorvane::python

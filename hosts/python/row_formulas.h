@@ -12,25 +12,26 @@
 #include <variant>
 #include <vector>
 
-#include "column_references.h"
 #include "component/cls_lorvane.h"
 #include "formula_evaluator.h"
 #include "formula_tree.h"
 
 namespace lorvane::python {
 
-// Why a formula cannot be used: where (in UTF-16 code units) and what, with the formula
-// and a caret under the place.
+// Why a formula cannot be used: where (in UTF-16 code units) and what.
 struct FormulaProblem {
   std::size_t formula = 0;  // which of the formulas
   std::size_t position = 0;
   std::string message;
+  std::string pointer;  // the formula on one line and a caret under the place
 };
 
 class RowFormulas {
  public:
+  // The formulas for a table whose columns have these names (a reference is a name or a
+  // column letter).
   static std::variant<RowFormulas, FormulaProblem> Read(const std::vector<std::u16string>& texts,
-                                                         const cli::ColumnNames& columns);
+                                                         const std::vector<std::string>& column_names);
 
   std::size_t size() const { return formulas_.size(); }
   // The table's columns that the formulas read, each once; a row's cells are given in
@@ -64,5 +65,8 @@ class RowFormulas {
   std::vector<Formula> formulas_;
   std::vector<std::size_t> referenced_;
 };
+
+// A value as `lorvane apply` writes a result into one cell of its output.
+std::string CellText(const WorksheetValue& value);
 
 }  // namespace lorvane::python
