@@ -67,6 +67,21 @@ clsLorvane& CallingThreadInstance() {
 // Worksheet-style arguments (a list parameter's elements given one by one, keywords by
 // parameter name) as one argument per parameter.
 std::vector<WorksheetValue> WorksheetArguments(const MethodSpec& method, py::tuple args, py::dict kwargs) {
+  // The common call, positional arguments only and no list parameter: argument i is
+  // parameter i, when the required ones are all given.
+  const std::size_t count = method.params.size();
+  if (kwargs.empty() && args.size() <= count) {
+    bool plain = true;
+    for (std::size_t p = 0; p < count && plain; ++p)
+      plain = !method.params[p].is_list && (p < args.size() || method.params[p].optional);
+    if (plain) {
+      std::vector<WorksheetValue> call_args;
+      call_args.reserve(count);
+      for (py::handle arg : args) call_args.push_back(ToValue(arg));
+      call_args.resize(count, WorksheetValue::Missing());
+      return call_args;
+    }
+  }
   std::vector<WorksheetValue> written;
   std::vector<std::string> keywords;
   written.reserve(args.size() + kwargs.size());
