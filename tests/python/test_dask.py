@@ -53,3 +53,11 @@ def test_dask_apply_reads_the_formulas_at_once():
     ddf = dd.from_pandas(pd.DataFrame({"name": ["a b"]}), npartitions=1)
     with pytest.raises(lorvane.FormulaError):
         lorvane.dask.apply(ddf, {"x": "lvGETWORD([nope], 1)"})
+
+
+@pytest.mark.parametrize("scheduler", ["sync", "threads"])
+def test_dask_apply_on_other_schedulers(scheduler):
+    df = pd.DataFrame({"name": [f"first{i} second{i}" for i in range(500)], "n": range(500)})
+    lazy = lorvane.dask.apply(dd.from_pandas(df, npartitions=3), {"w": "lvGETWORD([name], 2)", "st": "lvST([n])"})
+    pd.testing.assert_frame_equal(lazy.compute(scheduler=scheduler), lorvane.apply(df, {"w": "lvGETWORD([name], 2)",
+                                                                                      "st": "lvST([n])"}))

@@ -157,3 +157,15 @@ def test_a_huge_cross_layout_is_not_expanded_by_accident():
     with pytest.raises(MemoryError):
         m.tolist()
     assert m[1_999_999][0] == "2000000"
+
+
+def test_values_and_errors_pickle():
+    # Dask sends arguments, results and exceptions between processes.
+    import pickle
+    for value in (MISSING, lorvane.NA, Array([1, "a"], base=0), Range([["a", None]])):
+        assert pickle.loads(pickle.dumps(value)) == value
+    assert pickle.loads(pickle.dumps(MISSING)) is MISSING
+    error = pickle.loads(pickle.dumps(lorvane.LorvaneError(13, "Type mismatch", 5)))
+    assert (error.code, error.message, error.row, str(error)) == (13, "Type mismatch", 5, "row 5: Type mismatch (error 13)")
+    formula_error = pickle.loads(pickle.dumps(lorvane.FormulaError("x: bad", "x", "lv(", 3)))
+    assert (formula_error.name, formula_error.formula, formula_error.position) == ("x", "lv(", 3)
