@@ -125,6 +125,8 @@ WorksheetValue Convert(py::handle object, int depth) {
   if (IsInstance(object, types.numpy_ndarray)) {
     const int dimensions = object.attr("ndim").cast<int>();
     if (dimensions > 2) throw py::type_error("a numpy array of more than two dimensions has no worksheet kind");
+    if (object.attr("dtype").attr("kind").cast<std::string>().find_first_of("mM") == 0)
+      throw py::type_error("numpy dates and times have no worksheet kind (give them as str)");
     // tolist gives Python's own scalars, rows as lists: the list rules then apply.
     py::object items = object.attr("tolist")();
     if (dimensions == 0) return Convert(items, depth);

@@ -81,6 +81,8 @@ def test_numbers_come_back_as_float_or_int():
     (object(), TypeError),
     (b"bytes", TypeError),
     (np.zeros((1, 1, 1)), TypeError),
+    (np.array(["2024-01-01"], dtype="datetime64[ns]"), TypeError),  # not as counts of nanoseconds
+    (np.datetime64("2024-01-01"), TypeError),
     (Range([]), ValueError),
     (Range([[1], [1, 2]]), ValueError),
     (Range([[[1]]]), TypeError),            # a cell holding an array
