@@ -43,3 +43,13 @@ fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
 cmake --build build -j "$(nproc)"
+
+# The Python package for Debian's /usr/bin/python3, into its folder of locally installed
+# packages (/usr/local/lib/python3.11/dist-packages), so that `python3 -c 'import lorvane'`
+# works without PYTHONPATH.
+if [ -d build/python/lorvane ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" cmake --install build --component python >/dev/null
+  (cd / && /usr/bin/python3 -c 'import lorvane') || { echo "setup: the installed Python package does not import" >&2; exit 1; }
+fi

@@ -1,0 +1,42 @@
+// Whole columns through the component: a method on every row (the functions' .map), and
+// formulas on every row of a table (apply). The values are read under the GIL, the rows
+// computed without it on the worker threads, and the results turned into Python values
+// once every row is done.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+#include <vector>
+
+#include "component/method_table.h"
+#include "row_formulas.h"
+
+namespace lorvane::python {
+
+namespace py = pybind11;
+
+// `method` on every row: `args` and `kwargs` as a worksheet-style call takes them, a
+// list, tuple or numpy array being a column (all of one length) and any other value the
+// same for every row. Gives the list of results; a call that ends with a failure status
+// raises LorvaneError naming its row.
+py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, unsigned jobs);
+
+// Formulas read for a table's columns, evaluated on its rows.
+class FormulaTable {
+ public:
+  // Raises FormulaError for a formula that cannot be read or names no column.
+  FormulaTable(std::vector<std::string> names, const std::vector<std::string>& texts,
+               const std::vector<std::string>& column_names);
+  std::vector<std::size_t> referenced_columns() const { return formulas_->referenced_columns(); }
+  // `columns` holds one column per referenced column, in that order, each `rows` long.
+  // Gives one list of results per formula.
+  py::list Evaluate(py::list columns, std::size_t rows, unsigned jobs) const;
+
+ private:
+  std::vector<std::string> names_;
+  std::vector<std::string> column_names_;
+  std::unique_ptr<RowFormulas> formulas_;
+};
+
+}  // namespace lorvane::python

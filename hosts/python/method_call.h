@@ -1,0 +1,65 @@
+// The one place where the package calls the component: a method of the table, the
+// caller's values, and what comes back (the result or the failure, and the arguments as
+// the call left them).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "component/cls_lorvane.h"
+
+namespace lorvane::python {
+
+// Calls `method` with `args`, padded with Missing to one per parameter (the caller has
+// checked that there are not more). Afterwards `args` hold the arguments as the call
+// left them. Exhausted memory is a failure like any other, and a method without a result
+// gives Empty.
+Outcome<WorksheetValue> CallMethod(clsLorvane& lorvane, const MethodSpec& method, std::vector<WorksheetValue>& args);
+
+// The instance of the calling thread, made at its first call: the module-level functions
+// and every worker of a column call use their thread's own.
+Outcome<clsLorvane*> ThreadInstance();
+
+// How the arguments of a worksheet-style call (positional ones, then keywords) become
+// the method's parameters. A list parameter takes the positional arguments that the
+// parameters around it leave (as a worksheet gathers them), or, by its keyword, one
+// value that is the whole list.
+struct ArgumentPlan {
+  struct Parameter {
+    std::vector<std::size_t> sources;  // indices of the written arguments; none: Missing
+    bool gathered = false;             // a list parameter made from `sources` as one Array
+  };
+  std::vector<Parameter> parameters;
+};
+
+// `keywords` are the keyword names in the order given; their values are the written
+// arguments after the positional ones. Gives the message of a TypeError when the
+// arguments do not fit (too many, an unknown or repeated keyword, a required parameter
+// not given).
+std::variant<ArgumentPlan, std::string> PlanArguments(const MethodSpec& method, std::size_t positional,
+                                                      const std::vector<std::string>& keywords);
+
+// The parameters' values, one per parameter, from `written(i)`, the value of written
+// argument i (a column call gives each row's own).
+template <class WrittenValue>
+void ArrangeArguments(const ArgumentPlan& plan, WrittenValue&& written, std::vector<WorksheetValue>& args) {
+  args.resize(plan.parameters.size());
+  for (std::size_t p = 0; p < plan.parameters.size(); ++p) {
+    const ArgumentPlan::Parameter& parameter = plan.parameters[p];
+    if (parameter.gathered) {
+      std::vector<WorksheetValue> list;
+      list.reserve(parameter.sources.size());
+      for (const std::size_t source : parameter.sources) list.push_back(written(source));
+      args[p] = WorksheetValue::Array(ArrayValue::OneDimensional(std::move(list)));
+    } else if (parameter.sources.empty()) {
+      args[p] = WorksheetValue::Missing();
+    } else {
+      args[p] = written(parameter.sources.front());
+    }
+  }
+}
+
+}  // namespace lorvane::python

@@ -1,0 +1,74 @@
+#include "row_formulas.h"
+
+#include <algorithm>
+
+#include "column_references.h"
+#include "formula_parser.h"
+#include "output_buffer.h"
+#include "result_cell.h"
+
+namespace lorvane::python {
+
+namespace {
+
+void CollectReferences(const cli::FormulaNode& node, std::vector<const cli::FormulaNode*>& found) {
+  if (node.kind == cli::FormulaNode::Kind::kReference) found.push_back(&node);
+  for (const cli::FormulaNode& argument : node.arguments) CollectReferences(argument, found);
+}
+
+}  // namespace
+
+std::variant<RowFormulas, FormulaProblem> RowFormulas::Read(const std::vector<std::u16string>& texts,
+                                                             const std::vector<std::string>& column_names) {
+  const cli::ColumnNames columns{column_names.size(), column_names};
+  auto problem = [&](std::size_t f, std::size_t position, std::string message) {
+    return FormulaProblem{f, position, std::move(message), cli::PointAt(texts[f], position)};
+  };
+  RowFormulas read;
+  for (std::size_t f = 0; f < texts.size(); ++f) {
+    auto parsed = cli::ParseFormula(texts[f], cli::FormulaOptions{.references = true});
+    if (const auto* error = std::get_if<cli::FormulaSyntaxError>(&parsed))
+      return problem(f, error->position, error->message);
+    Formula formula{std::make_unique<cli::FormulaNode>(std::move(std::get<cli::FormulaNode>(parsed))), {}};
+    std::vector<const cli::FormulaNode*> references;
+    CollectReferences(*formula.tree, references);
+    for (const cli::FormulaNode* reference : references) {
+      auto column = cli::FindColumn(reference->reference, reference->bracketed, columns);
+      if (const auto* message = std::get_if<std::string>(&column)) return problem(f, reference->position, *message);
+      const std::size_t c = std::get<std::size_t>(column);
+      auto place = std::find(read.referenced_.begin(), read.referenced_.end(), c);
+      if (place == read.referenced_.end()) place = read.referenced_.insert(read.referenced_.end(), c);
+      formula.references.emplace_back(reference, static_cast<std::size_t>(place - read.referenced_.begin()));
+    }
+    read.formulas_.push_back(std::move(formula));
+  }
+  return read;
+}
+
+RowFormulas::Evaluation::Evaluation(const RowFormulas& formulas)
+    : formulas_(formulas), ranges_(formulas.referenced_.size()) {
+  for (const Formula& formula : formulas.formulas_) {
+    evaluations_.emplace_back(*formula.tree);
+    resolvers_.push_back([this, &formula](const cli::FormulaNode& node) -> Outcome<WorksheetValue> {
+      for (const auto& [reference, place] : formula.references)
+        if (reference == &node) return ranges_[place];
+      return MakeFailure(FailureCode::kInvalidArgument, u"The reference is not tied to a column");
+    });
+  }
+}
+
+void RowFormulas::Evaluation::StartRow(std::span<const WorksheetValue> cells) {
+  for (std::size_t i = 0; i < cells.size(); ++i) ranges_[i] = WorksheetValue::Range(RangeValue::SingleCell(cells[i]));
+}
+
+Outcome<WorksheetValue> RowFormulas::Evaluation::Evaluate(clsLorvane& lorvane, std::size_t f) {
+  return evaluations_[f].Evaluate(lorvane, resolvers_[f]);
+}
+
+std::string CellText(const WorksheetValue& value) {
+  cli::OutputBuffer shown;
+  cli::WriteResultCell(value, nullptr, shown);
+  return shown.Take();
+}
+
+}  // namespace lorvane::python

@@ -1,0 +1,165 @@
+"""Calls: keywords, a list parameter's separate elements, lorvane.call against
+`lorvane call` on the same calls, failures as exceptions, instances, help."""
+
+import concurrent.futures
+import inspect
+import json
+import math
+import pydoc
+import subprocess
+
+import pytest
+
+import lorvane
+from lorvane import MISSING, Array, Error, Matrix, Range
+
+
+def to_json(value):
+    if value is MISSING:
+        return {"missing": True}
+    if isinstance(value, Error):
+        return {"error": value.code}
+    if isinstance(value, float) and not math.isfinite(value):
+        return {"number": "nan" if math.isnan(value) else ("inf" if value > 0 else "-inf")}
+    if isinstance(value, Array):
+        return {"array": [to_json(v) for v in value.items], "base": [value.base]}
+    if isinstance(value, Range):
+        return {"range": [[to_json(v) for v in row] for row in value.rows]}
+    if isinstance(value, (list, tuple)):
+        return {"array": [to_json(v) for v in value]}
+    return value
+
+
+def from_json(value):
+    if isinstance(value, list):
+        raise AssertionError("a bare JSON list is no value")
+    if not isinstance(value, dict):
+        return value
+    if "missing" in value:
+        return MISSING
+    if "error" in value:
+        return Error(value["error"])
+    if "number" in value:
+        return float(value["number"])
+    if "array" in value:
+        items = [from_json(v) for v in value["array"]]
+        base = value.get("base", [1])[0]
+        return items if base == 1 else Array(items, base=base)
+    if "matrix" in value:
+        base = tuple(value.get("base", [1, 1]))
+        return Matrix([[from_json(v) for v in row] for row in value["matrix"]], base=base)
+    if "range" in value:
+        return Range([[from_json(v) for v in row] for row in value["range"]])
+    raise AssertionError(f"unknown JSON value {value}")
+
+
+# Calls as `lorvane call` takes them: (name, arguments in slot order).
+CALLS = [
+    ("lvSEARCH", ["one two three", " "]),
+    ("lvsearch", ["one two three", " ", MISSING, 11]),
+    ("LVSEARCH", ["one two three", "t", False, 3, MISSING, MISSING, 1]),
+    ("lvREPLACE", ["a-b-c", "-", "+", MISSING, -1]),
+    ("lvGETWORD", ["one two three", 2]),
+    ("lvGETWORD", ["one two", 9, MISSING, MISSING, MISSING, Error(2042)]),
+    ("lvEXCLUDE", [["Hello, World", "o", "l"]]),
+    ("lvEXCLUDE", [Array(["Hello", "l"], base=0)]),
+    ("lvCOUNTINCELL", [Range([["a b c"]]), " "]),
+    ("lvFUZZYCOMPARE", ["John Smith", "Jon Smyth", 5]),
+    ("lvREGEX", ["abc123", "[0-9]+", MISSING, MISSING, 2]),
+    ("lvREVERSE", ["a\U0001F600\ud800"]),
+    ("lvREVERSE", [Error(2015)]),
+    ("lvST", [21, MISSING, True]),
+    ("lvCONCATULA", ["2*3"]),
+    ("lvMIDR", ["abcdef", 2, 3]),
+    ("lvVERSION", []),
+    ("lvREVERSE", [[1, 2]]),  # a failure status
+]
+
+
+def test_call_answers_as_lorvane_call(cli):
+    lines = "".join(json.dumps({"fn": name, "args": [to_json(a) for a in args]}) + "\n" for name, args in CALLS)
+    answers = subprocess.run([cli, "call"], input=lines.encode(), capture_output=True, check=True).stdout.splitlines()
+    assert len(answers) == len(CALLS)
+    for (name, args), line in zip(CALLS, answers):
+        expected = json.loads(line)
+        if expected["ok"]:
+            result, after = lorvane.call(name, *args)
+            assert result == from_json(expected["result"]), (name, args)
+            assert after == [from_json(a) for a in expected["args"]], (name, args)
+        else:
+            with pytest.raises(lorvane.LorvaneError) as raised:
+                lorvane.call(name, *args)
+            assert raised.value.code == expected["error"]["code"], (name, args)
+            assert raised.value.message == expected["error"]["message"]
+
+
+def test_keywords_by_parameter_name():
+    text = "one two three"
+    assert lorvane.lvSEARCH(text, " ", return_type=9) == lorvane.lvSEARCH(text, " ", MISSING, 9)
+    assert lorvane.lvGETWORD(text, nth_word=1, search_from_right=True) == "three"
+    assert lorvane.lvGETWORD(string_to_search=text, nth_word=2) == "two"
+
+
+@pytest.mark.parametrize("call, message", [
+    (lambda: lorvane.lvSEARCH("x"), "missing required argument: 'find_text'"),
+    (lambda: lorvane.lvSEARCH("x", " ", shoe_size=9), "unexpected keyword argument 'shoe_size'"),
+    (lambda: lorvane.lvSEARCH("x", " ", find_text=" "), "multiple values for argument 'find_text'"),
+    (lambda: lorvane.lvREVERSE("x", "y"), "takes at most 1 argument"),
+    (lambda: lorvane.lvVERSION(1), "takes at most 0 arguments"),
+    (lambda: lorvane.lvEXCLUDE(), "missing required argument: 'exclude_list'"),
+    (lambda: lorvane.call("lvREVERSE", "x", "y"), "takes at most 1 argument"),
+])
+def test_wrong_arguments_raise_type_error(call, message):
+    with pytest.raises(TypeError, match=message):
+        call()
+
+
+def test_list_parameter_takes_separate_arguments():
+    assert lorvane.lvEXCLUDE("Hello, World", "o", "l") == "He, Wrd"
+    assert lorvane.lvEXCLUDE(exclude_list=["Hello, World", "o", "l"]) == "He, Wrd"
+    assert lorvane.call("lvEXCLUDE", ["Hello, World", "o", "l"])[0] == "He, Wrd"
+
+
+def test_failures_raise_lorvane_error_and_traps_never_do():
+    with pytest.raises(lorvane.LorvaneError) as raised:
+        lorvane.lvREVERSE([1, 2])
+    error = raised.value
+    assert isinstance(error, ValueError) and error.code == 13 and error.message and error.row is None
+    with pytest.raises(ValueError, match="unknown function"):
+        lorvane.call("lvNOSUCH")
+    # lvSEARCH has a trap: whatever it is given, it gives a result.
+    for odd in (Error(2042), [1, 2], Range([[1, 2]]), MISSING, math.nan):
+        lorvane.lvSEARCH(odd, odd, odd, odd)
+
+
+def test_component_is_an_instance_of_its_own():
+    component = lorvane.Component()
+    assert component.lvSEARCH("one two three", " ") == 4.0
+    assert component.lvEXCLUDE("Hello, World", "o", "l") == "He, Wrd"
+    assert component.call("lvsearch", "one two three", " ")[0] == 4.0
+    assert lorvane.Component() is not component
+
+
+def test_threads_call_at_once():
+    texts = [f"word{i} second{i} third" for i in range(2000)]
+    component = lorvane.Component()
+    with concurrent.futures.ThreadPoolExecutor(8) as pool:
+        module_results = list(pool.map(lambda t: lorvane.lvGETWORD(t, 2), texts))
+        component_results = list(pool.map(lambda t: component.lvFUZZYCOMPARE(t, t, 3), texts))
+    assert module_results == [f"second{i}" for i in range(2000)]
+    assert component_results == [lorvane.lvFUZZYCOMPARE(t, t, 3) for t in texts]
+
+
+def test_help_shows_signature_parameters_and_help_text():
+    signature = inspect.signature(lorvane.lvSEARCH)
+    assert list(signature.parameters)[:3] == ["string_to_search", "find_text", "case_sensitive"]
+    assert signature.parameters["case_sensitive"].default is MISSING
+    assert str(inspect.signature(lorvane.lvEXCLUDE)) == "(*exclude_list)"
+    shown = pydoc.render_doc(lorvane.lvSEARCH, renderer=pydoc.plaintext)
+    assert "lvSEARCH(string_to_search, find_text, case_sensitive=lorvane.MISSING" in shown
+    methods = {m["name"]: m for m in lorvane._core.methods()}
+    for param in methods["lvSEARCH"]["params"]:
+        assert param["description"].split("\n")[0] in shown
+    assert methods["lvSEARCH"]["help"].split("\n")[0] in shown
+    assert len(lorvane.functions()) == 27
+    assert all(callable(getattr(lorvane, name)) and callable(getattr(lorvane, name).map) for name in lorvane.functions())

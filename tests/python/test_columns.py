@@ -1,0 +1,185 @@
+"""Whole columns: .map with lists, numpy arrays and Series, broadcasting, missing values,
+threads; apply against `lorvane apply` on the same file."""
+
+import csv
+import io
+import subprocess
+
+import numpy as np
+import pandas as pd
+import pytest
+
+import lorvane
+
+NAMES = ["Anna Maria Smith", "Jones, Peter", "José Álvarez García", 'Li "Lily" Wei', "Ola Nordmann", "", "x\ud800y"]
+
+
+def row_by_row(function, *columns_and_values):
+    """The function called row by row, the plain way."""
+    length = next(len(a) for a in columns_and_values if isinstance(a, (list, pd.Series)))
+    rows = []
+    for i in range(length):
+        rows.append(function(*[a[i] if isinstance(a, list) else a for a in columns_and_values]))
+    return rows
+
+
+@pytest.mark.parametrize("jobs", [1, 3, None])
+def test_map_equals_the_calls_row_by_row(jobs):
+    many = NAMES * 500
+    assert lorvane.lvGETWORD.map(many, 2, jobs=jobs) == row_by_row(lorvane.lvGETWORD, many, 2)
+    other = list(reversed(many))
+    assert lorvane.lvFUZZYCOMPARE.map(many, other, 5, jobs=jobs) == row_by_row(lorvane.lvFUZZYCOMPARE, many, other, 5)
+    # Keywords are columns or single values too; a list parameter's elements as well.
+    assert lorvane.lvGETWORD.map(many, nth_word=1, search_from_right=True, jobs=jobs) == \
+        [lorvane.lvGETWORD(n, 1, search_from_right=True) for n in many]
+    assert lorvane.lvEXCLUDE.map(many, "a", other, jobs=jobs) == [lorvane.lvEXCLUDE(a, "a", b) for a, b in zip(many, other)]
+
+
+def test_map_gives_a_series_with_the_index():
+    names = pd.Series(NAMES, index=[f"r{i}" for i in range(len(NAMES))])
+    words = lorvane.lvGETWORD.map(names, 2)
+    assert isinstance(words, pd.Series)
+    assert list(words.index) == list(names.index)
+    assert list(words) == [lorvane.lvGETWORD(n, 2) for n in NAMES]
+    # A Series beside a list and a numpy array of the same length.
+    nth = np.arange(len(NAMES)) % 3 + 1
+    assert list(lorvane.lvGETWORD.map(names, nth)) == [lorvane.lvGETWORD(n, int(k)) for n, k in zip(NAMES, nth)]
+
+
+@pytest.mark.parametrize("column", [
+    pd.Series([1, None, float("nan"), pd.NA, 3], dtype=object),
+    pd.Series([1.0, np.nan, np.nan, np.nan, 3.0]),
+    pd.Series([1, None, None, None, 3], dtype="Int64"),
+    [1, None, float("nan"), None, 3],
+])
+def test_missing_values_are_empty(column):
+    # lvST of Empty is "#VALUE!", as of a blank cell.
+    assert list(lorvane.lvST.map(column)) == ["1st", "#VALUE!", "#VALUE!", "#VALUE!", "3rd"]
+
+
+def test_a_list_that_is_one_value_is_wrapped():
+    # A Matrix (or an Array, a Range) is the same value for every row; the same rows as a
+    # plain list would be a column.
+    assert lorvane.lvEXCLUDE.map(["Hello", "World"], lorvane.Matrix([["o", "l"]])) == ["He", "Wrd"]
+    assert lorvane.lvEXCLUDE.map(["Hello", "World"], ["o", "l"]) == ["Hell", "Word"]
+
+
+@pytest.mark.parametrize("call, error, message", [
+    (lambda: lorvane.lvGETWORD.map(["a"], [1, 2]), ValueError, "rows"),
+    (lambda: lorvane.lvGETWORD.map("a", 1), TypeError, "needs a column"),
+    (lambda: lorvane.lvGETWORD.map(["a"], 1, colour=1), TypeError, "unexpected keyword"),
+    (lambda: lorvane.lvGETWORD.map([object()], 1), TypeError, "argument 1, row 0"),
+    (lambda: lorvane.lvGETWORD.map(["a"], 1, jobs=0), ValueError, "jobs"),
+])
+def test_map_argument_faults(call, error, message):
+    with pytest.raises(error, match=message):
+        call()
+
+
+def test_map_failure_names_the_first_failing_row():
+    with pytest.raises(lorvane.LorvaneError) as raised:
+        lorvane.lvREVERSE.map(["a"] * 5000 + [[1, 2]] + ["b", [3]], jobs=4)
+    assert raised.value.row == 5000 and raised.value.code == 13
+
+
+def test_map_of_nothing():
+    assert lorvane.lvGETWORD.map([], 1) == []
+    assert list(lorvane.lvGETWORD.map(pd.Series([], dtype=object), 1)) == []
+
+
+FORMULAS = {
+    "surname": 'lvGETWORD([name], 1, , , TRUE)',
+    "digits": 'lvREPLACE([phone], "[0-9]{1,}", "#", , -1)',
+    "spaces": 'lvCOUNTINCELL(C, " ")',
+    "words": 'lvSEARCH([name], " ", , 11)',
+    "score": 'lvFUZZYCOMPARE([name], [city], 5)',
+    "ordinal": 'lvST([n])',
+    "city": 'lvREVERSE([city])',  # replaces the column
+}
+
+ROWS = [
+    ["Anna Maria Smith", "London", "+44 20 7946 0958", "1"],
+    ["Jones, Peter", "New York", "212-555-0187", "2"],
+    ["José Álvarez García", "Sevilla", "954 21 43 00", ""],
+    ['Li "Lily" Wei', "Shanghai", "021 6321 8800", "12.5"],
+    ["Ola Nordmann", "", "22 33 44 55", "-3"],
+    ["", "Oslo", "", "1e3"],
+]
+
+
+def write_csv(path, rows):
+    with open(path, "w", newline="", encoding="utf-8") as f:
+        writer = csv.writer(f, lineterminator="\n")
+        writer.writerow(["name", "city", "phone", "n"])
+        writer.writerows(rows)
+
+
+def cli_apply(cli, path, formulas):
+    command = [cli, "apply", str(path)]
+    for name, formula in formulas.items():
+        command += ["--formula", f"{name}={formula}"]
+    out = subprocess.run(command, capture_output=True, check=True).stdout.decode()
+    return pd.read_csv(io.StringIO(out), dtype=str, keep_default_na=False)
+
+
+def as_cells(frame):
+    return frame.map(lorvane.cell_text) if hasattr(frame, "map") else frame.applymap(lorvane.cell_text)
+
+
+def test_apply_equals_the_command_line(cli, tmp_path):
+    path = tmp_path / "people.csv"
+    write_csv(path, ROWS * 300)
+    df = pd.read_csv(path)
+    result = lorvane.apply(df, FORMULAS)
+    assert list(result.columns) == ["name", "city", "phone", "n", "surname", "digits", "spaces", "words", "score",
+                                    "ordinal"]
+    assert list(df["city"][:2]) == ["London", "New York"]  # the input frame stays as it was
+    expected = cli_apply(cli, path, FORMULAS)
+    for name in FORMULAS:
+        assert list(as_cells(result[[name]])[name]) == list(expected[name]), name
+    assert result["words"][0] == lorvane.lvSEARCH("Anna Maria Smith", " ", return_type=11)
+    assert lorvane.apply(df, FORMULAS, jobs=1).equals(result)
+
+
+def test_apply_cells_as_pandas_holds_them():
+    df = pd.DataFrame({"x": [1, 2.5, None], "t": ["a", None, "c"], "b": [True, False, True]})
+    result = lorvane.apply(df, {"sx": "lvST([x])", "rt": "lvREVERSE([t])", "rb": "lvREVERSE([b])"})
+    assert list(result["sx"]) == ["1st", "2.5th", "#VALUE!"]
+    assert list(result["rt"]) == ["a", "", "c"]  # the text of a blank cell is ""
+    assert list(result["rb"]) == ["eurT", "eslaF", "eurT"]
+    assert result["sx"].dtype == object
+
+
+@pytest.mark.parametrize("formula, place", [
+    ('lvGETWORD([name], 1', 19),
+    ('lvGETWORD([nmae], 1)', 10),
+    ('lvNOSUCH([name])', 0),
+])
+def test_apply_formula_errors_show_the_formula_and_the_place(formula, place):
+    df = pd.DataFrame({"name": ["a b"]})
+    with pytest.raises(lorvane.FormulaError) as raised:
+        lorvane.apply(df, {"out": formula})
+    error = raised.value
+    assert error.name == "out" and error.formula == formula and error.position == place
+    assert formula in str(error) and "\n" + " " * place + "^" in str(error)
+
+
+def test_apply_call_failure_raises_with_the_row():
+    df = pd.DataFrame({"t": ["a", "b", "c"]})
+    with pytest.raises(lorvane.LorvaneError, match="r: ") as raised:
+        lorvane.apply(df, {"r": "lvREVERSE({1,2})"})
+    assert raised.value.row == 0
+
+
+def test_apply_refuses_cells_no_worksheet_holds():
+    df = pd.DataFrame({"when": pd.to_datetime(["2024-01-01"])})
+    with pytest.raises(TypeError, match="column 'when', row 0: .*datetime64"):
+        lorvane.apply(df, {"w": "lvREVERSE([when])"})
+
+
+def test_numbers_from_unaligned_memory():
+    # A float64 array one byte into its buffer, as unpickled partitions can be.
+    raw = np.zeros(8 * 3 + 1, dtype=np.uint8)
+    numbers = raw[1:].view(np.float64)
+    numbers[:] = [1.0, np.nan, 3.0]
+    assert lorvane.lvST.map(numbers) == ["1st", "#VALUE!", "3rd"]
