@@ -8,7 +8,7 @@
 #include <limits>
 #include <mutex>
 
-#include "component/utf.h"
+#include "component/values/utf.h"
 #include "method_call.h"
 #include "python_values.h"
 #include "worker_pool.h"

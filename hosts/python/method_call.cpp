@@ -3,6 +3,8 @@
 #include <memory>
 #include <new>
 
+#include "hosting/instance.h"
+
 namespace lorvane::python {
 
 Outcome<WorksheetValue> CallMethod(clsLorvane& lorvane, const MethodSpec& method, std::vector<WorksheetValue>& args) {
@@ -19,7 +21,7 @@ Outcome<WorksheetValue> CallMethod(clsLorvane& lorvane, const MethodSpec& method
 Outcome<clsLorvane*> ThreadInstance() {
   thread_local std::unique_ptr<clsLorvane> instance;
   if (!instance) {
-    auto created = clsLorvane::Create();
+    auto created = CreateInstance();
     if (!created.ok()) return created.failure();
     instance = std::move(*created);
   }
@@ -33,7 +35,7 @@ std::variant<ArgumentPlan, std::string> PlanArguments(const MethodSpec& method, 
   plan.parameters.resize(count);
   std::size_t list = count;
   for (std::size_t p = 0; p < count; ++p)
-    if (method.params[p].is_list) list = p;
+    if (method.params[p].is_list()) list = p;
   const std::string name(method.name);
   if (list == count && positional > count) {
     return name + "() takes at most " + std::to_string(count) + (count == 1 ? " argument" : " arguments") + " (" +

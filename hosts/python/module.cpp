@@ -11,7 +11,8 @@
 
 #include "column_calls.h"
 #include "component/method_table.h"
-#include "component/utf.h"
+#include "component/values/utf.h"
+#include "hosting/instance.h"
 #include "method_call.h"
 #include "python_values.h"
 #include "row_formulas.h"
@@ -37,16 +38,16 @@ py::list Methods() {
       p["optional"] = param.optional;
       p["description"] = Text(param.description);
       p["default_text"] = Text(param.default_text);
-      p["is_list"] = param.is_list;
+      p["is_list"] = param.is_list();
       params.append(p);
     }
     py::dict m;
-    m["slot"] = method->slot;
+    m["slot"] = method->slot();
     m["name"] = Text(method->name);
     m["params"] = params;
     m["summary"] = Text(method->summary);
     m["help"] = Text(method->help);
-    m["trap"] = method->trap;
+    m["trap"] = method->trap();
     m["has_result"] = method->result != ResultKind::kNone;
     methods.append(m);
   }
@@ -73,7 +74,7 @@ std::vector<WorksheetValue> WorksheetArguments(const MethodSpec& method, py::tup
   if (kwargs.empty() && args.size() <= count) {
     bool plain = true;
     for (std::size_t p = 0; p < count && plain; ++p)
-      plain = !method.params[p].is_list && (p < args.size() || method.params[p].optional);
+      plain = !method.params[p].is_list() && (p < args.size() || method.params[p].optional);
     if (plain) {
       std::vector<WorksheetValue> call_args;
       call_args.reserve(count);
@@ -126,7 +127,7 @@ py::tuple CallAnswer(std::vector<WorksheetValue>& args, const Outcome<WorksheetV
 class Component {
  public:
   Component() {
-    auto created = clsLorvane::Create();
+    auto created = CreateInstance();
     if (!created.ok()) RaiseLorvaneError(static_cast<int>(created.failure().code), created.failure().description);
     lorvane_ = std::move(*created);
   }

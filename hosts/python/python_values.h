@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "component/worksheet_value.h"
+#include "component/values/worksheet_value.h"
 
 namespace lorvane::python {
 

@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "column_references.h"
-#include "formula_parser.h"
-#include "output_buffer.h"
+#include "hosting/formula_parser.h"
+#include "hosting/output_buffer.h"
 #include "result_cell.h"
 
 namespace lorvane::python {
 
 namespace {
 
-void CollectReferences(const cli::FormulaNode& node, std::vector<const cli::FormulaNode*>& found) {
-  if (node.kind == cli::FormulaNode::Kind::kReference) found.push_back(&node);
-  for (const cli::FormulaNode& argument : node.arguments) CollectReferences(argument, found);
+void CollectReferences(const FormulaNode& node, std::vector<const FormulaNode*>& found) {
+  if (node.kind == FormulaNode::Kind::kReference) found.push_back(&node);
+  for (const FormulaNode& argument : node.arguments) CollectReferences(argument, found);
 }
 
 }  // namespace
@@ -22,17 +22,17 @@ std::variant<RowFormulas, FormulaProblem> RowFormulas::Read(const std::vector<st
                                                              const std::vector<std::string>& column_names) {
   const cli::ColumnNames columns{column_names.size(), column_names};
   auto problem = [&](std::size_t f, std::size_t position, std::string message) {
-    return FormulaProblem{f, position, std::move(message), cli::PointAt(texts[f], position)};
+    return FormulaProblem{f, position, std::move(message), PointAt(texts[f], position)};
   };
   RowFormulas read;
   for (std::size_t f = 0; f < texts.size(); ++f) {
-    auto parsed = cli::ParseFormula(texts[f], cli::FormulaOptions{.references = true});
-    if (const auto* error = std::get_if<cli::FormulaSyntaxError>(&parsed))
+    auto parsed = ParseFormula(texts[f], FormulaOptions{.references = true});
+    if (const auto* error = std::get_if<FormulaSyntaxError>(&parsed))
       return problem(f, error->position, error->message);
-    Formula formula{std::make_unique<cli::FormulaNode>(std::move(std::get<cli::FormulaNode>(parsed))), {}};
-    std::vector<const cli::FormulaNode*> references;
+    Formula formula{std::make_unique<FormulaNode>(std::move(std::get<FormulaNode>(parsed))), {}};
+    std::vector<const FormulaNode*> references;
     CollectReferences(*formula.tree, references);
-    for (const cli::FormulaNode* reference : references) {
+    for (const FormulaNode* reference : references) {
       auto column = cli::FindColumn(reference->reference, reference->bracketed, columns);
       if (const auto* message = std::get_if<std::string>(&column)) return problem(f, reference->position, *message);
       const std::size_t c = std::get<std::size_t>(column);
@@ -49,7 +49,7 @@ RowFormulas::Evaluation::Evaluation(const RowFormulas& formulas)
     : formulas_(formulas), ranges_(formulas.referenced_.size()) {
   for (const Formula& formula : formulas.formulas_) {
     evaluations_.emplace_back(*formula.tree);
-    resolvers_.push_back([this, &formula](const cli::FormulaNode& node) -> Outcome<WorksheetValue> {
+    resolvers_.push_back([this, &formula](const FormulaNode& node) -> Outcome<WorksheetValue> {
       for (const auto& [reference, place] : formula.references)
         if (reference == &node) return ranges_[place];
       return MakeFailure(FailureCode::kInvalidArgument, u"The reference is not tied to a column");
@@ -66,7 +66,7 @@ Outcome<WorksheetValue> RowFormulas::Evaluation::Evaluate(clsLorvane& lorvane, s
 }
 
 std::string CellText(const WorksheetValue& value) {
-  cli::OutputBuffer shown;
+  OutputBuffer shown;
   cli::WriteResultCell(value, nullptr, shown);
   return shown.Take();
 }

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
-#include "formula_evaluator.h"
-#include "formula_tree.h"
+#include "hosting/formula_evaluator.h"
+#include "hosting/formula_tree.h"
 
 namespace lorvane::python {
 
@@ -51,16 +51,16 @@ class RowFormulas {
 
    private:
     const RowFormulas& formulas_;
-    std::vector<cli::RepeatedEvaluation> evaluations_;
-    std::vector<cli::ReferenceResolver> resolvers_;
+    std::vector<RepeatedEvaluation> evaluations_;
+    std::vector<ReferenceResolver> resolvers_;
     std::vector<WorksheetValue> ranges_;  // this row's cells as one-cell Ranges
   };
 
  private:
   struct Formula {
-    std::unique_ptr<cli::FormulaNode> tree;  // by pointer: the references point into it
+    std::unique_ptr<FormulaNode> tree;  // by pointer: the references point into it
     // Each reference of the tree and its place among the referenced columns.
-    std::vector<std::pair<const cli::FormulaNode*, std::size_t>> references;
+    std::vector<std::pair<const FormulaNode*, std::size_t>> references;
   };
   std::vector<Formula> formulas_;
   std::vector<std::size_t> referenced_;
