@@ -12,7 +12,13 @@
 // into the dynamic loader (it takes eight bytes of the static TLS space that glibc keeps for
 // libraries opened later, as the Calc add-in opens this one), and the object itself is made
 // out of line, so the guard of its first use is not on the hot path.
+//
+// The object lives on the heap, held by a thread_local owner: a library that uses the
+// initial-exec model must fit its whole TLS segment into that static space when it is
+// opened, so objects of some kilobytes (a search's tables) cannot sit in the segment.
 #pragma once
+
+#include <memory>
 
 namespace lorvane {
 
@@ -20,8 +26,8 @@ namespace thread_state_detail {
 
 template <class T>
 [[gnu::noinline]] T* Make() {
-  thread_local T state;
-  return &state;
+  thread_local const std::unique_ptr<T> state = std::make_unique<T>();
+  return state.get();
 }
 
 template <class T>

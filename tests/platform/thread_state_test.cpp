@@ -29,5 +29,17 @@ TEST(ThreadState, OneObjectPerThreadKeptFromCallToCall) {
   EXPECT_EQ(calls_there, 0);
 }
 
+// A large object must not grow the library's TLS segment (see thread_state.h): it lives
+// on the heap, and only its owner and the pointer are thread-local.
+struct LargeState {
+  char bytes[1 << 16] = {};
+};
+
+TEST(ThreadState, LargeObjectsWork) {
+  LargeState& state = ThreadState<LargeState>();
+  state.bytes[sizeof state.bytes - 1] = 'x';
+  EXPECT_EQ(ThreadState<LargeState>().bytes[sizeof state.bytes - 1], 'x');
+}
+
 }  // namespace
 }  // namespace lorvane
