@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <limits>
-#include <memory>
 
 #include "fuzzy/match_index.h"
 #include "fuzzy/reach_table.h"
 #include "fuzzy/suffix_lcs.h"
 #include "fuzzy/table_memory.h"
+#include "platform/thread_state.h"
 
 namespace lorvane::fuzzy {
 
@@ -576,7 +576,7 @@ Status Search::Run(std::u16string_view first, std::u16string_view second, const 
     statistics_ = {steps_, memory_.used()};
     return Ok();
   }
-  const bool ok = Push(0, 0, 0, 0) && (counting_ ? LoopCounting() : Loop<false>());
+  const bool ok = Push(0, 0, 0, 0) && (counting_ && !limits.plain_bit_count ? LoopCounting() : Loop<false>());
   statistics_ = {steps_, memory_.used()};
   if (!ok) return std::move(failure_);
 
@@ -598,13 +598,8 @@ Status Search::Run(std::u16string_view first, std::u16string_view second, const 
 // column of short names costs no allocation per pair.
 constexpr std::size_t kTablesKeptBytes = std::size_t{4} << 20;
 
-// The thread's search, on the heap: reaching a thread-local object from a shared library
-// costs a runtime call, which the compiler would otherwise repeat at every member access.
-Search& ThreadSearch() {
-  thread_local std::unique_ptr<Search> search;
-  if (!search) search = std::make_unique<Search>();
-  return *search;
-}
+// One search per thread: its tables, stack and unit marks are reused from pair to pair.
+Search& ThreadSearch() { return ThreadState<Search>(); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "component/cls_lorvane.h"
 #include "component/text_primitives.h"
+#include "platform/thread_state.h"
 
 namespace lorvane::fuzzy {
 
@@ -72,13 +73,6 @@ struct PassTexts {
   uint32_t ascii[128] = {};
 };
 
-// Out of line: inlined, the compiler looks the thread's object up again (a runtime call
-// in a shared library) at every use of it.
-[[gnu::noinline]] PassTexts& ThreadPassTexts() {
-  thread_local PassTexts texts;
-  return texts;
-}
-
 }  // namespace
 
 Status FindBestCommonText(clsLorvane& self, std::u16string_view first, std::u16string_view second,
@@ -113,7 +107,7 @@ Outcome<Comparison> CompareTexts(clsLorvane& self, std::u16string_view text_1, s
 
   double add_long = 0, add_short = 0, add_mean = 0;
   if (options.out_of_order) {
-    PassTexts& texts = ThreadPassTexts();
+    PassTexts& texts = ThreadState<PassTexts>();
     std::u16string &rest_long = texts.rest_long, &rest_short = texts.rest_short, &counted = texts.counted;
     std::u16string& scratch = texts.scratch;
     rest_long.assign(longer);
