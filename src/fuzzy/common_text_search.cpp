@@ -201,7 +201,8 @@ bool Search::StartRemembering() {
 // Builds the reach table; a pair of texts whose table does not fit goes on without it.
 bool Search::BuildReach() {
   reach_after_ = std::numeric_limits<uint64_t>::max();
-  const Status built = reach_.Build(index_, n_, m_, memory_, steps_);
+  Status built = index_.NumberUnits(marks_, memory_);
+  if (built.ok()) built = reach_.Build(index_, n_, m_, memory_, steps_);
   if (!built.ok() && built.failure().code != FailureCode::kOutOfMemory) return Check(built);
   reach_ready_ = built.ok();
   if (steps_ > budget_) return Fail(BudgetFailure());
@@ -271,9 +272,7 @@ bool Search::RunOutList(Frame& f, int32_t from, int32_t last_j) {
   const int32_t stop_first = n_ - gap, stop_second = m_ - gap;
   int32_t i = from;
   for (; i < n_; ++i) {
-    const int32_t unit = index_.first_unit(i);
-    if (unit == MatchIndex::kNoUnit) continue;
-    const int32_t j = index_.Next(unit, f.list_xb);
+    const int32_t j = index_.NextMatch(i, f.list_xb);
     if (j >= m_) continue;
     last_j = j;
     if (i >= stop_first || j >= stop_second) break;
@@ -351,9 +350,7 @@ inline Search::Next Search::Advance(Frame& f) {
       f.list = Frame::kNoList;  // the list ends after its one pair
     } else {
       for (i = f.next_i; i < n_; ++i) {
-        const int32_t unit = index_.first_unit(i);
-        if (unit == MatchIndex::kNoUnit) continue;
-        j = index_.Next(unit, f.list_xb);
+        j = index_.NextMatch(i, f.list_xb);
         if (j < m_) break;
       }
       steps_ += static_cast<uint64_t>(i - f.next_i);
@@ -477,9 +474,7 @@ bool Search::FirstDescentIsAll(std::u16string& text) {
   // subsequence); a search that goes on the usual way writes its own text.
   text.resize(static_cast<std::size_t>(most_));
   for (int32_t i = 0; i < n_ && xb < m_ && length < most_; ++i) {
-    const int32_t unit = index_.first_unit(i);
-    if (unit == MatchIndex::kNoUnit) continue;
-    const int32_t j = index_.Next(unit, xb);
+    const int32_t j = index_.NextMatch(i, xb);
     if (j >= m_) continue;
     text[static_cast<std::size_t>(length)] = first_[static_cast<std::size_t>(i)];
     a = last_i + (length > 0 ? 1 : 0);
@@ -564,7 +559,7 @@ Status Search::Run(std::u16string_view first, std::u16string_view second, const 
     return Ok();
   }
   LV_TRY(index_.Build(first, second, marks_, memory_, limits.long_text_layouts));
-  if (index_.alphabet_size() == 0) return Ok();  // no unit in common
+  if (!index_.shares_a_unit()) return Ok();  // no unit in common
   LV_TRY(lcs_.Build(index_, n_, m_, memory_, limits.long_text_layouts));
   if (steps_ > budget_) {
     statistics_ = {steps_, memory_.used()};
