@@ -77,8 +77,9 @@ class Search {
   // processor's own instruction (compiled in where the processor has one).
   template <bool kCount>
   [[gnu::always_inline]] bool Loop();
+  // `from_call`: f has just got back from a call of its own.
   template <bool kCount>
-  [[gnu::always_inline]] Next Advance(Frame& f);
+  [[gnu::always_inline]] Next Advance(Frame& f, bool from_call);
 #if defined(__x86_64__) || defined(__i386__)
   [[gnu::target("popcnt")]] bool LoopCounting() { return Loop<true>(); }
   const bool counting_ = [] {
@@ -90,7 +91,8 @@ class Search {
   const bool counting_ = false;
 #endif
   bool RunOutList(Frame& f, int32_t from, int32_t last_j);
-  bool FirstDescentIsAll(std::u16string& text);
+  enum class Descent { kComplete, kOnStack, kNotTaken, kFailed };
+  Descent Descend();
   bool Recalled(Frame& f);
   bool Push(int32_t a, int32_t b, int32_t prefix, int32_t gap);
   bool AddLink(int32_t position, int32_t next, int32_t& into);
@@ -305,10 +307,11 @@ bool Search::Recalled(Frame& f) {
 // others) or ends. The cursors, lists and tests are those of the plain recursion; what
 // differs is only what it leaves out, each time because it cannot change the best text.
 template <bool kCount>
-inline Search::Next Search::Advance(Frame& f) {
+inline Search::Next Search::Advance(Frame& f, bool from_call) {
   // Coming back from a call that may have raised the best: the test of the list's
   // opening, against the new best.
-  if (f.list != Frame::kNoList && f.prefix + lcs_.At<kCount>(f.a, f.list_xb) <= best_) return Next::kDone;
+  if (from_call && f.list != Frame::kNoList && f.prefix + lcs_.At<kCount>(f.a, f.list_xb) <= best_)
+    return Next::kDone;
   for (;;) {
     // Nothing can be longer than the longest common subsequence of the whole texts.
     if (best_ >= most_) return Next::kComplete;
@@ -419,12 +422,15 @@ inline Search::Next Search::Advance(Frame& f) {
   }
 }
 
+// Runs the calls on the stack to the end of the search.
 template <bool kCount>
 inline bool Search::Loop() {
   bool ok = true;
+  bool from_call = false;
   while (ok) {
     Frame& f = frames_[depth_ - 1];
-    const Next next = Advance<kCount>(f);
+    const Next next = Advance<kCount>(f, from_call);
+    from_call = false;
     if (next == Next::kFailed) {
       ok = false;
     } else if (next == Next::kComplete) {
@@ -432,6 +438,7 @@ inline bool Search::Loop() {
     } else if (next == Next::kCall) {
       ok = Push(call_a_, call_b_, call_prefix_, call_gap_);
     } else {
+      from_call = true;
       if (depth_ == 1) break;
       const Frame done = f;
       if (!Finish(done)) {
@@ -455,63 +462,62 @@ inline bool Search::Loop() {
 // their prefix), so it becomes the best and, while its remainders still have a unit in
 // common (their longest common subsequence is not 0), the call for them is made at once.
 // Nothing else can intervene in that descent: no call has ended, so none is remembered
-// or marked as changing nothing, and no list is started afresh. When the chain of
-// those pairs is as long as the longest common subsequence, the search stops at its
-// last pair (after running out that pair's list, when the tests below say so), so that
-// chain is the result. This takes that chain, with the same steps,
-// without the frames, when nothing on the way would have failed or started
-// remembering: the steps stay within the budget and below the remembering threshold,
-// and the stack and the links already have room for the chain.
-bool Search::FirstDescentIsAll(std::u16string& text) {
+// or marked as changing nothing, and no list is started afresh. This walks that chain
+// of pairs and writes the frames, links and steps that the calls would have left, up to
+// the last pair, whose call goes on from there (after running out its list, when the
+// tests below say so). When the chain is as long as the longest common subsequence,
+// that is the result (kComplete); otherwise the search goes on from the stack
+// (kOnStack). It is not taken when something on the way would have failed, started
+// remembering or built the reach table (the steps stay within the budget and below
+// both thresholds), or when the stack and the links have no room for the chain yet.
+Search::Descent Search::Descend() {
   // Room for the chain (never longer than the longest common subsequence).
-  const auto room = static_cast<int32_t>(std::min(frames_.size(), links_.size()));
-  if (most_ > room) return false;
-  int32_t a = 0, b = 0;        // where the call of the pair last taken began
-  int32_t xb = 0;              // where the next match is looked for in second
+  if (static_cast<std::size_t>(most_) > std::min(frames_.size(), links_.size())) return Descent::kNotTaken;
+  int32_t a = 0;   // where the call of the next pair begins in first
+  int32_t xb = 0;  // and in second
   int32_t last_i = 0, last_j = 0;
   int32_t length = 0;
-  // The chain is written as it is found (it is never longer than the longest common
-  // subsequence); a search that goes on the usual way writes its own text.
-  text.resize(static_cast<std::size_t>(most_));
   for (int32_t i = 0; i < n_ && xb < m_ && length < most_; ++i) {
     const int32_t j = index_.NextMatch(i, xb);
     if (j >= m_) continue;
-    text[static_cast<std::size_t>(length)] = first_[static_cast<std::size_t>(i)];
-    a = last_i + (length > 0 ? 1 : 0);
-    b = xb;
+    // The call's list holds this pair alone when both remainders start with its unit.
+    const bool single_pair = i == a && j == xb;
+    Frame& f = frames_[static_cast<std::size_t>(length)];
+    f.a = a;
+    f.b = f.list_xb = xb;
+    f.prefix = length;
+    f.entry_gap = 0;
+    f.xb = j;
+    f.ya = single_pair ? i + 1 : i;
+    f.next_i = single_pair ? a : i + 1;
+    f.list = single_pair ? Frame::kNoList : Frame::kPairs;
+    f.link = length;
+    f.pending = i;
+    f.quiet_base = 0;
+    links_[static_cast<std::size_t>(length)] = Link{i, kNoLink};
     last_i = i;
     last_j = j;
     ++length;
+    a = i + 1;
     xb = j + 1;
   }
-  uint64_t steps = steps_ + static_cast<uint64_t>(last_i) + 1;  // each position of first up to the last pair
-  if (length != most_ || steps > budget_ || steps >= remember_after_) {
-    text.clear();
-    return false;
-  }
-  // The last pair's list is run out (only its cursors move, the best being at its
-  // longest) when it has more than its one pair, both remainders are not empty, and the
-  // bound of the rest of the list does not exceed the best.
-  const bool single_pair = first_[static_cast<std::size_t>(a)] == second_[static_cast<std::size_t>(b)];
-  if (!single_pair && last_i + 1 < n_ && last_j + 1 < m_ && lcs_.At(last_i + 1, b) == 0) {
-    Frame last;
-    last.prefix = most_ - 1;
-    last.list_xb = b;
-    const uint64_t before = steps_;
-    steps_ = steps;
-    best_ = most_;
-    const bool ok = RunOutList(last, last_i + 1, last_j);
-    steps = steps_;
-    steps_ = before;
-    best_ = 0;
-    if (!ok) {
-      text.clear();
-      return false;
-    }
-  }
+  const uint64_t steps = steps_ + static_cast<uint64_t>(last_i) + 1;  // each position of first up to the last pair
+  if (steps > budget_ || steps >= remember_after_ || (length < most_ && steps >= reach_after_))
+    return Descent::kNotTaken;
+  depth_ = link_count_ = static_cast<std::size_t>(length);
+  best_ = length;
   steps_ = steps;
-  best_ = most_;
-  return true;
+  // The last pair's call goes on: its list ends at an empty remainder; otherwise no call
+  // is made for the pair (the remainders have no unit in common), and the rest of the
+  // list is run out when its bound does not exceed the best.
+  Frame& f = frames_[depth_ - 1];
+  if (last_i + 1 == n_ || last_j + 1 == m_) {
+    f.list = Frame::kNoList;
+    f.ya = last_i + 1;
+  } else if (f.list == Frame::kPairs && lcs_.At(last_i + 1, f.list_xb) == 0) {
+    if (!RunOutList(f, last_i + 1, last_j)) return Descent::kFailed;
+  }
+  return length == most_ ? Descent::kComplete : Descent::kOnStack;
 }
 
 Status Search::Run(std::u16string_view first, std::u16string_view second, const SearchLimits& limits,
@@ -567,11 +573,11 @@ Status Search::Run(std::u16string_view first, std::u16string_view second, const 
   }
   most_ = lcs_.At(0, 0);
   notes_ = lcs_.Note(0, 0) != nullptr && most_ < kQuietGapMask;
-  if (FirstDescentIsAll(text)) {
-    statistics_ = {steps_, memory_.used()};
-    return Ok();
-  }
-  const bool ok = Push(0, 0, 0, 0) && (counting_ && !limits.plain_bit_count ? LoopCounting() : Loop<false>());
+  const Descent descent = Descend();
+  bool ok = descent != Descent::kFailed;
+  if (descent == Descent::kNotTaken) ok = Push(0, 0, 0, 0);
+  if (ok && descent != Descent::kComplete)
+    ok = counting_ && !limits.plain_bit_count ? LoopCounting() : Loop<false>();
   statistics_ = {steps_, memory_.used()};
   if (!ok) return std::move(failure_);
 
