@@ -20,6 +20,16 @@ struct UnitSet {
   }
 };
 
+// Whether a unit beyond ASCII stays in the text: not when `others` (the sorted counted
+// units beyond ASCII) still holds it, which it then no longer does. Out of line, so that
+// the loop over ASCII units keeps its values in registers.
+[[gnu::noinline]] bool KeepOther(char16_t unit, std::u16string& others) {
+  const auto found = std::lower_bound(others.begin(), others.end(), unit);
+  if (found == others.end() || *found != unit) return true;
+  others.erase(found);
+  return false;
+}
+
 // Removes from `text`, for each unit of `counted` in turn, its first occurrence. Done one
 // unit at a time that is the first k occurrences of every unit that `counted` holds k
 // times, so one pass over the text does it. `others` is scratch space for the units
@@ -37,32 +47,40 @@ UnitSet RemoveCounted(std::u16string& text, std::u16string_view counted, std::u1
     }
   }
   std::sort(others.begin(), others.end());
-  UnitSet left;
+  // The ASCII units left are gathered in registers: kept in the set's array, every unit
+  // would wait for the store of the one before.
+  uint64_t left_low = 0, left_high = 0;
+  bool others_left = false;
+  char16_t* const units = text.data();
+  const std::size_t size = text.size();
   std::size_t kept = 0;
-  for (const char16_t unit : text) {
-    if (unit < 128) {
-      // Without branches: which units go follows no pattern.
-      const uint32_t count = ascii[unit];
-      const bool drop = count > 0;
-      ascii[unit] = count - (drop ? 1 : 0);
-      text[kept] = unit;
-      kept += drop ? 0 : 1;
-      left.ascii[unit >> 6] |= (drop ? uint64_t{0} : uint64_t{1}) << (unit & 63);
+  for (std::size_t k = 0; k < size; ++k) {
+    const char16_t unit = units[k];
+    if (unit >= 128) [[unlikely]] {
+      if (KeepOther(unit, others)) {
+        units[kept++] = unit;
+        others_left = true;
+      }
       continue;
     }
-    if (!others.empty()) {
-      const auto found = std::lower_bound(others.begin(), others.end(), unit);
-      if (found != others.end() && *found == unit) {
-        others.erase(found);
-        continue;
-      }
-    }
-    text[kept++] = unit;
-    left.others = true;
+    // Without branches: which units go follows no pattern.
+    const uint32_t count = ascii[unit];
+    const uint32_t drop = count > 0 ? 1 : 0;
+    ascii[unit] = count - drop;
+    units[kept] = unit;
+    kept += 1 - drop;
+    const uint64_t bit = uint64_t{1 - drop} << (unit & 63);
+    const uint64_t high = unit >> 6;  // 0 or 1, turned into a mask (a test would branch)
+    left_low |= bit & (high - 1);
+    left_high |= bit & (0 - high);
   }
   text.resize(kept);
   for (const char16_t unit : counted)
     if (unit < 128) ascii[unit] = 0;
+  UnitSet left;
+  left.ascii[0] = left_low;
+  left.ascii[1] = left_high;
+  left.others = others_left;
   return left;
 }
 

@@ -47,7 +47,7 @@ class SuffixLcs {
     if constexpr (kCount) return __builtin_popcountll(bits);
     return CountOnes(bits);
   }
-  static int32_t CountOnes(uint64_t bits) {
+  [[gnu::always_inline]] static int32_t CountOnes(uint64_t bits) {
 #if defined(__POPCNT__) || !(defined(__x86_64__) || defined(__i386__))
     return std::popcount(bits);
 #else
