@@ -73,21 +73,27 @@ class Search {
   // so nothing can lengthen it and the search is over.
   enum class Next { kCall, kDone, kComplete, kFailed };
 
-  // The search proper, from the root call. kCount: the bound's bits are counted by the
-  // processor's own instruction (compiled in where the processor has one).
-  template <bool kCount>
+  // The search proper, from the calls on the stack. kCount: the bound's bits are
+  // counted by the processor's own instruction (compiled in where the processor has
+  // one). kRows: the bound is in the rows over the second text (all short texts), so
+  // that reading it needs no choice of layout.
+  template <bool kCount, bool kRows>
   [[gnu::always_inline]] bool Loop();
   // `from_call`: f has just got back from a call of its own.
-  template <bool kCount>
+  template <bool kCount, bool kRows>
   [[gnu::always_inline]] Next Advance(Frame& f, bool from_call);
+  template <bool kRows>
+  bool LoopPlain() { return Loop<false, kRows>(); }
 #if defined(__x86_64__) || defined(__i386__)
-  [[gnu::target("popcnt")]] bool LoopCounting() { return Loop<true>(); }
+  template <bool kRows>
+  [[gnu::target("popcnt")]] bool LoopCounting() { return Loop<true, kRows>(); }
   const bool counting_ = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("popcnt") != 0;
   }();
 #else
-  bool LoopCounting() { return Loop<false>(); }
+  template <bool kRows>
+  bool LoopCounting() { return Loop<false, kRows>(); }
   const bool counting_ = false;
 #endif
   bool RunOutList(Frame& f, int32_t from, int32_t last_j);
@@ -100,9 +106,9 @@ class Search {
   bool BuildReach();
   // The bound of a call from (a, b) that makes it skippable when it is not above the
   // best: its reach once that is built, else its remainders' longest common subsequence.
-  template <bool kCount>
+  template <bool kCount, bool kRows>
   int32_t CallBound(int32_t a, int32_t b) const {
-    return reach_ready_ ? reach_.At(a, b) : lcs_.At<kCount>(a, b);
+    return reach_ready_ ? reach_.At(a, b) : lcs_.At<kCount, kRows>(a, b);
   }
   bool Remember(int32_t a, int32_t b, int32_t entry_gap, int32_t gap_out, int32_t link);
   bool Finish(const Frame& f);
@@ -306,11 +312,11 @@ bool Search::Recalled(Frame& f) {
 // Runs the call f until it needs a call of its own (described by call_a_ and the
 // others) or ends. The cursors, lists and tests are those of the plain recursion; what
 // differs is only what it leaves out, each time because it cannot change the best text.
-template <bool kCount>
+template <bool kCount, bool kRows>
 inline Search::Next Search::Advance(Frame& f, bool from_call) {
   // Coming back from a call that may have raised the best: the test of the list's
   // opening, against the new best.
-  if (from_call && f.list != Frame::kNoList && f.prefix + lcs_.At<kCount>(f.a, f.list_xb) <= best_)
+  if (from_call && f.list != Frame::kNoList && f.prefix + lcs_.At<kCount, kRows>(f.a, f.list_xb) <= best_)
     return Next::kDone;
   for (;;) {
     // Nothing can be longer than the longest common subsequence of the whole texts.
@@ -327,7 +333,7 @@ inline Search::Next Search::Advance(Frame& f, bool from_call) {
       // that the call still does can change the result.
       // At the start of a row (ya back at a), the rest of this call does what a call
       // from (a, xb) does, so that call's reach bounds it.
-      if (f.prefix + (f.ya == f.a ? CallBound<kCount>(f.a, f.xb) : lcs_.At<kCount>(f.a, f.xb)) <= best_)
+      if (f.prefix + (f.ya == f.a ? CallBound<kCount, kRows>(f.a, f.xb) : lcs_.At<kCount, kRows>(f.a, f.xb)) <= best_)
         return Next::kDone;
       // With both cursors back at the start of a row, the rest of this call does what a
       // call from (a, xb) with the same gap does: if that is known, it is done.
@@ -341,7 +347,7 @@ inline Search::Next Search::Advance(Frame& f, bool from_call) {
       f.list = first_[static_cast<std::size_t>(f.ya)] == second_[static_cast<std::size_t>(f.xb)]
                    ? Frame::kSinglePair
                    : Frame::kPairs;
-      if (f.list == Frame::kPairs && f.prefix + lcs_.At<kCount>(f.ya, f.xb) <= best_) {
+      if (f.list == Frame::kPairs && f.prefix + lcs_.At<kCount, kRows>(f.ya, f.xb) <= best_) {
         if (!RunOutList(f, f.ya, f.xb)) return Next::kFailed;
         continue;
       }
@@ -387,11 +393,11 @@ inline Search::Next Search::Advance(Frame& f, bool from_call) {
     if (f.list == Frame::kNoList) f.ya = i + 1;  // after a one-pair list
     if (steps_ >= reach_after_ && !BuildReach()) return Next::kFailed;
     // The call could add at most its reach (or the remainders' longest common subsequence).
-    if (candidate + CallBound<kCount>(i + 1, j + 1) <= best_) {
+    if (candidate + CallBound<kCount, kRows>(i + 1, j + 1) <= best_) {
      
       // No later pair of this list lies before (i + 1, list_xb) either: the rest of the
       // list can only move the cursors.
-      if (f.list == Frame::kPairs && candidate + lcs_.At<kCount>(i + 1, f.list_xb) <= best_) {
+      if (f.list == Frame::kPairs && candidate + lcs_.At<kCount, kRows>(i + 1, f.list_xb) <= best_) {
         if (!RunOutList(f, i + 1, j)) return Next::kFailed;
       }
       continue;
@@ -423,13 +429,13 @@ inline Search::Next Search::Advance(Frame& f, bool from_call) {
 }
 
 // Runs the calls on the stack to the end of the search.
-template <bool kCount>
+template <bool kCount, bool kRows>
 inline bool Search::Loop() {
   bool ok = true;
   bool from_call = false;
   while (ok) {
     Frame& f = frames_[depth_ - 1];
-    const Next next = Advance<kCount>(f, from_call);
+    const Next next = Advance<kCount, kRows>(f, from_call);
     from_call = false;
     if (next == Next::kFailed) {
       ok = false;
@@ -576,8 +582,14 @@ Status Search::Run(std::u16string_view first, std::u16string_view second, const 
   const Descent descent = Descend();
   bool ok = descent != Descent::kFailed;
   if (descent == Descent::kNotTaken) ok = Push(0, 0, 0, 0);
-  if (ok && descent != Descent::kComplete)
-    ok = counting_ && !limits.plain_bit_count ? LoopCounting() : Loop<false>();
+  if (ok && descent != Descent::kComplete) {
+    const bool rows = lcs_.rows_over_second();
+    if (counting_ && !limits.plain_bit_count) {
+      ok = rows ? LoopCounting<true>() : LoopCounting<false>();
+    } else {
+      ok = rows ? LoopPlain<true>() : LoopPlain<false>();
+    }
+  }
   statistics_ = {steps_, memory_.used()};
   if (!ok) return std::move(failure_);
 

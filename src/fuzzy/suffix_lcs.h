@@ -25,8 +25,10 @@ class SuffixLcs {
   // The length for first[a..] and second[b..] (0-based starts, each below the length of
   // its text: an empty remainder has nothing in common, and the search never asks).
   // kCount: only in code compiled for a processor with a population count instruction.
-  template <bool kCount = false>
+  // kRowsOverSecond: only when rows_over_second().
+  template <bool kCount = false, bool kRowsOverSecond = false>
   [[gnu::always_inline]] int32_t At(int32_t a, int32_t b) const {
+    if constexpr (kRowsOverSecond) return Ones<kCount>(rows_[static_cast<std::size_t>(a)] << b);
     switch (layout_) {
       case Layout::kRowsOverSecond: return Ones<kCount>(rows_[static_cast<std::size_t>(a)] << b);
       case Layout::kRowsOverFirst: return Ones<kCount>(rows_[static_cast<std::size_t>(b)] << a);
@@ -34,6 +36,9 @@ class SuffixLcs {
       default: return Cell(a, b).length;
     }
   }
+
+  // The layout of a second text of at most 64 units (and not table_only).
+  bool rows_over_second() const { return layout_ == Layout::kRowsOverSecond; }
 
   // In the table layout each cell keeps a spare 16-bit note beside its length, which
   // the search uses for what it learnt about calls from there: reading the note costs
