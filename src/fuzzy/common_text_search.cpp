@@ -75,8 +75,9 @@ class Search {
 
   // The search proper, from the calls on the stack. kCount: the bound's bits are
   // counted by the processor's own instruction (compiled in where the processor has
-  // one). kRows: the bound is in the rows over the second text (all short texts), so
-  // that reading it needs no choice of layout.
+  // one). kRows: the bound is in the rows over the second text and the index answers
+  // from its masks (every short second text), so that reading them needs no choice of
+  // layout.
   template <bool kCount, bool kRows>
   [[gnu::always_inline]] bool Loop();
   // `from_call`: f has just got back from a call of its own.
@@ -96,8 +97,11 @@ class Search {
   bool LoopCounting() { return Loop<false, kRows>(); }
   const bool counting_ = false;
 #endif
+  template <bool kRows>
   bool RunOutList(Frame& f, int32_t from, int32_t last_j);
   enum class Descent { kComplete, kOnStack, kNotTaken, kFailed };
+  // kRows: as for Loop (the index then answers from its masks).
+  template <bool kRows>
   Descent Descend();
   bool Recalled(Frame& f);
   bool Push(int32_t a, int32_t b, int32_t prefix, int32_t gap);
@@ -275,12 +279,13 @@ bool Search::Finish(const Frame& f) {
 // change the best text, so that only the cursors move: to the pair at which the list
 // stops (a remainder too short), or to the last pair when it runs out. `last_j` is the
 // second-text position of the pair visited before.
+template <bool kRows>
 bool Search::RunOutList(Frame& f, int32_t from, int32_t last_j) {
   const int32_t gap = best_ - f.prefix;  // at least 1: no candidate can be longer
   const int32_t stop_first = n_ - gap, stop_second = m_ - gap;
   int32_t i = from;
   for (; i < n_; ++i) {
-    const int32_t j = index_.NextMatch(i, f.list_xb);
+    const int32_t j = index_.NextMatch<kRows>(i, f.list_xb);
     if (j >= m_) continue;
     last_j = j;
     if (i >= stop_first || j >= stop_second) break;
@@ -348,7 +353,7 @@ inline Search::Next Search::Advance(Frame& f, bool from_call) {
                    ? Frame::kSinglePair
                    : Frame::kPairs;
       if (f.list == Frame::kPairs && f.prefix + lcs_.At<kCount, kRows>(f.ya, f.xb) <= best_) {
-        if (!RunOutList(f, f.ya, f.xb)) return Next::kFailed;
+        if (!RunOutList<kRows>(f, f.ya, f.xb)) return Next::kFailed;
         continue;
       }
     }
@@ -359,7 +364,7 @@ inline Search::Next Search::Advance(Frame& f, bool from_call) {
       f.list = Frame::kNoList;  // the list ends after its one pair
     } else {
       for (i = f.next_i; i < n_; ++i) {
-        j = index_.NextMatch(i, f.list_xb);
+        j = index_.NextMatch<kRows>(i, f.list_xb);
         if (j < m_) break;
       }
       steps_ += static_cast<uint64_t>(i - f.next_i);
@@ -398,7 +403,7 @@ inline Search::Next Search::Advance(Frame& f, bool from_call) {
       // No later pair of this list lies before (i + 1, list_xb) either: the rest of the
       // list can only move the cursors.
       if (f.list == Frame::kPairs && candidate + lcs_.At<kCount, kRows>(i + 1, f.list_xb) <= best_) {
-        if (!RunOutList(f, i + 1, j)) return Next::kFailed;
+        if (!RunOutList<kRows>(f, i + 1, j)) return Next::kFailed;
       }
       continue;
     }
@@ -476,6 +481,7 @@ inline bool Search::Loop() {
 // (kOnStack). It is not taken when something on the way would have failed, started
 // remembering or built the reach table (the steps stay within the budget and below
 // both thresholds), or when the stack and the links have no room for the chain yet.
+template <bool kRows>
 Search::Descent Search::Descend() {
   // Room for the chain (never longer than the longest common subsequence).
   if (static_cast<std::size_t>(most_) > std::min(frames_.size(), links_.size())) return Descent::kNotTaken;
@@ -483,12 +489,17 @@ Search::Descent Search::Descend() {
   int32_t xb = 0;  // and in second
   int32_t last_i = 0, last_j = 0;
   int32_t length = 0;
-  for (int32_t i = 0; i < n_ && xb < m_ && length < most_; ++i) {
-    const int32_t j = index_.NextMatch(i, xb);
-    if (j >= m_) continue;
+  // In locals: the frames' fields could otherwise be the members, as the compiler sees it.
+  const int32_t n = n_, m = m_, most = most_;
+  const MatchIndex& index = index_;
+  Frame* const frames = frames_.data();
+  Link* const links = links_.data();
+  for (int32_t i = 0; i < n && xb < m && length < most; ++i) {
+    const int32_t j = index.NextMatch<kRows>(i, xb);
+    if (j >= m) continue;
     // The call's list holds this pair alone when both remainders start with its unit.
     const bool single_pair = i == a && j == xb;
-    Frame& f = frames_[static_cast<std::size_t>(length)];
+    Frame& f = frames[length];
     f.a = a;
     f.b = f.list_xb = xb;
     f.prefix = length;
@@ -500,7 +511,7 @@ Search::Descent Search::Descend() {
     f.link = length;
     f.pending = i;
     f.quiet_base = 0;
-    links_[static_cast<std::size_t>(length)] = Link{i, kNoLink};
+    links[length] = Link{i, kNoLink};
     last_i = i;
     last_j = j;
     ++length;
@@ -520,8 +531,8 @@ Search::Descent Search::Descend() {
   if (last_i + 1 == n_ || last_j + 1 == m_) {
     f.list = Frame::kNoList;
     f.ya = last_i + 1;
-  } else if (f.list == Frame::kPairs && lcs_.At(last_i + 1, f.list_xb) == 0) {
-    if (!RunOutList(f, last_i + 1, last_j)) return Descent::kFailed;
+  } else if (f.list == Frame::kPairs && lcs_.At<false, kRows>(last_i + 1, f.list_xb) == 0) {
+    if (!RunOutList<kRows>(f, last_i + 1, last_j)) return Descent::kFailed;
   }
   return length == most_ ? Descent::kComplete : Descent::kOnStack;
 }
@@ -579,11 +590,13 @@ Status Search::Run(std::u16string_view first, std::u16string_view second, const 
   }
   most_ = lcs_.At(0, 0);
   notes_ = lcs_.Note(0, 0) != nullptr && most_ < kQuietGapMask;
-  const Descent descent = Descend();
+  // A second text of at most 64 units (nearly every pair of names) gets the bound's rows
+  // over it and the index's masks: the search is compiled apart for them.
+  const bool rows = lcs_.rows_over_second() && index_.first_masks() != nullptr;
+  const Descent descent = rows ? Descend<true>() : Descend<false>();
   bool ok = descent != Descent::kFailed;
   if (descent == Descent::kNotTaken) ok = Push(0, 0, 0, 0);
   if (ok && descent != Descent::kComplete) {
-    const bool rows = lcs_.rows_over_second();
     if (counting_ && !limits.plain_bit_count) {
       ok = rows ? LoopCounting<true>() : LoopCounting<false>();
     } else {

@@ -55,8 +55,10 @@ class MatchIndex {
 
   // The first position j >= from (0-based) of second that holds the unit of first[i], or
   // the length of second when there is none. `from` is below the length of second.
+  // kMasks: only when first_masks() is not null, which then needs no test.
+  template <bool kMasks = false>
   int32_t NextMatch(int32_t i, int32_t from) const {
-    if (first_masks_ != nullptr) {
+    if (kMasks || first_masks_ != nullptr) {
       const uint64_t after = first_masks_[static_cast<std::size_t>(i)] << from;
       return after == 0 ? second_length_ : from + std::countl_zero(after);
     }
