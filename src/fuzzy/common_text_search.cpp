@@ -363,10 +363,7 @@ inline Search::Next Search::Advance(Frame& f, bool from_call) {
       j = f.xb;
       f.list = Frame::kNoList;  // the list ends after its one pair
     } else {
-      for (i = f.next_i; i < n_; ++i) {
-        j = index_.NextMatch<kRows>(i, f.list_xb);
-        if (j < m_) break;
-      }
+      i = index_.NextPair<kRows>(f.next_i, n_, f.list_xb, j);
       steps_ += static_cast<uint64_t>(i - f.next_i);
       if (i >= n_) {
         // Every later position of first was in this list, so the lists that would follow
@@ -494,9 +491,8 @@ Search::Descent Search::Descend() {
   const MatchIndex& index = index_;
   Frame* const frames = frames_.data();
   Link* const links = links_.data();
-  for (int32_t i = 0; i < n && xb < m && length < most; ++i) {
-    const int32_t j = index.NextMatch<kRows>(i, xb);
-    if (j >= m) continue;
+  int32_t j = 0;
+  for (int32_t i = index.NextPair<kRows>(0, n, xb, j); i < n; i = index.NextPair<kRows>(i + 1, n, xb, j)) {
     // The call's list holds this pair alone when both remainders start with its unit.
     const bool single_pair = i == a && j == xb;
     Frame& f = frames[length];
@@ -517,6 +513,7 @@ Search::Descent Search::Descend() {
     ++length;
     a = i + 1;
     xb = j + 1;
+    if (xb >= m || length >= most) break;
   }
   const uint64_t steps = steps_ + static_cast<uint64_t>(last_i) + 1;  // each position of first up to the last pair
   if (steps > budget_ || steps >= remember_after_ || (length < most_ && steps >= reach_after_))

@@ -69,6 +69,29 @@ class MatchIndex {
     return NextFromPositions(unit, from);
   }
 
+  // The first position i' >= i of first, below `end`, whose unit occurs in second at or
+  // after `from` (below the length of second), with that match in `j`; `end` when there
+  // is none. The masks are tested without the position of the match, which only the
+  // position found needs.
+  template <bool kMasks = false>
+  int32_t NextPair(int32_t i, int32_t end, int32_t from, int32_t& j) const {
+    if (kMasks || first_masks_ != nullptr) {
+      for (; i < end; ++i) {
+        const uint64_t after = first_masks_[static_cast<std::size_t>(i)] << from;
+        if (after != 0) {
+          j = from + std::countl_zero(after);
+          return i;
+        }
+      }
+      return end;
+    }
+    for (; i < end; ++i) {
+      j = NextMatch(i, from);
+      if (j < second_length_) return i;
+    }
+    return end;
+  }
+
   // For a second text of at most 64 units: per position i of first, bit 63 - j set where
   // second[j] holds the unit of first[i] (read from the top, so that a shift left by
   // `from` drops the positions before it); null otherwise.
