@@ -34,7 +34,8 @@ class PassRemovals {
     others_[0].clear();
     for (const char16_t unit : counted) {
       if (unit < 128) {
-        ascii_[unit] += kBothCopies;
+        ++ascii_[0][unit];
+        ++ascii_[1][unit];
       } else {
         others_[0].push_back(unit);
       }
@@ -44,7 +45,7 @@ class PassRemovals {
     RemoveFrom<0>(longer);
     RemoveFrom<1>(shorter);
     for (const char16_t unit : counted)
-      if (unit < 128) ascii_[unit] = 0;  // all zero again, at the cost of the counted units
+      if (unit < 128) ascii_[0][unit] = ascii_[1][unit] = 0;  // all zero again, at the cost of the counted units
     // Whether the copies meet, at the cost of what is left of them (little, after the
     // first passes).
     for (const char16_t unit : shorter) in_shorter_[unit] = true;
@@ -83,19 +84,15 @@ class PassRemovals {
   // 1 when an occurrence of the unit is still to be removed from the copy (and counts
   // it as removed), else 0.
   template <int kCopy>
-  [[gnu::always_inline]] uint64_t DropAscii(char16_t unit) {
-    constexpr int kShift = 32 * kCopy;
-    const uint64_t counts = ascii_[unit];
-    const uint64_t drop = static_cast<uint32_t>(counts >> kShift) > 0 ? 1 : 0;
-    ascii_[unit] = counts - (drop << kShift);
+  [[gnu::always_inline]] uint32_t DropAscii(char16_t unit) {
+    const uint32_t count = ascii_[kCopy][unit];
+    const uint32_t drop = count > 0 ? 1 : 0;
+    ascii_[kCopy][unit] = count - drop;
     return drop;
   }
 
-  // By ASCII unit, one count in each half: occurrences still to remove from the longer
-  // copy (low) and from the shorter (high); all zero between passes. A text holds fewer
-  // than 2^31 units.
-  static constexpr uint64_t kBothCopies = (uint64_t{1} << 32) | 1;
-  uint64_t ascii_[128] = {};
+  // By copy and ASCII unit: occurrences still to remove; all zero between passes.
+  uint32_t ascii_[2][128] = {};
   std::u16string others_[2];  // the counted units beyond ASCII, sorted, still to remove from each copy
   std::unique_ptr<bool[]> in_shorter_ = std::make_unique<bool[]>(65536);  // by unit; all false between passes
 };
