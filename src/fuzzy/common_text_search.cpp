@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "fuzzy/match_index.h"
 #include "fuzzy/reach_table.h"
@@ -622,7 +623,13 @@ Status Search::Run(std::u16string_view first, std::u16string_view second, const 
 constexpr std::size_t kTablesKeptBytes = std::size_t{4} << 20;
 
 // One search per thread: its tables, stack and unit marks are reused from pair to pair.
-Search& ThreadSearch() { return ThreadState<Search>(); }
+// On the heap, as the thread's state holds only a pointer: the library's thread-local
+// storage must stay small, since a loader that opens the library later (the Calc
+// add-in) has to place all of it in the little static TLS space that glibc keeps.
+struct ThreadSearchHolder {
+  std::unique_ptr<Search> search = std::make_unique<Search>();
+};
+Search& ThreadSearch() { return *ThreadState<ThreadSearchHolder>().search; }
 
 }  // namespace
 

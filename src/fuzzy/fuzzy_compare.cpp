@@ -98,10 +98,14 @@ class PassRemovals {
 };
 
 // The working copies of the passes, kept per thread so that a column of comparisons
-// allocates nothing for them.
+// allocates nothing for them; on the heap, for the reason given at the thread's search
+// (fuzzy/common_text_search.cpp): the library's thread-local storage must stay small.
 struct PassTexts {
   std::u16string rest_long, rest_short;
   PassRemovals removals;
+};
+struct PassTextsHolder {
+  std::unique_ptr<PassTexts> texts = std::make_unique<PassTexts>();
 };
 
 }  // namespace
@@ -138,7 +142,7 @@ Outcome<Comparison> CompareTexts(clsLorvane& self, std::u16string_view text_1, s
 
   double add_long = 0, add_short = 0, add_mean = 0;
   if (options.out_of_order) {
-    PassTexts& texts = ThreadState<PassTexts>();
+    PassTexts& texts = *ThreadState<PassTextsHolder>().texts;
     std::u16string &rest_long = texts.rest_long, &rest_short = texts.rest_short;
     rest_long.assign(longer);
     rest_short.assign(shorter);
