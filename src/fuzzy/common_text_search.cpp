@@ -543,6 +543,13 @@ Status Search::Run(std::u16string_view first, std::u16string_view second, const 
   if (first.size() >= static_cast<std::size_t>(std::numeric_limits<int32_t>::max()) ||
       second.size() >= static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
     return TableMemory::Refuse();
+  // A text of one unit has that unit in common with the other text, or nothing: the
+  // search would visit the one pair that holds it and stop there.
+  if (first.size() == 1 || second.size() == 1) {
+    const std::u16string_view unit = first.size() == 1 ? first : second, other = first.size() == 1 ? second : first;
+    if (other.find(unit[0]) != std::u16string_view::npos) text.assign(unit);
+    return Ok();
+  }
   first_ = first;
   second_ = second;
   n_ = static_cast<int32_t>(first.size());
@@ -572,13 +579,6 @@ Status Search::Run(std::u16string_view first, std::u16string_view second, const 
   quiet_count_ = 0;
   remembered_.clear();
 
-  // A text of one unit has that unit in common with the other text, or nothing: the
-  // search would visit the one pair that holds it and stop there.
-  if (n_ == 1 || m_ == 1) {
-    const std::u16string_view unit = n_ == 1 ? first : second, other = n_ == 1 ? second : first;
-    if (other.find(unit[0]) != std::u16string_view::npos) text.assign(unit);
-    return Ok();
-  }
   LV_TRY(index_.Build(first, second, marks_, memory_, limits.long_text_layouts));
   if (!index_.shares_a_unit()) return Ok();  // no unit in common
   LV_TRY(lcs_.Build(index_, n_, m_, memory_, limits.long_text_layouts));
