@@ -29,7 +29,8 @@ namespace {
 class PassRemovals {
  public:
   // Removes the units of `counted` from both copies. False when what is left of them
-  // has no unit in common, so that the search would find nothing.
+  // has no unit in common, so that the search would find nothing. Out of line: inlined
+  // into the comparison, its loops lost their registers to the comparison's values.
   [[gnu::noinline]] bool Remove(std::u16string_view counted, std::u16string& longer, std::u16string& shorter) {
     others_[0].clear();
     for (const char16_t unit : counted) {
