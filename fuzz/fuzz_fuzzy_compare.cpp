@@ -11,7 +11,8 @@
 // - lvISFUZZYMATCH gives a Boolean; any other arguments give a result of the table's
 //   kinds (-1 or infinity after a failure);
 // - the search gives the same text with its reach table built at once, after the usual
-//   number of steps, and never, and with calls remembered from the first step.
+//   number of steps, and never, with calls remembered from the first step, and with the
+//   bound's bits counted the plain way.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -74,12 +75,13 @@ void CheckSearchSettings(const std::u16string& a, const std::u16string& b) {
   const std::string where = Utf16ToUtf8(a) + " / " + Utf16ToUtf8(b);
   const Outcome<std::u16string> usual = fuzzy::FindCommonText(a, b);
   Require(usual.ok(), "the search failed", where);
-  fuzzy::SearchLimits reach_at_once, no_reach, remember_all;
+  fuzzy::SearchLimits reach_at_once, no_reach, remember_all, plain_count;
   reach_at_once.reach_after_steps_per_cell = 0;
   no_reach.reach_after_steps_per_cell = std::numeric_limits<uint32_t>::max();
   remember_all.remember_after_steps = 0;
   remember_all.reach_after_steps_per_cell = 0;
-  for (const fuzzy::SearchLimits& limits : {reach_at_once, no_reach, remember_all}) {
+  plain_count.plain_bit_count = true;
+  for (const fuzzy::SearchLimits& limits : {reach_at_once, no_reach, remember_all, plain_count}) {
     const Outcome<std::u16string> found = fuzzy::FindCommonText(a, b, limits);
     Require(found.ok() && *found == *usual, "a setting of the search changed its text", where);
   }

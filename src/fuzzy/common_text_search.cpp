@@ -8,6 +8,7 @@
 #include "fuzzy/reach_table.h"
 #include "fuzzy/suffix_lcs.h"
 #include "fuzzy/table_memory.h"
+#include "platform/thread_state.h"
 
 namespace lorvane::fuzzy {
 
@@ -73,24 +74,36 @@ class Search {
   // so nothing can lengthen it and the search is over.
   enum class Next { kCall, kDone, kComplete, kFailed };
 
-  // The search proper, from the root call. kCount: the bound's bits are counted by the
-  // processor's own instruction (compiled in where the processor has one).
-  template <bool kCount>
+  // The search proper, from the calls on the stack. kCount: the bound's bits are
+  // counted by the processor's own instruction (compiled in where the processor has
+  // one). kRows: the bound is in the rows over the second text and the index answers
+  // from its masks (every short second text), so that reading them needs no choice of
+  // layout.
+  template <bool kCount, bool kRows>
   [[gnu::always_inline]] bool Loop();
-  template <bool kCount>
-  [[gnu::always_inline]] Next Advance(Frame& f);
+  // `from_call`: f has just got back from a call of its own.
+  template <bool kCount, bool kRows>
+  [[gnu::always_inline]] Next Advance(Frame& f, bool from_call);
+  template <bool kRows>
+  bool LoopPlain() { return Loop<false, kRows>(); }
 #if defined(__x86_64__) || defined(__i386__)
-  [[gnu::target("popcnt")]] bool LoopCounting() { return Loop<true>(); }
+  template <bool kRows>
+  [[gnu::target("popcnt")]] bool LoopCounting() { return Loop<true, kRows>(); }
   const bool counting_ = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("popcnt") != 0;
   }();
 #else
-  bool LoopCounting() { return Loop<false>(); }
+  template <bool kRows>
+  bool LoopCounting() { return Loop<false, kRows>(); }
   const bool counting_ = false;
 #endif
+  template <bool kRows>
   bool RunOutList(Frame& f, int32_t from, int32_t last_j);
-  bool FirstDescentIsAll(std::u16string& text);
+  enum class Descent { kComplete, kOnStack, kNotTaken, kFailed };
+  // kRows: as for Loop (the index then answers from its masks).
+  template <bool kRows>
+  Descent Descend();
   bool Recalled(Frame& f);
   bool Push(int32_t a, int32_t b, int32_t prefix, int32_t gap);
   bool AddLink(int32_t position, int32_t next, int32_t& into);
@@ -98,9 +111,9 @@ class Search {
   bool BuildReach();
   // The bound of a call from (a, b) that makes it skippable when it is not above the
   // best: its reach once that is built, else its remainders' longest common subsequence.
-  template <bool kCount>
+  template <bool kCount, bool kRows>
   int32_t CallBound(int32_t a, int32_t b) const {
-    return reach_ready_ ? reach_.At(a, b) : lcs_.At<kCount>(a, b);
+    return reach_ready_ ? reach_.At(a, b) : lcs_.At<kCount, kRows>(a, b);
   }
   bool Remember(int32_t a, int32_t b, int32_t entry_gap, int32_t gap_out, int32_t link);
   bool Finish(const Frame& f);
@@ -201,7 +214,8 @@ bool Search::StartRemembering() {
 // Builds the reach table; a pair of texts whose table does not fit goes on without it.
 bool Search::BuildReach() {
   reach_after_ = std::numeric_limits<uint64_t>::max();
-  const Status built = reach_.Build(index_, n_, m_, memory_, steps_);
+  Status built = index_.NumberUnits(marks_, memory_);
+  if (built.ok()) built = reach_.Build(index_, n_, m_, memory_, steps_);
   if (!built.ok() && built.failure().code != FailureCode::kOutOfMemory) return Check(built);
   reach_ready_ = built.ok();
   if (steps_ > budget_) return Fail(BudgetFailure());
@@ -266,14 +280,13 @@ bool Search::Finish(const Frame& f) {
 // change the best text, so that only the cursors move: to the pair at which the list
 // stops (a remainder too short), or to the last pair when it runs out. `last_j` is the
 // second-text position of the pair visited before.
+template <bool kRows>
 bool Search::RunOutList(Frame& f, int32_t from, int32_t last_j) {
   const int32_t gap = best_ - f.prefix;  // at least 1: no candidate can be longer
   const int32_t stop_first = n_ - gap, stop_second = m_ - gap;
   int32_t i = from;
   for (; i < n_; ++i) {
-    const int32_t unit = index_.first_unit(i);
-    if (unit == MatchIndex::kNoUnit) continue;
-    const int32_t j = index_.Next(unit, f.list_xb);
+    const int32_t j = index_.NextMatch<kRows>(i, f.list_xb);
     if (j >= m_) continue;
     last_j = j;
     if (i >= stop_first || j >= stop_second) break;
@@ -305,11 +318,12 @@ bool Search::Recalled(Frame& f) {
 // Runs the call f until it needs a call of its own (described by call_a_ and the
 // others) or ends. The cursors, lists and tests are those of the plain recursion; what
 // differs is only what it leaves out, each time because it cannot change the best text.
-template <bool kCount>
-inline Search::Next Search::Advance(Frame& f) {
+template <bool kCount, bool kRows>
+inline Search::Next Search::Advance(Frame& f, bool from_call) {
   // Coming back from a call that may have raised the best: the test of the list's
   // opening, against the new best.
-  if (f.list != Frame::kNoList && f.prefix + lcs_.At<kCount>(f.a, f.list_xb) <= best_) return Next::kDone;
+  if (from_call && f.list != Frame::kNoList && f.prefix + lcs_.At<kCount, kRows>(f.a, f.list_xb) <= best_)
+    return Next::kDone;
   for (;;) {
     // Nothing can be longer than the longest common subsequence of the whole texts.
     if (best_ >= most_) return Next::kComplete;
@@ -325,7 +339,7 @@ inline Search::Next Search::Advance(Frame& f) {
       // that the call still does can change the result.
       // At the start of a row (ya back at a), the rest of this call does what a call
       // from (a, xb) does, so that call's reach bounds it.
-      if (f.prefix + (f.ya == f.a ? CallBound<kCount>(f.a, f.xb) : lcs_.At<kCount>(f.a, f.xb)) <= best_)
+      if (f.prefix + (f.ya == f.a ? CallBound<kCount, kRows>(f.a, f.xb) : lcs_.At<kCount, kRows>(f.a, f.xb)) <= best_)
         return Next::kDone;
       // With both cursors back at the start of a row, the rest of this call does what a
       // call from (a, xb) with the same gap does: if that is known, it is done.
@@ -339,8 +353,8 @@ inline Search::Next Search::Advance(Frame& f) {
       f.list = first_[static_cast<std::size_t>(f.ya)] == second_[static_cast<std::size_t>(f.xb)]
                    ? Frame::kSinglePair
                    : Frame::kPairs;
-      if (f.list == Frame::kPairs && f.prefix + lcs_.At<kCount>(f.ya, f.xb) <= best_) {
-        if (!RunOutList(f, f.ya, f.xb)) return Next::kFailed;
+      if (f.list == Frame::kPairs && f.prefix + lcs_.At<kCount, kRows>(f.ya, f.xb) <= best_) {
+        if (!RunOutList<kRows>(f, f.ya, f.xb)) return Next::kFailed;
         continue;
       }
     }
@@ -350,12 +364,7 @@ inline Search::Next Search::Advance(Frame& f) {
       j = f.xb;
       f.list = Frame::kNoList;  // the list ends after its one pair
     } else {
-      for (i = f.next_i; i < n_; ++i) {
-        const int32_t unit = index_.first_unit(i);
-        if (unit == MatchIndex::kNoUnit) continue;
-        j = index_.Next(unit, f.list_xb);
-        if (j < m_) break;
-      }
+      i = index_.NextPair<kRows>(f.next_i, n_, f.list_xb, j);
       steps_ += static_cast<uint64_t>(i - f.next_i);
       if (i >= n_) {
         // Every later position of first was in this list, so the lists that would follow
@@ -387,12 +396,12 @@ inline Search::Next Search::Advance(Frame& f) {
     if (f.list == Frame::kNoList) f.ya = i + 1;  // after a one-pair list
     if (steps_ >= reach_after_ && !BuildReach()) return Next::kFailed;
     // The call could add at most its reach (or the remainders' longest common subsequence).
-    if (candidate + CallBound<kCount>(i + 1, j + 1) <= best_) {
+    if (candidate + CallBound<kCount, kRows>(i + 1, j + 1) <= best_) {
      
       // No later pair of this list lies before (i + 1, list_xb) either: the rest of the
       // list can only move the cursors.
-      if (f.list == Frame::kPairs && candidate + lcs_.At<kCount>(i + 1, f.list_xb) <= best_) {
-        if (!RunOutList(f, i + 1, j)) return Next::kFailed;
+      if (f.list == Frame::kPairs && candidate + lcs_.At<kCount, kRows>(i + 1, f.list_xb) <= best_) {
+        if (!RunOutList<kRows>(f, i + 1, j)) return Next::kFailed;
       }
       continue;
     }
@@ -422,12 +431,15 @@ inline Search::Next Search::Advance(Frame& f) {
   }
 }
 
-template <bool kCount>
+// Runs the calls on the stack to the end of the search.
+template <bool kCount, bool kRows>
 inline bool Search::Loop() {
   bool ok = true;
+  bool from_call = false;
   while (ok) {
     Frame& f = frames_[depth_ - 1];
-    const Next next = Advance<kCount>(f);
+    const Next next = Advance<kCount, kRows>(f, from_call);
+    from_call = false;
     if (next == Next::kFailed) {
       ok = false;
     } else if (next == Next::kComplete) {
@@ -435,6 +447,7 @@ inline bool Search::Loop() {
     } else if (next == Next::kCall) {
       ok = Push(call_a_, call_b_, call_prefix_, call_gap_);
     } else {
+      from_call = true;
       if (depth_ == 1) break;
       const Frame done = f;
       if (!Finish(done)) {
@@ -458,65 +471,68 @@ inline bool Search::Loop() {
 // their prefix), so it becomes the best and, while its remainders still have a unit in
 // common (their longest common subsequence is not 0), the call for them is made at once.
 // Nothing else can intervene in that descent: no call has ended, so none is remembered
-// or marked as changing nothing, and no list is started afresh. When the chain of
-// those pairs is as long as the longest common subsequence, the search stops at its
-// last pair (after running out that pair's list, when the tests below say so), so that
-// chain is the result. This takes that chain, with the same steps,
-// without the frames, when nothing on the way would have failed or started
-// remembering: the steps stay within the budget and below the remembering threshold,
-// and the stack and the links already have room for the chain.
-bool Search::FirstDescentIsAll(std::u16string& text) {
+// or marked as changing nothing, and no list is started afresh. This walks that chain
+// of pairs and writes the frames, links and steps that the calls would have left, up to
+// the last pair, whose call goes on from there (after running out its list, when the
+// tests below say so). When the chain is as long as the longest common subsequence,
+// that is the result (kComplete); otherwise the search goes on from the stack
+// (kOnStack). It is not taken when something on the way would have failed, started
+// remembering or built the reach table (the steps stay within the budget and below
+// both thresholds), or when the stack and the links have no room for the chain yet.
+template <bool kRows>
+Search::Descent Search::Descend() {
   // Room for the chain (never longer than the longest common subsequence).
-  const auto room = static_cast<int32_t>(std::min(frames_.size(), links_.size()));
-  if (most_ > room) return false;
-  int32_t a = 0, b = 0;        // where the call of the pair last taken began
-  int32_t xb = 0;              // where the next match is looked for in second
+  if (static_cast<std::size_t>(most_) > std::min(frames_.size(), links_.size())) return Descent::kNotTaken;
+  int32_t a = 0;   // where the call of the next pair begins in first
+  int32_t xb = 0;  // and in second
   int32_t last_i = 0, last_j = 0;
   int32_t length = 0;
-  // The chain is written as it is found (it is never longer than the longest common
-  // subsequence); a search that goes on the usual way writes its own text.
-  text.resize(static_cast<std::size_t>(most_));
-  for (int32_t i = 0; i < n_ && xb < m_ && length < most_; ++i) {
-    const int32_t unit = index_.first_unit(i);
-    if (unit == MatchIndex::kNoUnit) continue;
-    const int32_t j = index_.Next(unit, xb);
-    if (j >= m_) continue;
-    text[static_cast<std::size_t>(length)] = first_[static_cast<std::size_t>(i)];
-    a = last_i + (length > 0 ? 1 : 0);
-    b = xb;
+  // In locals: the frames' fields could otherwise be the members, as the compiler sees it.
+  const int32_t n = n_, m = m_, most = most_;
+  const MatchIndex& index = index_;
+  Frame* const frames = frames_.data();
+  Link* const links = links_.data();
+  int32_t j = 0;
+  for (int32_t i = index.NextPair<kRows>(0, n, xb, j); i < n; i = index.NextPair<kRows>(i + 1, n, xb, j)) {
+    // The call's list holds this pair alone when both remainders start with its unit.
+    const bool single_pair = i == a && j == xb;
+    Frame& f = frames[length];
+    f.a = a;
+    f.b = f.list_xb = xb;
+    f.prefix = length;
+    f.entry_gap = 0;
+    f.xb = j;
+    f.ya = single_pair ? i + 1 : i;
+    f.next_i = single_pair ? a : i + 1;
+    f.list = single_pair ? Frame::kNoList : Frame::kPairs;
+    f.link = length;
+    f.pending = i;
+    f.quiet_base = 0;
+    links[length] = Link{i, kNoLink};
     last_i = i;
     last_j = j;
     ++length;
+    a = i + 1;
     xb = j + 1;
+    if (xb >= m || length >= most) break;
   }
-  uint64_t steps = steps_ + static_cast<uint64_t>(last_i) + 1;  // each position of first up to the last pair
-  if (length != most_ || steps > budget_ || steps >= remember_after_) {
-    text.clear();
-    return false;
-  }
-  // The last pair's list is run out (only its cursors move, the best being at its
-  // longest) when it has more than its one pair, both remainders are not empty, and the
-  // bound of the rest of the list does not exceed the best.
-  const bool single_pair = first_[static_cast<std::size_t>(a)] == second_[static_cast<std::size_t>(b)];
-  if (!single_pair && last_i + 1 < n_ && last_j + 1 < m_ && lcs_.At(last_i + 1, b) == 0) {
-    Frame last;
-    last.prefix = most_ - 1;
-    last.list_xb = b;
-    const uint64_t before = steps_;
-    steps_ = steps;
-    best_ = most_;
-    const bool ok = RunOutList(last, last_i + 1, last_j);
-    steps = steps_;
-    steps_ = before;
-    best_ = 0;
-    if (!ok) {
-      text.clear();
-      return false;
-    }
-  }
+  const uint64_t steps = steps_ + static_cast<uint64_t>(last_i) + 1;  // each position of first up to the last pair
+  if (steps > budget_ || steps >= remember_after_ || (length < most_ && steps >= reach_after_))
+    return Descent::kNotTaken;
+  depth_ = link_count_ = static_cast<std::size_t>(length);
+  best_ = length;
   steps_ = steps;
-  best_ = most_;
-  return true;
+  // The last pair's call goes on: its list ends at an empty remainder; otherwise no call
+  // is made for the pair (the remainders have no unit in common), and the rest of the
+  // list is run out when its bound does not exceed the best.
+  Frame& f = frames_[depth_ - 1];
+  if (last_i + 1 == n_ || last_j + 1 == m_) {
+    f.list = Frame::kNoList;
+    f.ya = last_i + 1;
+  } else if (f.list == Frame::kPairs && lcs_.At<false, kRows>(last_i + 1, f.list_xb) == 0) {
+    if (!RunOutList<kRows>(f, last_i + 1, last_j)) return Descent::kFailed;
+  }
+  return length == most_ ? Descent::kComplete : Descent::kOnStack;
 }
 
 Status Search::Run(std::u16string_view first, std::u16string_view second, const SearchLimits& limits,
@@ -527,6 +543,13 @@ Status Search::Run(std::u16string_view first, std::u16string_view second, const 
   if (first.size() >= static_cast<std::size_t>(std::numeric_limits<int32_t>::max()) ||
       second.size() >= static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
     return TableMemory::Refuse();
+  // A text of one unit has that unit in common with the other text, or nothing: the
+  // search would visit the one pair that holds it and stop there.
+  if (first.size() == 1 || second.size() == 1) {
+    const std::u16string_view unit = first.size() == 1 ? first : second, other = first.size() == 1 ? second : first;
+    if (other.find(unit[0]) != std::u16string_view::npos) text.assign(unit);
+    return Ok();
+  }
   first_ = first;
   second_ = second;
   n_ = static_cast<int32_t>(first.size());
@@ -556,15 +579,8 @@ Status Search::Run(std::u16string_view first, std::u16string_view second, const 
   quiet_count_ = 0;
   remembered_.clear();
 
-  // A text of one unit has that unit in common with the other text, or nothing: the
-  // search would visit the one pair that holds it and stop there.
-  if (n_ == 1 || m_ == 1) {
-    const std::u16string_view unit = n_ == 1 ? first : second, other = n_ == 1 ? second : first;
-    if (other.find(unit[0]) != std::u16string_view::npos) text.assign(unit);
-    return Ok();
-  }
   LV_TRY(index_.Build(first, second, marks_, memory_, limits.long_text_layouts));
-  if (index_.alphabet_size() == 0) return Ok();  // no unit in common
+  if (!index_.shares_a_unit()) return Ok();  // no unit in common
   LV_TRY(lcs_.Build(index_, n_, m_, memory_, limits.long_text_layouts));
   if (steps_ > budget_) {
     statistics_ = {steps_, memory_.used()};
@@ -572,11 +588,19 @@ Status Search::Run(std::u16string_view first, std::u16string_view second, const 
   }
   most_ = lcs_.At(0, 0);
   notes_ = lcs_.Note(0, 0) != nullptr && most_ < kQuietGapMask;
-  if (FirstDescentIsAll(text)) {
-    statistics_ = {steps_, memory_.used()};
-    return Ok();
+  // A second text of at most 64 units (nearly every pair of names) gets the bound's rows
+  // over it and the index's masks: the search is compiled apart for them.
+  const bool rows = lcs_.rows_over_second() && index_.first_masks() != nullptr;
+  const Descent descent = rows ? Descend<true>() : Descend<false>();
+  bool ok = descent != Descent::kFailed;
+  if (descent == Descent::kNotTaken) ok = Push(0, 0, 0, 0);
+  if (ok && descent != Descent::kComplete) {
+    if (counting_ && !limits.plain_bit_count) {
+      ok = rows ? LoopCounting<true>() : LoopCounting<false>();
+    } else {
+      ok = rows ? LoopPlain<true>() : LoopPlain<false>();
+    }
   }
-  const bool ok = Push(0, 0, 0, 0) && (counting_ ? LoopCounting() : Loop<false>());
   statistics_ = {steps_, memory_.used()};
   if (!ok) return std::move(failure_);
 
@@ -598,13 +622,8 @@ Status Search::Run(std::u16string_view first, std::u16string_view second, const 
 // column of short names costs no allocation per pair.
 constexpr std::size_t kTablesKeptBytes = std::size_t{4} << 20;
 
-// The thread's search, on the heap: reaching a thread-local object from a shared library
-// costs a runtime call, which the compiler would otherwise repeat at every member access.
-Search& ThreadSearch() {
-  thread_local std::unique_ptr<Search> search;
-  if (!search) search = std::make_unique<Search>();
-  return *search;
-}
+// One search per thread: its tables, stack and unit marks are reused from pair to pair.
+Search& ThreadSearch() { return ThreadState<Search>(); }
 
 }  // namespace
 

@@ -60,6 +60,10 @@ struct SearchLimits {
   // positions of each unit) whatever the lengths, so that short texts, which the plain
   // recursion can check, reach them too. Any value gives the same result.
   bool long_text_layouts = false;
+  // For tests: the bound's bits counted by shifts and masks, as on a processor without a
+  // population count instruction, so that this way runs here too. Any value gives the
+  // same result.
+  bool plain_bit_count = false;
 };
 
 // A candidate first match: 1-based positions in the first and the second text.

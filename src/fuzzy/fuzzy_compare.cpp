@@ -1,82 +1,108 @@
 #include "fuzzy/fuzzy_compare.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "component/values/text_primitives.h"
+#include "platform/thread_state.h"
 
 namespace lorvane::fuzzy {
 
 namespace {
 
-// The units that a text still holds, roughly: which ASCII units, and whether any other.
-// Two texts whose sets do not meet have no common text, and the search need not run.
-struct UnitSet {
-  uint64_t ascii[2] = {0, 0};
-  bool others = false;
-  bool Meets(const UnitSet& other) const {
-    return (ascii[0] & other.ascii[0]) != 0 || (ascii[1] & other.ascii[1]) != 0 || (others && other.others);
-  }
-};
+// Whether a unit beyond ASCII stays in the text: not when `others` (the sorted counted
+// units beyond ASCII) still holds it, which it then no longer does. Out of line, so that
+// the loop over ASCII units keeps its values in registers.
+[[gnu::noinline]] bool KeepOther(char16_t unit, std::u16string& others) {
+  const auto found = std::lower_bound(others.begin(), others.end(), unit);
+  if (found == others.end() || *found != unit) return true;
+  others.erase(found);
+  return false;
+}
 
-// Removes from `text`, for each unit of `counted` in turn, its first occurrence. Done one
-// unit at a time that is the first k occurrences of every unit that `counted` holds k
-// times, so one pass over the text does it. `others` is scratch space for the units
-// beyond ASCII; `ascii` (occurrences still to remove, by unit) is all zero on entry and
-// is left so, at the cost of the counted units rather than of the whole array. Gives the
-// units left.
-UnitSet RemoveCounted(std::u16string& text, std::u16string_view counted, std::u16string& others,
-                      uint32_t (&ascii)[128]) {
-  others.clear();
-  for (const char16_t unit : counted) {
-    if (unit < 128) {
-      ++ascii[unit];
-    } else {
-      others.push_back(unit);
-    }
-  }
-  std::sort(others.begin(), others.end());
-  UnitSet left;
-  std::size_t kept = 0;
-  for (const char16_t unit : text) {
-    if (unit < 128) {
-      // Without branches: which units go follows no pattern.
-      const uint32_t count = ascii[unit];
-      const bool drop = count > 0;
-      ascii[unit] = count - (drop ? 1 : 0);
-      text[kept] = unit;
-      kept += drop ? 0 : 1;
-      left.ascii[unit >> 6] |= (drop ? uint64_t{0} : uint64_t{1}) << (unit & 63);
-      continue;
-    }
-    if (!others.empty()) {
-      const auto found = std::lower_bound(others.begin(), others.end(), unit);
-      if (found != others.end() && *found == unit) {
-        others.erase(found);
-        continue;
+// The removals of the out-of-order passes: the units of the text that the last search
+// found, taken out of the two working copies. Removing each unit of the counted text in
+// turn by its first occurrence removes the first k occurrences of every unit that it
+// holds k times, so one pass over a copy does it. Kept per thread, so that a column of
+// comparisons allocates nothing for it; a comparison does not call another one.
+class PassRemovals {
+ public:
+  // Removes the units of `counted` from both copies. False when what is left of them
+  // has no unit in common, so that the search would find nothing. Out of line: inlined
+  // into the comparison, its loops lost their registers to the comparison's values.
+  [[gnu::noinline]] bool Remove(std::u16string_view counted, std::u16string& longer, std::u16string& shorter) {
+    others_[0].clear();
+    for (const char16_t unit : counted) {
+      if (unit < 128) {
+        ++ascii_[0][unit];
+        ++ascii_[1][unit];
+      } else {
+        others_[0].push_back(unit);
       }
     }
-    text[kept++] = unit;
-    left.others = true;
+    std::sort(others_[0].begin(), others_[0].end());
+    others_[1] = others_[0];
+    RemoveFrom<0>(longer);
+    RemoveFrom<1>(shorter);
+    for (const char16_t unit : counted)
+      if (unit < 128) ascii_[0][unit] = ascii_[1][unit] = 0;  // all zero again, at the cost of the counted units
+    // Whether the copies meet, at the cost of what is left of them (little, after the
+    // first passes).
+    for (const char16_t unit : shorter) in_shorter_[unit] = true;
+    bool meet = false;
+    for (const char16_t unit : longer) {
+      if (in_shorter_[unit]) {
+        meet = true;
+        break;
+      }
+    }
+    for (const char16_t unit : shorter) in_shorter_[unit] = false;
+    return meet;
   }
-  text.resize(kept);
-  for (const char16_t unit : counted)
-    if (unit < 128) ascii[unit] = 0;
-  return left;
-}
 
-// The working copies of the passes, kept per thread so that a column of comparisons
-// allocates nothing for them; a comparison does not call another one.
-struct PassTexts {
-  std::u16string rest_long, rest_short, counted, scratch;
-  uint32_t ascii[128] = {};
+ private:
+  // Copy 0 is the longer, 1 the shorter.
+  template <int kCopy>
+  void RemoveFrom(std::u16string& text) {
+    char16_t* const units = text.data();
+    const std::size_t size = text.size();
+    std::size_t k = 0, kept = 0;
+    // Up to the first unit beyond ASCII, without branches (which units go follows no
+    // pattern) and without a call, so that the loop keeps its values in registers.
+    for (; k < size && units[k] < 128; ++k) {
+      const char16_t unit = units[k];
+      units[kept] = unit;
+      kept += 1 - DropAscii<kCopy>(unit);
+    }
+    for (; k < size; ++k) {
+      const char16_t unit = units[k];
+      if (unit < 128 ? DropAscii<kCopy>(unit) == 0 : KeepOther(unit, others_[kCopy])) units[kept++] = unit;
+    }
+    text.resize(kept);
+  }
+
+  // 1 when an occurrence of the unit is still to be removed from the copy (and counts
+  // it as removed), else 0.
+  template <int kCopy>
+  [[gnu::always_inline]] uint32_t DropAscii(char16_t unit) {
+    const uint32_t count = ascii_[kCopy][unit];
+    const uint32_t drop = count > 0 ? 1 : 0;
+    ascii_[kCopy][unit] = count - drop;
+    return drop;
+  }
+
+  // By copy and ASCII unit: occurrences still to remove; all zero between passes.
+  uint32_t ascii_[2][128] = {};
+  std::u16string others_[2];  // the counted units beyond ASCII, sorted, still to remove from each copy
+  std::unique_ptr<bool[]> in_shorter_ = std::make_unique<bool[]>(65536);  // by unit; all false between passes
 };
 
-// Out of line: inlined, the compiler looks the thread's object up again (a runtime call
-// in a shared library) at every use of it.
-[[gnu::noinline]] PassTexts& ThreadPassTexts() {
-  thread_local PassTexts texts;
-  return texts;
-}
+// The working copies of the passes, kept per thread so that a column of comparisons
+// allocates nothing for them.
+struct PassTexts {
+  std::u16string rest_long, rest_short;
+  PassRemovals removals;
+};
 
 }  // namespace
 
@@ -112,21 +138,19 @@ Outcome<Comparison> CompareTexts(FunctionContext& self, std::u16string_view text
 
   double add_long = 0, add_short = 0, add_mean = 0;
   if (options.out_of_order) {
-    PassTexts& texts = ThreadPassTexts();
-    std::u16string &rest_long = texts.rest_long, &rest_short = texts.rest_short, &counted = texts.counted;
-    std::u16string& scratch = texts.scratch;
+    PassTexts& texts = ThreadState<PassTexts>();
+    std::u16string &rest_long = texts.rest_long, &rest_short = texts.rest_short;
     rest_long.assign(longer);
     rest_short.assign(shorter);
-    counted.assign(self.best_common_text());
     double weight = options.strength;
     for (;;) {
-      // Removing the counted units ends the passes as soon as either copy runs empty;
-      // removals only shrink the copies, so testing once after them is the same.
-      const UnitSet left_long = RemoveCounted(rest_long, counted, scratch, texts.ascii);
-      if (rest_long.empty()) break;
-      const UnitSet left_short = RemoveCounted(rest_short, counted, scratch, texts.ascii);
-      if (rest_short.empty()) break;
-      if (!left_long.Meets(left_short)) {
+      // The units counted are those of the last search's text, which stays in the best
+      // common text until the next search. Removing them ends the passes as soon as
+      // either copy runs empty; removals only shrink the copies, so testing once after
+      // them is the same.
+      const bool meet = texts.removals.Remove(self.best_common_text(), rest_long, rest_short);
+      if (rest_long.empty() || rest_short.empty()) break;
+      if (!meet) {
         self.best_common_text().clear();  // what the search would find: nothing
         break;
       }
@@ -137,7 +161,6 @@ Outcome<Comparison> CompareTexts(FunctionContext& self, std::u16string_view text
       add_long += n / len_long * weight;
       add_short += n / len_short * weight;
       add_mean += n / len_mean * weight;
-      counted = next;
       weight *= options.strength;
     }
   }

@@ -13,6 +13,10 @@ constexpr std::size_t kNextTableEntries = std::size_t{1} << 18;
 }  // namespace
 
 uint32_t UnitMarks::Next() {
+  if (!mark_) {
+    mark_ = std::make_unique<uint32_t[]>(65536);
+    number_ = std::make_unique<int32_t[]>(65536);
+  }
   if (generation_ >= 0x7FFFFFFEu) {
     std::fill_n(mark_.get(), 65536, 0u);
     generation_ = 0;
@@ -20,75 +24,37 @@ uint32_t UnitMarks::Next() {
   return ++generation_;
 }
 
+uint64_t* UnitMarks::bits() {
+  if (!bits_) bits_ = std::make_unique<uint64_t[]>(65536);
+  return bits_.get();
+}
+
 Status MatchIndex::Build(std::u16string_view first, std::u16string_view second, UnitMarks& marks,
                          TableMemory& memory, bool positions_only) {
-  const uint32_t g = marks.Next();
-  const uint32_t in_first = 2 * g, numbered = 2 * g + 1;
+  first_ = first;
+  second_ = second;
   second_length_ = static_cast<int32_t>(second.size());
-
-  uint32_t* const mark = marks.marks();
-  int32_t* const number = marks.numbers();
-  for (const char16_t unit : first) mark[unit] = in_first;
-  int32_t size = 0;
-  const bool short_texts = !positions_only && first.size() <= 64 && second.size() <= 64;
-  int32_t* second_units = short_.second_units;
-  int32_t* first_units = short_.first_units;
-  if (!short_texts) {
-    LV_TRY(memory.Size(second_unit_table_, second.size()));
-    LV_TRY(memory.Size(first_unit_table_, first.size()));
-    second_units = second_unit_table_.data();
-    first_units = first_unit_table_.data();
-  }
-  second_units_ = second_units;
-  first_units_ = first_units;
-  // Written without branches: whether a unit is new or shared follows no pattern.
-  for (std::size_t j = 0; j < second.size(); ++j) {
-    const char16_t unit = second[j];
-    const bool fresh = mark[unit] == in_first;
-    number[unit] = fresh ? size : number[unit];
-    mark[unit] = fresh ? numbered : mark[unit];
-    size += fresh ? 1 : 0;
-    const int32_t known = number[unit];
-    second_units[j] = mark[unit] == numbered ? known : kNoUnit;
-  }
-  alphabet_size_ = size;
-  for (std::size_t i = 0; i < first.size(); ++i) {
-    const char16_t unit = first[i];
-    const int32_t known = number[unit];
-    first_units[i] = mark[unit] == numbered ? known : kNoUnit;
-  }
-
-  const auto k = static_cast<std::size_t>(alphabet_size_);
-  const std::size_t rows = second.size() + 1;
-  masks_ = reversed_masks_ = nullptr;
+  numbered_ = false;
+  alphabet_size_ = 0;
+  first_masks_ = nullptr;
   next_.clear();
   position_starts_.clear();
   positions_.clear();
-  if (k == 0) return Ok();
   if (second.size() <= 64 && !positions_only) {
-    // At most 64 units in second: at most 64 numbered units.
-    uint64_t* masks = short_.masks;
-    uint64_t* reversed_masks = short_.reversed_masks;
-    if (!short_texts) {
-      LV_TRY(memory.Fit(mask_table_, k));
-      LV_TRY(memory.Fit(reversed_mask_table_, k));
+    uint64_t* masks = short_.first_masks;
+    if (first.size() > 64) {
+      LV_TRY(memory.Size(mask_table_, first.size()));  // every entry written below
       masks = mask_table_.data();
-      reversed_masks = reversed_mask_table_.data();
-    } else {
-      std::fill_n(masks, k, 0);
-      std::fill_n(reversed_masks, k, 0);
     }
-    const std::size_t last = second.size() - 1;
-    for (std::size_t j = 0; j < second.size(); ++j) {
-      const int32_t unit = second_units_[j];
-      if (unit == kNoUnit) continue;
-      masks[static_cast<std::size_t>(unit)] |= uint64_t{1} << j;
-      reversed_masks[static_cast<std::size_t>(unit)] |= uint64_t{1} << (last - j);
-    }
-    masks_ = masks;
-    reversed_masks_ = reversed_masks;
+    BuildMasks(marks, masks);
     return Ok();
   }
+  LV_TRY(NumberUnits(marks, memory));
+  shares_ = alphabet_size_ > 0;
+
+  const auto k = static_cast<std::size_t>(alphabet_size_);
+  const std::size_t rows = second.size() + 1;
+  if (k == 0) return Ok();
   if (rows <= kNextTableEntries / k && !positions_only) {
     LV_TRY(memory.Fit(next_, rows * k));
     int32_t* row = next_.data() + second.size() * k;
@@ -110,6 +76,63 @@ Status MatchIndex::Build(std::u16string_view first, std::u16string_view second, 
   std::vector<int32_t> fill(position_starts_.begin(), position_starts_.end() - 1);
   for (std::size_t j = 0; j < second.size(); ++j)
     if (second_units_[j] != kNoUnit) positions_[static_cast<std::size_t>(fill[second_units_[j]]++)] = static_cast<int32_t>(j);
+  return Ok();
+}
+
+// The masks of a second text of at most 64 units: each unit's bits are gathered in the
+// scratch entry of that unit, read out for every position of first, and cleared again.
+void MatchIndex::BuildMasks(UnitMarks& marks, uint64_t* masks) {
+  uint64_t* const bits = marks.bits();
+  uint64_t bit = uint64_t{1} << 63;
+  for (const char16_t unit : second_) {
+    bits[unit] |= bit;
+    bit >>= 1;
+  }
+  uint64_t any = 0;
+  for (std::size_t i = 0; i < first_.size(); ++i) {
+    masks[i] = bits[first_[i]];
+    any |= masks[i];
+  }
+  for (const char16_t unit : second_) bits[unit] = 0;
+  shares_ = any != 0;
+  first_masks_ = masks;
+}
+
+Status MatchIndex::NumberUnits(UnitMarks& marks, TableMemory& memory) {
+  if (numbered_) return Ok();
+  const uint32_t g = marks.Next();
+  const uint32_t in_first = 2 * g, numbered = 2 * g + 1;
+  uint32_t* const mark = marks.marks();
+  int32_t* const number = marks.numbers();
+  for (const char16_t unit : first_) mark[unit] = in_first;
+  int32_t size = 0;
+  int32_t* second_units = short_.second_units;
+  int32_t* first_units = short_.first_units;
+  if (first_.size() > 64 || second_.size() > 64) {
+    LV_TRY(memory.Size(second_unit_table_, second_.size()));
+    LV_TRY(memory.Size(first_unit_table_, first_.size()));
+    second_units = second_unit_table_.data();
+    first_units = first_unit_table_.data();
+  }
+  // Written without branches: whether a unit is new or shared follows no pattern.
+  for (std::size_t j = 0; j < second_.size(); ++j) {
+    const char16_t unit = second_[j];
+    const bool fresh = mark[unit] == in_first;
+    number[unit] = fresh ? size : number[unit];
+    mark[unit] = fresh ? numbered : mark[unit];
+    size += fresh ? 1 : 0;
+    const int32_t known = number[unit];
+    second_units[j] = mark[unit] == numbered ? known : kNoUnit;
+  }
+  for (std::size_t i = 0; i < first_.size(); ++i) {
+    const char16_t unit = first_[i];
+    const int32_t known = number[unit];
+    first_units[i] = mark[unit] == numbered ? known : kNoUnit;
+  }
+  alphabet_size_ = size;
+  second_units_ = second_units;
+  first_units_ = first_units;
+  numbered_ = true;
   return Ok();
 }
 

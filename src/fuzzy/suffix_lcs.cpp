@@ -13,42 +13,47 @@ Status SuffixLcs::Build(const MatchIndex& index, int32_t first_length, int32_t s
   return BuildTable(index, memory);
 }
 
-// Bit-parallel rows (Allison and Dix; Hyyro's form). The bits stand for the units of the
-// "bit" text from its end: bit t is unit length - 1 - t. The other text is read from its
-// end, so that after its suffix from position s the zero bits among the low c bits count
-// the longest common subsequence of that suffix and the bit text's last c units.
+// Bit-parallel rows (Allison and Dix; Hyyro's form) over the "bit" text, unit p in bit
+// 63 - p, so that the algorithm reads the bit text from its end and the carries run
+// towards its start. The other text is read from its end, so that after its suffix from
+// position s the zero bits from bit 63 - p down (the bits below the bit text's units are
+// never matched and stay 1) count the longest common subsequence of that suffix and the
+// bit text's suffix from p. The rows are kept inverted: a set bit is a matched unit.
 Status SuffixLcs::BuildRows(const MatchIndex& index, bool over_second, TableMemory& memory) {
   layout_ = over_second ? Layout::kRowsOverSecond : Layout::kRowsOverFirst;
-  const int32_t bit_length = over_second ? second_length_ : first_length_;
   const int32_t read_length = over_second ? first_length_ : second_length_;
-  auto bit_unit = [&](int32_t p) { return over_second ? index.second_unit(p) : index.first_unit(p); };
-  auto read_unit = [&](int32_t p) { return over_second ? index.first_unit(p) : index.second_unit(p); };
-
-  const uint64_t* masks = index.reversed_masks();
-  if (!over_second || masks == nullptr) {
-    // The bit text has at most 64 units, so at most 64 are numbered.
-    std::fill_n(short_masks_, index.alphabet_size(), 0);
-    for (int32_t p = 0; p < bit_length; ++p) {
-      const int32_t unit = bit_unit(p);
-      if (unit != MatchIndex::kNoUnit) short_masks_[static_cast<std::size_t>(unit)] |= uint64_t{1} << (bit_length - 1 - p);
-    }
-    masks = short_masks_;
-  }
   uint64_t* rows = short_rows_;
   if (read_length > 64) {
     LV_TRY(memory.Size(row_table_, static_cast<std::size_t>(read_length) + 1));  // every row written below
     rows = row_table_.data();
   }
   rows_ = rows;
+  // A unit that the bit text lacks has an empty mask, which leaves the row as it is.
+  const auto step = [](uint64_t row, uint64_t mask) {
+    const uint64_t matched = row & mask;
+    return (row + matched) | (row - matched);
+  };
   uint64_t row = ~uint64_t{0};
-  rows[static_cast<std::size_t>(read_length)] = row;
-  for (int32_t s = read_length; s-- > 0;) {
-    const int32_t unit = read_unit(s);
-    if (unit != MatchIndex::kNoUnit) {
-      const uint64_t matched = row & masks[static_cast<std::size_t>(unit)];
-      row = (row + matched) | (row - matched);
+  rows[static_cast<std::size_t>(read_length)] = 0;
+  if (over_second) {
+    // The index has each position's mask over second in this order already.
+    const uint64_t* masks = index.first_masks();
+    for (int32_t s = read_length; s-- > 0;) {
+      row = step(row, masks[s]);
+      rows[static_cast<std::size_t>(s)] = ~row;
     }
-    rows[static_cast<std::size_t>(s)] = row;
+    return Ok();
+  }
+  // The bit text, first, has at most 64 units, so at most 64 are numbered.
+  std::fill_n(short_masks_, index.alphabet_size(), 0);
+  for (int32_t p = 0; p < first_length_; ++p) {
+    const int32_t unit = index.first_unit(p);
+    if (unit != MatchIndex::kNoUnit) short_masks_[static_cast<std::size_t>(unit)] |= (uint64_t{1} << 63) >> p;
+  }
+  for (int32_t s = read_length; s-- > 0;) {
+    const int32_t unit = index.second_unit(s);
+    if (unit != MatchIndex::kNoUnit) row = step(row, short_masks_[static_cast<std::size_t>(unit)]);
+    rows[static_cast<std::size_t>(s)] = ~row;
   }
   return Ok();
 }

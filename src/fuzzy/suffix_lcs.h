@@ -22,17 +22,23 @@ class SuffixLcs {
   Status Build(const MatchIndex& index, int32_t first_length, int32_t second_length, TableMemory& memory,
                bool table_only = false);
 
-  // The length for first[a..] and second[b..] (0-based starts, up to the lengths).
+  // The length for first[a..] and second[b..] (0-based starts, each below the length of
+  // its text: an empty remainder has nothing in common, and the search never asks).
   // kCount: only in code compiled for a processor with a population count instruction.
-  template <bool kCount = false>
+  // kRowsOverSecond: only when rows_over_second().
+  template <bool kCount = false, bool kRowsOverSecond = false>
   [[gnu::always_inline]] int32_t At(int32_t a, int32_t b) const {
+    if constexpr (kRowsOverSecond) return Ones<kCount>(rows_[static_cast<std::size_t>(a)] << b);
     switch (layout_) {
-      case Layout::kRowsOverSecond: return Zeros<kCount>(rows_[static_cast<std::size_t>(a)], second_length_ - b);
-      case Layout::kRowsOverFirst: return Zeros<kCount>(rows_[static_cast<std::size_t>(b)], first_length_ - a);
+      case Layout::kRowsOverSecond: return Ones<kCount>(rows_[static_cast<std::size_t>(a)] << b);
+      case Layout::kRowsOverFirst: return Ones<kCount>(rows_[static_cast<std::size_t>(b)] << a);
       case Layout::kTable:
       default: return Cell(a, b).length;
     }
   }
+
+  // The layout of a second text of at most 64 units (and not table_only).
+  bool rows_over_second() const { return layout_ == Layout::kRowsOverSecond; }
 
   // In the table layout each cell keeps a spare 16-bit note beside its length, which
   // the search uses for what it learnt about calls from there: reading the note costs
@@ -41,14 +47,12 @@ class SuffixLcs {
 
  private:
   enum class Layout { kRowsOverSecond, kRowsOverFirst, kTable };
-  // Zero bits among the low `count` bits of a row: one per matched unit.
   template <bool kCount>
-  [[gnu::always_inline]] static int32_t Zeros(uint64_t row, int32_t count) {
-    const uint64_t low = count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
-    if constexpr (kCount) return __builtin_popcountll(~row & low);
-    return CountOnes(~row & low);
+  [[gnu::always_inline]] static int32_t Ones(uint64_t bits) {
+    if constexpr (kCount) return __builtin_popcountll(bits);
+    return CountOnes(bits);
   }
-  static int32_t CountOnes(uint64_t bits) {
+  [[gnu::always_inline]] static int32_t CountOnes(uint64_t bits) {
 #if defined(__POPCNT__) || !(defined(__x86_64__) || defined(__i386__))
     return std::popcount(bits);
 #else
@@ -74,7 +78,10 @@ class SuffixLcs {
   Layout layout_ = Layout::kTable;
   int32_t first_length_ = 0;
   int32_t second_length_ = 0;
-  // The rows, in short_rows_ when the text read has at most 64 units, in row_table_ otherwise.
+  // The rows, in short_rows_ when the text read has at most 64 units, in row_table_
+  // otherwise. Each row holds a bit per unit of the bit text, unit p in bit 63 - p, set
+  // where the unit is matched: so the suffix of the bit text from p is the row shifted
+  // left by p, and its length is the number of bits set there.
   const uint64_t* rows_ = nullptr;
   uint64_t short_rows_[65];
   uint64_t short_masks_[64];  // the rows layout numbers at most 64 units

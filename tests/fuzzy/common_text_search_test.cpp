@@ -81,14 +81,16 @@ class RandomTexts {
 };
 
 // The production search against the literal one, with calls remembered from the first
-// step and only after the usual threshold, with the reach table from the first step, and
-// in the layouts of long texts: all must give the same text.
+// step and only after the usual threshold, with the reach table from the first step, with
+// the bound's bits counted the plain way, and in the layouts of long texts: all must give
+// the same text.
 void ExpectSameAsLiteral(const std::u16string& first, const std::u16string& second) {
   const std::u16string expected = literal::FindCommonText(first, second);
   SearchLimits remember_all;
   remember_all.remember_after_steps = 0;
   SearchLimits reach_at_once;
   reach_at_once.reach_after_steps_per_cell = 0;
+  reach_at_once.plain_bit_count = true;
   SearchLimits long_layouts;
   long_layouts.long_text_layouts = true;
   SearchLimits long_layouts_remember_all = remember_all;
@@ -145,6 +147,26 @@ TEST(FindCommonTextDifferential, AgreesOnLongTextsOfManyDistinctUnits) {
     const std::size_t shared = std::min(first.size(), second.size()) / 2;
     second.replace(0, shared, first.substr(first.size() - shared));
     ASSERT_NO_FATAL_FAILURE(ExpectSameAsLiteral(first, second));
+  }
+}
+
+// The bound's bits counted by shifts and masks (the way of processors without the
+// instruction) against the instruction: the same text in the same number of steps, on
+// texts up to 64 units and beyond (the bit rows over either text).
+TEST(FindCommonTextDifferential, PlainBitCountTakesTheSameSteps) {
+  for (std::size_t a = 0; a < std::size(kAlphabets); ++a) {
+    RandomTexts texts(kAlphabets[a], 500 + static_cast<uint32_t>(a));
+    for (int k = 0; k < 600; ++k) {
+      const std::u16string first = texts.Next(k % 2 ? 64 : 100), second = texts.Next(k % 3 ? 64 : 100);
+      SearchLimits plain;
+      plain.plain_bit_count = true;
+      SearchStatistics fast_cost, plain_cost;
+      std::u16string fast_text, plain_text;
+      ASSERT_TRUE(FindCommonTextInto(fast_text, first, second, {}, &fast_cost).ok());
+      ASSERT_TRUE(FindCommonTextInto(plain_text, first, second, plain, &plain_cost).ok());
+      ASSERT_EQ(plain_text, fast_text) << Show(first) << " / " << Show(second);
+      ASSERT_EQ(plain_cost.steps, fast_cost.steps) << Show(first) << " / " << Show(second);
+    }
   }
 }
 

@@ -65,7 +65,8 @@ TEST(ReachTable, IsWhereACallStopsLengtheningTheBest) {
     TableMemory memory(std::size_t{1} << 20);
     MatchIndex index;
     ASSERT_TRUE(index.Build(first, second, marks, memory).ok());
-    if (index.alphabet_size() == 0) continue;
+    if (!index.shares_a_unit()) continue;
+    ASSERT_TRUE(index.NumberUnits(marks, memory).ok());
     ReachTable reach;
     uint64_t steps = 0;
     const auto n = static_cast<int32_t>(first.size()), m = static_cast<int32_t>(second.size());
@@ -88,6 +89,7 @@ TEST(ReachTable, GivesBackItsMemoryWhenItDoesNotFit) {
   TableMemory memory(std::size_t{200} << 10);  // room for the index, not for the reach
   MatchIndex index;
   ASSERT_TRUE(index.Build(first, second, marks, memory).ok());
+  ASSERT_TRUE(index.NumberUnits(marks, memory).ok());
   const std::size_t before = memory.used();
   ReachTable reach;
   uint64_t steps = 0;
