@@ -4,6 +4,7 @@
 # five repetitions), with the range and the machine's load before and after.
 #
 #   bench/criteria_cases.sh [BENCH_BINARY] [RUNS]
+#   LENGTHS="20 chars" bench/criteria_cases.sh     # the short cell only
 #
 # To compare two builds, run it once per build; LD_LIBRARY_PATH picks the library that
 # a copied binary loads (it takes precedence over the binary's RUNPATH).
@@ -15,7 +16,8 @@ cases=("lvSEARCH type 1" "lvSEARCH type 9" "lvSEARCH type 18" "lvREPLACE replace
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-36s %8s %16s\n' "case" "median" "range"
-for length in "10000 chars" "20 chars"; do
+IFS=, read -r -a lengths <<< "${LENGTHS:-10000 chars,20 chars}"
+for length in "${lengths[@]}"; do
   for c in "${cases[@]}"; do
     ratios=()
     for ((run = 0; run < runs; ++run)); do
