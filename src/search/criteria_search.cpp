@@ -217,8 +217,8 @@ Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const CriteriaA
 namespace {
 
 // Whether the arguments need none of the engine's conversions: the texts are texts (or
-// omitted where they may be), the switches Booleans and return_type a number, each
-// perhaps omitted. Nothing can then fail before the search, so PrepareCommonCriteria can
+// omitted where they may be), the switches Booleans and return_type a number or a
+// Boolean (lvREPLACE's replace_all), each perhaps omitted. Nothing can then fail before the search, so PrepareCommonCriteria can
 // stand in for the general steps. The offsets are converted only by the results that
 // read them, and not_found_return never is, so they may be anything.
 [[gnu::always_inline]] inline bool IsCommonCall(const CriteriaArguments& args) {
@@ -227,7 +227,8 @@ namespace {
   };
   return args[kStringToSearch]->is_text() && args[kFindText]->is_text() &&
          missing_or(args[kReplaceText], ValueKind::kText) && missing_or(args[kCaseSensitive], ValueKind::kBoolean) &&
-         missing_or(args[kReturnType], ValueKind::kNumber) && missing_or(args[kFindBeforeText], ValueKind::kText) &&
+         (missing_or(args[kReturnType], ValueKind::kNumber) || args[kReturnType]->is_boolean()) &&
+         missing_or(args[kFindBeforeText], ValueKind::kText) &&
          missing_or(args[kFindNotBeforeText], ValueKind::kText) &&
          missing_or(args[kSearchFromRight], ValueKind::kBoolean);
 }
@@ -284,7 +285,9 @@ namespace {
 // none of the conversions.
 [[gnu::always_inline]] inline void PrepareCommonCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
   WriteDefaults(args);
-  const double return_number = args[kReturnType]->number();
+  const WorksheetValue& return_type = *args[kReturnType];
+  const double return_number =
+      return_type.is_number() ? return_type.number() : BooleanAsNumber(return_type.boolean());  // as ToNumber
   criteria.return_number = return_number;
   WorksheetValue& not_found_return = *args[kNotFoundReturn];
   if (not_found_return.is_missing()) {

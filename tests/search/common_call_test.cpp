@@ -38,7 +38,7 @@ class CommonCall : public SearchFunctions {
 const WorksheetValue kSwitches[] = {M(), B(true), B(false)};
 
 TEST_F(CommonCall, SearchGivesWhatTheGeneralWayGives) {
-  std::vector<WorksheetValue> return_types = {M(), N(0), N(1.5), N(99), N(-1), N(22)};
+  std::vector<WorksheetValue> return_types = {M(), N(0), N(1.5), N(99), N(-1), N(22), B(true), B(false)};
   for (int type = 1; type <= 21; ++type) return_types.push_back(N(type));
   // find_before_text and find_not_before_text, and the offsets with not_found_return,
   // which the short ways never convert.
