@@ -218,9 +218,10 @@ namespace {
 
 // Whether the arguments need none of the engine's conversions: the texts are texts (or
 // omitted where they may be), the switches Booleans and return_type a number or a
-// Boolean (lvREPLACE's replace_all), each perhaps omitted. Nothing can then fail before the search, so PrepareCommonCriteria can
-// stand in for the general steps. The offsets are converted only by the results that
-// read them, and not_found_return never is, so they may be anything.
+// Boolean (lvREPLACE's replace_all), each perhaps omitted. Nothing can then fail before
+// the search, so PrepareCommonCriteria can stand in for the general steps. The offsets
+// are converted only by the results that read them, and not_found_return never is, so
+// they may be anything.
 [[gnu::always_inline]] inline bool IsCommonCall(const CriteriaArguments& args) {
   const auto missing_or = [](const WorksheetValue* value, ValueKind kind) {
     return value->kind() == kind || value->is_missing();
