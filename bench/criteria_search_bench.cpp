@@ -6,8 +6,8 @@
 // three for word 3, every match otherwise; JIT-compiled once, JavaScript's rule after an
 // empty match), in alternating
 // batches. At the end the program prints, per case, the median time of one call of each
-// and their ratio; the targets are at most 1.5 on the long text and at most 3 on the
-// short cell. An engine call includes what a host's call costs the component: the
+// and their ratio; the target is at most 1.5 on the long text and on the short cell
+// alike. An engine call includes what a host's call costs the component: the
 // dispatch, the defaults written back into the omitted arguments (which the loop omits
 // again before each call), the pattern built from the criteria and the result value.
 //
@@ -152,14 +152,14 @@ void Paired(benchmark::State& state, const Case& c, const std::u16string& text, 
 
 // The median times of one call and their ratio, per case, as a table.
 void PrintRatios(const RatioReporter& reporter, const std::vector<std::string>& names) {
+  constexpr double kTarget = 1.5;
   std::printf("\n%-36s %14s %14s %8s %8s\n", "case (medians)", "engine", "pcre2", "ratio", "target");
   for (const std::string& name : names) {
     const benchmark::UserCounters* counters = reporter.CountersOf(name);
     if (counters == nullptr) continue;
-    const bool long_text = name.rfind("10000 chars", 0) == 0;
     std::printf("%-36s %11.3f us %11.3f us %8.2f %8.1f\n", name.substr(0, name.find("/iterations")).c_str(),
                 counters->at("engine_us").value, counters->at("pcre2_us").value, counters->at("ratio").value,
-                long_text ? 1.5 : 3.0);
+                kTarget);
   }
 }
 

@@ -55,6 +55,8 @@ std::unique_ptr<lorvane::clsLorvane> Instance() { return std::move(lorvane::Crea
 
 void Function(benchmark::State& state, const Case& c, std::size_t length) {
   auto lorvane = Instance();
+  // Looked up once, as a host does for a formula filled down a column.
+  const lorvane::MethodSpec& method = *lorvane::FindMethod("lvREGEX");
   const WorksheetValue text = WorksheetValue::Text(SampleText(length));
   const WorksheetValue pattern = WorksheetValue::Text(c.pattern);
   const WorksheetValue replacement = c.replacing ? lorvane::TextValue(u"#") : WorksheetValue::Missing();
@@ -64,7 +66,7 @@ void Function(benchmark::State& state, const Case& c, std::size_t length) {
     // Only the defaults written back need resetting; the text is not copied per call.
     args[2] = WorksheetValue::Missing();
     args[5] = WorksheetValue::Missing();
-    auto result = lorvane->Call("lvREGEX", args);
+    auto result = lorvane->Call(method, args);
     benchmark::DoNotOptimize(result);
   }
 }

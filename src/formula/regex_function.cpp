@@ -56,6 +56,13 @@ constexpr std::array<std::pair<int, bool>, 9> kGlobalByReturnType = {{
 // The return_type as one of the codes -1 to 7, or 0 for any other value (which acts as
 // the default: the first match, its position).
 Outcome<int> ReturnTypeCode(const WorksheetValue& return_type) {
+  // A Number compares as itself, which is what EqualsNumber does with it (NaN equals
+  // no code), without its copy and conversion for each of the nine codes.
+  if (return_type.is_number()) {
+    for (const auto& [code, global] : kGlobalByReturnType)
+      if (return_type.number() == code) return code;
+    return 0;
+  }
   for (const auto& [code, global] : kGlobalByReturnType) {
     LV_ASSIGN(const bool equal, EqualsNumber(return_type, code));
     if (equal) return code;

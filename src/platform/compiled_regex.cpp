@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread_state.h"
+
 namespace lorvane::platform {
 
 namespace {
@@ -122,11 +124,14 @@ class ThreadContexts {
   pcre2_jit_stack* jit_stack_ = nullptr;
 };
 
-// One set per thread, shared by the patterns it compiles.
-std::shared_ptr<ThreadContexts> Contexts() {
-  thread_local std::shared_ptr<ThreadContexts> contexts = std::make_shared<ThreadContexts>();
-  return contexts;
-}
+// What PCRE2 needs of each thread: the contexts, per thread since the JIT stack may only
+// serve one thread; shared by the patterns the thread compiles, which may outlive this
+// object at the thread's end. And the compiled patterns of the service, per thread since
+// a pattern's match data is filled by its searches: most recently used first.
+struct RegexThread {
+  std::shared_ptr<ThreadContexts> contexts = std::make_shared<ThreadContexts>();
+  std::vector<std::shared_ptr<CompiledRegex>> cache;
+};
 
 }  // namespace
 
@@ -156,7 +161,7 @@ std::shared_ptr<CompiledRegex> CompiledRegex::Compile(std::u16string_view patter
 
 Status CompiledRegex::CompileNow() {
   pcre2_ = std::make_unique<Pcre2>();
-  pcre2_->contexts = Contexts();
+  pcre2_->contexts = ThreadState<RegexThread>().contexts;
   if (!pcre2_->contexts->usable()) {
     return MakeFailure(FailureCode::kOutOfMemory, u"Out of memory for the regular-expression service");
   }
@@ -189,8 +194,8 @@ Status CompiledRegex::CompileNow() {
 }
 
 std::shared_ptr<CompiledRegex> CompiledRegex::Cached(std::u16string_view pattern, bool ignore_case) {
-  // Most recently used first; a hit moves to the front, a miss pushes out the last.
-  thread_local std::vector<std::shared_ptr<CompiledRegex>> cache;
+  // A hit moves to the front, a miss pushes out the last.
+  std::vector<std::shared_ptr<CompiledRegex>>& cache = ThreadState<RegexThread>().cache;
   auto hit = std::find_if(cache.begin(), cache.end(), [&](const std::shared_ptr<CompiledRegex>& entry) {
     return entry->ignore_case_ == ignore_case && entry->pattern_ == pattern;
   });

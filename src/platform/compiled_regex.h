@@ -1,9 +1,10 @@
 // CompiledRegex: one pattern compiled by PCRE2's 16-bit library, and the per-thread cache
-// that keeps the last few of them.
+// of the service that keeps the last few of them.
 //
-// RegexService objects live for one call, but the criteria functions run the same pattern
-// over millions of cells, so compiling is done once per distinct (pattern, ignore case)
-// and kept in a small cache of the calling thread. A cached pattern holds nothing that
+// RegexService objects live for one call, but lvREGEX runs the same pattern over
+// millions of cells, so compiling is done once per distinct (pattern, ignore case) and
+// kept in a small cache of the calling thread (the criteria functions keep their compiled
+// patterns in their own cache, by criteria). A cached pattern holds nothing that
 // one call could leave for the next to see: its match data is filled and read within one
 // Find, and the first match that a Test keeps is only handed back for the same text.
 //

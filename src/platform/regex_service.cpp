@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "component/values/text_primitives.h"
 #include "platform/compiled_regex.h"
@@ -10,6 +11,8 @@
 namespace lorvane::platform {
 
 RegexService::RegexService() = default;
+RegexService::RegexService(std::shared_ptr<CompiledRegex> compiled)
+    : ignore_case_(compiled->ignore_case()), regex_(std::move(compiled)) {}
 RegexService::~RegexService() = default;
 
 void RegexService::SetIgnoreCase(bool ignore_case) {

@@ -73,6 +73,8 @@ struct RegexMatch {
 class RegexService {
  public:
   RegexService();
+  // A service whose Pattern and IgnoreCase are those of a pattern compiled already.
+  explicit RegexService(std::shared_ptr<CompiledRegex> compiled);
   ~RegexService();
   // One object belongs to one call.
   RegexService(const RegexService&) = delete;

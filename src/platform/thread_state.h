@@ -26,7 +26,7 @@ namespace thread_state_detail {
 
 template <class T>
 [[gnu::noinline]] T* Make() {
-  thread_local const std::unique_ptr<T> state = std::make_unique<T>();
+  thread_local const std::unique_ptr<T> state(new T());  // new here, so a friend Make may build a private T
   return state.get();
 }
 

@@ -8,7 +8,7 @@ namespace lorvane {
 
 namespace {
 
-// Distinct criteria kept per thread, as many as the compiled patterns behind them.
+// Distinct criteria kept per thread.
 constexpr std::size_t kCacheSize = 16;
 
 }  // namespace
@@ -29,7 +29,7 @@ const CriteriaRegex& CriteriaRegexCache::Lookup(std::u16string_view find_text, s
     entry.find_not_before_text.assign(find_not_before_text);
     entry.ignore_case = ignore_case;
     entry.pattern = BuildSearchPattern(find_text, find_before_text, find_not_before_text);
-    entry.regex = platform::CompiledRegex::Cached(entry.pattern, ignore_case);
+    entry.regex = platform::CompiledRegex::Compile(entry.pattern, ignore_case);
     hit = entries_.end() - 1;
   }
   std::rotate(entries_.begin(), hit, hit + 1);

@@ -3,8 +3,10 @@
 // A column of cells searched by one formula repeats the same criteria on every call;
 // looking them up here costs a comparison of the three criteria texts with the last ones
 // used (inline, no hashing) instead of translating them into a pattern and looking that
-// up among the compiled patterns. Nothing in an entry depends on the text searched, so
-// no call sees anything of another.
+// up among the compiled patterns. It is the engine's only cache: a miss compiles the
+// pattern itself rather than going through the service's cache of patterns, which other
+// criteria hardly ever share. Nothing in an entry depends on the text searched, so no
+// call sees anything of another.
 //
 //   CriteriaRegexCache cache;   // one per thread: see criteria_search.cpp
 //   const CriteriaRegex& found = cache.For(u"a*", u"", u"", /*ignore_case=*/false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "component/values/conversions.h"
+#include "platform/thread_state.h"
 #include "righttoleft/reverse_text.h"
 #include "search/criteria_results.h"
 
@@ -58,20 +59,10 @@ inline Outcome<bool> AsBoolean(const WorksheetValue& value) {
   return ToBoolean(value);
 }
 
-// One service per thread, for the replacements that expand "$" tokens: it keeps its
-// compiled pattern while the pattern and the case switch stay the same, which is what a
-// column of cells searched by one formula does. It holds nothing that one call could see
-// of another.
-RegexService& ServiceFor(const PreparedCriteria& criteria, bool every_one) {
-  thread_local RegexService regex;
-  regex.SetIgnoreCase(criteria.ignore_case);
-  regex.SetPattern(criteria.pattern());
-  regex.SetGlobal(every_one);
-  return regex;
-}
-
 }  // namespace
 
+// What the searches of one thread share: per thread, since a search fills the match data
+// of its compiled pattern and the buffer of occurrences, which no other thread may touch.
 struct SearchThread {
   CriteriaRegexCache criteria;
   std::vector<RegexMatch> matches;
@@ -79,24 +70,6 @@ struct SearchThread {
 };
 
 namespace {
-
-[[gnu::noinline]] SearchThread* MakeThisThread() {
-  thread_local SearchThread thread;
-  return &thread;
-}
-
-// A thread_local pointer needs no guard of its first use, so reaching the thread's state
-// costs one lookup of the thread's storage. In the initial-exec model that lookup is one
-// load from the thread pointer instead of a call into the dynamic loader; it takes eight
-// bytes of the static TLS space that the loader keeps for libraries opened later (the
-// Calc add-in opens this library so).
-[[gnu::tls_model("initial-exec")]] thread_local SearchThread* this_thread = nullptr;
-
-SearchThread& ThisThread() {
-  SearchThread* thread = this_thread;
-  if (thread == nullptr) [[unlikely]] this_thread = thread = MakeThisThread();
-  return *thread;
-}
 
 // The occurrences of one search, in a buffer of the thread that is reused from call to
 // call, so that a search of a short cell allocates nothing for them. A buffer that grew
@@ -171,8 +144,10 @@ std::u16string ReplaceLiterally(std::u16string_view w, std::span<const RegexMatc
     if (matches.empty()) return NoOccurrence();
     changed = ReplaceLiterally(w, matches, replacement);
   } else {
-    // Replace goes on from the first match that Test found.
-    RegexService& regex = ServiceFor(criteria, every_one);
+    // The service expands the tokens, with the criteria's compiled pattern; its Replace
+    // goes on from the first match that Test found.
+    RegexService regex(criteria.regex->regex);
+    regex.SetGlobal(every_one);
     LV_ASSIGN(const bool found, regex.Test(w));
     if (!found) return NoOccurrence();
     LV_ASSIGN(changed, regex.Replace(w, replacement));
@@ -242,17 +217,19 @@ Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const CriteriaA
 namespace {
 
 // Whether the arguments need none of the engine's conversions: the texts are texts (or
-// omitted where they may be), the switches Booleans and return_type a number, each
-// perhaps omitted. Nothing can then fail before the search, so PrepareCommonCriteria can
-// stand in for the general steps. The offsets are converted only by the results that
-// read them, and not_found_return never is, so they may be anything.
+// omitted where they may be), the switches Booleans and return_type a number or a
+// Boolean (lvREPLACE's replace_all), each perhaps omitted. Nothing can then fail before
+// the search, so PrepareCommonCriteria can stand in for the general steps. The offsets
+// are converted only by the results that read them, and not_found_return never is, so
+// they may be anything.
 [[gnu::always_inline]] inline bool IsCommonCall(const CriteriaArguments& args) {
   const auto missing_or = [](const WorksheetValue* value, ValueKind kind) {
     return value->kind() == kind || value->is_missing();
   };
   return args[kStringToSearch]->is_text() && args[kFindText]->is_text() &&
          missing_or(args[kReplaceText], ValueKind::kText) && missing_or(args[kCaseSensitive], ValueKind::kBoolean) &&
-         missing_or(args[kReturnType], ValueKind::kNumber) && missing_or(args[kFindBeforeText], ValueKind::kText) &&
+         (missing_or(args[kReturnType], ValueKind::kNumber) || args[kReturnType]->is_boolean()) &&
+         missing_or(args[kFindBeforeText], ValueKind::kText) &&
          missing_or(args[kFindNotBeforeText], ValueKind::kText) &&
          missing_or(args[kSearchFromRight], ValueKind::kBoolean);
 }
@@ -267,7 +244,7 @@ namespace {
     criteria.working = criteria.reversed;
   }
   criteria.ignore_case = !case_sensitive;
-  criteria.thread = &ThisThread();
+  criteria.thread = &ThreadState<SearchThread>();
   criteria.regex = &criteria.thread->criteria.For(args[kFindText]->text(), args[kFindBeforeText]->text(),
                                                   args[kFindNotBeforeText]->text(), criteria.ignore_case);
 }
@@ -301,7 +278,7 @@ namespace {
   criteria.return_number = 1.0;
   criteria.replace_mode = criteria.from_right = criteria.ignore_case = false;
   criteria.source = criteria.working = args[kStringToSearch]->text();
-  criteria.thread = &ThisThread();
+  criteria.thread = &ThreadState<SearchThread>();
   criteria.regex = &criteria.thread->criteria.ForFindText(args[kFindText]->text());
 }
 
@@ -309,7 +286,9 @@ namespace {
 // none of the conversions.
 [[gnu::always_inline]] inline void PrepareCommonCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
   WriteDefaults(args);
-  const double return_number = args[kReturnType]->number();
+  const WorksheetValue& return_type = *args[kReturnType];
+  const double return_number =
+      return_type.is_number() ? return_type.number() : BooleanAsNumber(return_type.boolean());  // as ToNumber
   criteria.return_number = return_number;
   WorksheetValue& not_found_return = *args[kNotFoundReturn];
   if (not_found_return.is_missing()) {

@@ -4,6 +4,7 @@
 
 #include "component/values/utf.h"
 #include "component/values/version.h"
+#include "platform/thread_state.h"
 
 namespace lorvane::ui {
 
@@ -34,10 +35,8 @@ AboutFormContent AboutContent() {
   return content;
 }
 
-AboutBox& AboutBox::ForThisThread() {
-  thread_local AboutBox box;
-  return box;
-}
+// Per thread, as a form belongs to the thread whose event loop shows it.
+AboutBox& AboutBox::ForThisThread() { return ThreadState<AboutBox>(); }
 
 AboutBox::AboutBox() : opener_(MakeSpawningOpener()) {}
 

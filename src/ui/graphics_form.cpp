@@ -1,5 +1,6 @@
 #include "ui/graphics_form.h"
 
+#include "platform/thread_state.h"
 #include "ui/function_registration.h"
 
 namespace lorvane::ui {
@@ -8,10 +9,8 @@ GraphicsForm::GraphicsForm() : hosts_(platform::HostRegistry::Process()) {
   timer1_.set_on_tick([this] { RegistrationTick(*this); });
 }
 
-GraphicsForm& GraphicsForm::ForThisThread() {
-  thread_local GraphicsForm form;
-  return form;
-}
+// Per thread, as the timer's ticks come from the event loop of the thread that armed it.
+GraphicsForm& GraphicsForm::ForThisThread() { return ThreadState<GraphicsForm>(); }
 
 void ArmRegistrationTimer(const platform::HostRegistry& hosts) {
   GraphicsForm& form = GraphicsForm::ForThisThread();

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/spreadsheet_host.h"
+#include "platform/thread_state.h"
 #include "ui/timer.h"
 
 namespace lorvane::ui {
@@ -29,6 +30,7 @@ class GraphicsForm {
   void set_hosts(const platform::HostRegistry& hosts) { hosts_ = hosts; }
 
  private:
+  friend GraphicsForm* thread_state_detail::Make<GraphicsForm>();  // ForThisThread's maker
   GraphicsForm();
 
   Timer timer1_;

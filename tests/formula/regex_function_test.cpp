@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include "component/values/locale.h"
@@ -119,6 +120,27 @@ TEST_F(RegexFunction, UnusableInputsGiveNotFoundReturn) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Regex({c.string_to_search, c.regex}), ValueErrorText());
     EXPECT_EQ(Regex({c.string_to_search, c.regex, M(), T(u"X"), M(), none}), none);
+  }
+}
+
+// A Number return_type is compared with the codes as it stands; the same Number in a
+// one-cell Range takes the general comparison. Both must choose the same code, whether
+// searching or replacing.
+TEST_F(RegexFunction, NumberReturnTypesChooseWhatTheGeneralComparisonChooses) {
+  const double numbers[] = {-2, -1, -0.0, 0, 0.5, 1, 2, 3, 4, 5, 6, 7, 8, 1e300, std::nan("")};
+  const WorksheetValue replacements[] = {M(), T(u""), T(u"X")};
+  for (const double number : numbers) {
+    for (const WorksheetValue& replacement : replacements) {
+      SCOPED_TRACE(::testing::PrintToString(replacement) + " " + std::to_string(number));
+      const Called direct = Run("lvREGEX", {T(u"abbcb"), T(u"b+"), M(), replacement, N(number)});
+      const Called general = Run("lvREGEX", {T(u"abbcb"), T(u"b+"), M(), replacement, OneCell(N(number))});
+      ASSERT_TRUE(direct.result.ok());
+      ASSERT_TRUE(general.result.ok());
+      EXPECT_EQ(direct.result.value(), general.result.value());
+      std::vector<WorksheetValue> written = general.args;
+      written[4] = N(number);
+      EXPECT_EQ(direct.args, written);
+    }
   }
 }
 

@@ -1,45 +1,121 @@
 // A call whose arguments need no conversion (texts as texts, switches as Booleans,
 // return_type as a number, each perhaps omitted) takes a shorter way through the engine
-// than one that needs some. Both ways must give the same result and write the same
-// values back.
+// than one that needs some, and a call that omits everything after the criterion a
+// shorter one still. Every way must give the same result and write the same values back,
+// for each function that reaches the engine: lvSEARCH, lvREPLACE (its own replacement of
+// literal texts as well as the service's tokens), lvCOUNTINCELL and lvGETWORD.
 #include "call_helpers.h"
 
 namespace lorvane::testing {
 namespace {
 
-// case_sensitive as a number, which only the general way converts (and never writes
-// back): what the call gives must not change.
-WorksheetValue AsNumber(const WorksheetValue& case_sensitive) {
-  return N(case_sensitive.is_missing() || case_sensitive.boolean() ? 1 : 0);
+const std::u16string_view kTexts[] = {u"one two three", u"", u"aaa", u"x", u"one  two\tthree "};
+const std::u16string_view kCriteria[] = {u" ", u"o", u"t*e", u"?", u"z", u"(", u"a|"};
+
+class CommonCall : public SearchFunctions {
+ protected:
+  // Calls `name` with `args` as they are, and again with the case switch at
+  // `case_index` given as a number, which only the general way converts (and never
+  // writes back): the result, the failure and every argument after the call must agree.
+  void ExpectBothWaysAgree(std::string_view name, const std::vector<WorksheetValue>& args, std::size_t case_index) {
+    std::vector<WorksheetValue> general = args;
+    const WorksheetValue& case_sensitive = args[case_index];
+    general[case_index] = N(case_sensitive.is_missing() || case_sensitive.boolean() ? 1 : 0);
+    SCOPED_TRACE(std::string(name) + ::testing::PrintToString(args));
+    const Called a = Run(name, args), b = Run(name, general);
+    ASSERT_EQ(a.result.ok(), b.result.ok());
+    if (a.result.ok()) {
+      EXPECT_EQ(a.result.value(), b.result.value());
+    } else {
+      EXPECT_EQ(a.result.failure().code, b.result.failure().code);
+    }
+    std::vector<WorksheetValue> written = b.args;
+    written[case_index] = case_sensitive.is_missing() ? B(true) : case_sensitive;
+    EXPECT_EQ(a.args, written);
+  }
+};
+
+const WorksheetValue kSwitches[] = {M(), B(true), B(false)};
+
+TEST_F(CommonCall, SearchGivesWhatTheGeneralWayGives) {
+  std::vector<WorksheetValue> return_types = {M(), N(0), N(1.5), N(99), N(-1), N(22), B(true), B(false)};
+  for (int type = 1; type <= 21; ++type) return_types.push_back(N(type));
+  // find_before_text and find_not_before_text, and the offsets with not_found_return,
+  // which the short ways never convert.
+  const std::pair<WorksheetValue, WorksheetValue> contexts[] = {{M(), M()}, {T(u"e"), M()}, {M(), T(u"e")},
+                                                                {T(u"e"), T(u"o")}};
+  const std::vector<WorksheetValue> tails[] = {
+      {M(), M(), M()}, {N(1), N(-1), T(u"none")}, {M(), M(), N(0)}, {M(), T(u"2"), B(false)}};
+  for (std::u16string_view text : kTexts) {
+    for (std::u16string_view criterion : kCriteria) {
+      for (const WorksheetValue& return_type : return_types) {
+        for (const WorksheetValue& from_right : kSwitches) {
+          for (const auto& [before, not_before] : contexts) {
+            for (const std::vector<WorksheetValue>& tail : tails) {
+              for (const WorksheetValue& case_sensitive : kSwitches) {
+                ExpectBothWaysAgree("lvSEARCH", {T(text), T(criterion), case_sensitive, return_type, before, not_before,
+                                                 tail[0], tail[1], from_right, tail[2]},
+                                    2);
+              }
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
-TEST_F(SearchFunctions, CallsThatNeedNoConversionGiveWhatTheOthersGive) {
-  const std::u16string_view texts[] = {u"one two three", u"", u"aaa", u"x"};
-  const std::u16string_view criteria[] = {u" ", u"o", u"t*e", u"?", u"z", u"(", u"a|"};
-  std::vector<WorksheetValue> return_types = {M(), N(0), N(1.5), N(99), N(-1), N(22)};
-  for (int type = 1; type <= 21; ++type) return_types.push_back(N(type));
-  const WorksheetValue switches[] = {M(), B(true), B(false)};
-  const WorksheetValue contexts[] = {M(), T(u"e")};
-  for (std::u16string_view text : texts) {
-    for (std::u16string_view criterion : criteria) {
-      for (const WorksheetValue& return_type : return_types) {
-        for (const WorksheetValue& from_right : switches) {
-          for (const WorksheetValue& context : contexts) {
-            const std::vector<WorksheetValue> args = {T(text), T(criterion), M(),       return_type, context,
-                                                      M(),     M(),          M(),       from_right};
-            for (const WorksheetValue& case_sensitive : switches) {
-              std::vector<WorksheetValue> common = args, general = args;
-              common[2] = case_sensitive;
-              general[2] = AsNumber(case_sensitive);
-              SCOPED_TRACE(::testing::PrintToString(common));
-              const Called a = Run("lvSEARCH", common), b = Run("lvSEARCH", general);
-              ASSERT_EQ(a.result.ok(), b.result.ok());
-              if (a.result.ok()) {
-                EXPECT_EQ(a.result.value(), b.result.value());
+TEST_F(CommonCall, ReplaceGivesWhatTheGeneralWayGives) {
+  // Literal replacements, the service's tokens, and no replacement at all (search mode
+  // with replace_all in the place of return_type).
+  const WorksheetValue replacements[] = {T(u"_"), T(u""), T(u"[$&]"), T(u"$1$$"), M()};
+  const WorksheetValue replace_alls[] = {M(), B(true), B(false), N(-1), N(1), N(0), N(21)};
+  const std::pair<WorksheetValue, WorksheetValue> contexts[] = {{M(), M()}, {T(u"e"), M()}, {M(), T(u"o")}};
+  const WorksheetValue not_found_returns[] = {M(), T(u"none")};
+  for (std::u16string_view text : kTexts) {
+    for (std::u16string_view criterion : kCriteria) {
+      for (const WorksheetValue& replacement : replacements) {
+        for (const WorksheetValue& replace_all : replace_alls) {
+          for (const WorksheetValue& from_right : kSwitches) {
+            for (const auto& [before, not_before] : contexts) {
+              for (const WorksheetValue& not_found_return : not_found_returns) {
+                for (const WorksheetValue& case_sensitive : kSwitches) {
+                  ExpectBothWaysAgree("lvREPLACE", {T(text), T(criterion), replacement, case_sensitive, replace_all,
+                                                    before, not_before, from_right, not_found_return},
+                                      3);
+                }
               }
-              std::vector<WorksheetValue> written = b.args;
-              written[2] = case_sensitive.is_missing() ? B(true) : case_sensitive;
-              EXPECT_EQ(a.args, written);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(CommonCall, CountInCellGivesWhatTheGeneralWayGives) {
+  for (std::u16string_view text : kTexts) {
+    for (std::u16string_view criterion : kCriteria) {
+      for (const WorksheetValue& case_sensitive : kSwitches) {
+        ExpectBothWaysAgree("lvCOUNTINCELL", {T(text), T(criterion), case_sensitive}, 2);
+      }
+    }
+  }
+}
+
+TEST_F(CommonCall, GetWordGivesWhatTheGeneralWayGives) {
+  const WorksheetValue nth_words[] = {N(1), N(2), N(3), N(4), N(0), N(2.5), N(-1)};
+  std::vector<WorksheetValue> separators = {M()};
+  for (std::u16string_view criterion : kCriteria) separators.push_back(T(criterion));
+  const WorksheetValue not_found_returns[] = {M(), T(u"none"), N(0)};
+  for (std::u16string_view text : kTexts) {
+    for (const WorksheetValue& nth_word : nth_words) {
+      for (const WorksheetValue& separator : separators) {
+        for (const WorksheetValue& from_right : kSwitches) {
+          for (const WorksheetValue& not_found_return : not_found_returns) {
+            for (const WorksheetValue& case_sensitive : kSwitches) {
+              ExpectBothWaysAgree("lvGETWORD",
+                                  {T(text), nth_word, separator, case_sensitive, from_right, not_found_return}, 3);
             }
           }
         }
