@@ -5,6 +5,8 @@
 #   bash scripts/setup.sh        the main job: only what builds and runs the command line
 #                                (packages.d/build.txt), built without tests, benchmarks
 #                                or the Calc add-in
+#   bash scripts/setup.sh python the main job's build and the Python package for Debian's
+#                                Python 3 (packages.d/python.txt), installed for it
 #   bash scripts/setup.sh test   everything: every list in packages.d/ (tests, benchmarks,
 #                                LibreOffice and its SDK, clang for the fuzz targets), and
 #                                the whole build
@@ -16,14 +18,21 @@ purpose=${1:-main}
 case "$purpose" in
   main)
     lists=(scripts/packages.d/build.txt)
-    options=(-DLORVANE_BUILD_TESTS=OFF -DLORVANE_BUILD_BENCHMARKS=OFF -DLORVANE_BUILD_CALC_ADDIN=OFF)
+    options=(-DLORVANE_BUILD_TESTS=OFF -DLORVANE_BUILD_BENCHMARKS=OFF -DLORVANE_BUILD_CALC_ADDIN=OFF
+      -DLORVANE_BUILD_PYTHON=OFF)
+    ;;
+  python)
+    lists=(scripts/packages.d/build.txt scripts/packages.d/python.txt)
+    options=(-DLORVANE_BUILD_TESTS=OFF -DLORVANE_BUILD_BENCHMARKS=OFF -DLORVANE_BUILD_CALC_ADDIN=OFF
+      -DLORVANE_BUILD_PYTHON=ON)
     ;;
   test)
     lists=(scripts/packages.d/*.txt)
-    options=(-DLORVANE_BUILD_TESTS=ON -DLORVANE_BUILD_BENCHMARKS=ON -DLORVANE_BUILD_CALC_ADDIN=ON)
+    options=(-DLORVANE_BUILD_TESTS=ON -DLORVANE_BUILD_BENCHMARKS=ON -DLORVANE_BUILD_CALC_ADDIN=ON
+      -DLORVANE_BUILD_PYTHON=ON)
     ;;
   *)
-    echo "usage: setup.sh [main|test]" >&2
+    echo "usage: setup.sh [main|python|test]" >&2
     exit 2
     ;;
 esac
@@ -47,7 +56,7 @@ cmake --build build -j "$(nproc)"
 # The Python package for Debian's /usr/bin/python3, into its folder of locally installed
 # packages (/usr/local/lib/python3.11/dist-packages), so that `python3 -c 'import lorvane'`
 # works without PYTHONPATH.
-if [ -d build/python/lorvane ]; then
+if [ "$purpose" != main ] && [ -d build/python/lorvane ]; then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" cmake --install build --component python >/dev/null
