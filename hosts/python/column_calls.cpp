@@ -175,29 +175,25 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
   RowWork work = [&](clsLorvane& lorvane, std::size_t begin, std::size_t end) {
     std::vector<WorksheetValue> call_args(plan.parameters.size());
     for (std::size_t row = begin; row < end; ++row) {
-      Outcome<WorksheetValue> outcome = MakeFailure(FailureCode::kOutOfMemory, u"Out of memory");
-      try {
-        if (direct) {
-          for (std::size_t p = 0; p < plan.parameters.size(); ++p) {
-            const std::vector<std::size_t>& sources = plan.parameters[p].sources;
-            if (sources.empty()) {
-              call_args[p] = WorksheetValue::Missing();
-            } else if (column_of[sources[0]] >= 0) {
-              columns[column_of[sources[0]]].Put(row, call_args[p]);
-            } else {
-              call_args[p] = same_for_all[sources[0]];
-            }
+      if (direct) {
+        for (std::size_t p = 0; p < plan.parameters.size(); ++p) {
+          const std::vector<std::size_t>& sources = plan.parameters[p].sources;
+          if (sources.empty()) {
+            call_args[p] = WorksheetValue::Missing();
+          } else if (column_of[sources[0]] >= 0) {
+            columns[column_of[sources[0]]].Put(row, call_args[p]);
+          } else {
+            call_args[p] = same_for_all[sources[0]];
           }
-        } else {
-          ArrangeArguments(plan,
-                           [&](std::size_t source) {
-                             return column_of[source] >= 0 ? columns[column_of[source]].Take(row) : same_for_all[source];
-                           },
-                           call_args);
         }
-        outcome = CallMethod(lorvane, method, call_args);
-      } catch (const std::bad_alloc&) {
+      } else {
+        ArrangeArguments(plan,
+                         [&](std::size_t source) {
+                           return column_of[source] >= 0 ? columns[column_of[source]].Take(row) : same_for_all[source];
+                         },
+                         call_args);
       }
+      Outcome<WorksheetValue> outcome = CallFunction(lorvane, method, call_args);
       if (outcome.ok()) {
         results[row] = std::move(*outcome);
       } else {
@@ -248,23 +244,19 @@ py::list FormulaTable::Evaluate(py::list columns, std::size_t rows, unsigned job
   std::vector<std::vector<WorksheetValue>> results(count, std::vector<WorksheetValue>(rows));
   FirstFailure first_failure;
   RowWork work = [&](clsLorvane& lorvane, std::size_t begin, std::size_t end) {
-    try {
-      RowFormulas::Evaluation evaluation(*formulas_);
-      std::vector<WorksheetValue> row_cells(cells.size());
-      for (std::size_t row = begin; row < end; ++row) {
-        for (std::size_t c = 0; c < cells.size(); ++c) row_cells[c] = cells[c].Take(row);
-        evaluation.StartRow(row_cells);
-        for (std::size_t f = 0; f < count; ++f) {
-          Outcome<WorksheetValue> outcome = evaluation.Evaluate(lorvane, f);
-          if (outcome.ok()) {
-            results[f][row] = std::move(*outcome);
-          } else {
-            first_failure.Note(row, f, outcome.failure());
-          }
+    RowFormulas::Evaluation evaluation(*formulas_);
+    std::vector<WorksheetValue> row_cells(cells.size());
+    for (std::size_t row = begin; row < end; ++row) {
+      for (std::size_t c = 0; c < cells.size(); ++c) row_cells[c] = cells[c].Take(row);
+      evaluation.StartRow(row_cells);
+      for (std::size_t f = 0; f < count; ++f) {
+        Outcome<WorksheetValue> outcome = evaluation.Evaluate(lorvane, f);
+        if (outcome.ok()) {
+          results[f][row] = std::move(*outcome);
+        } else {
+          first_failure.Note(row, f, outcome.failure());
         }
       }
-    } catch (const std::bad_alloc&) {
-      first_failure.Note(begin, 0, MakeFailure(FailureCode::kOutOfMemory, u"Out of memory"));
     }
   };
   Outcome<bool> ran = true;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "hosting/column_references.h"
+#include "hosting/cell_display.h"
 #include "hosting/formula_parser.h"
 #include "hosting/output_buffer.h"
-#include "result_cell.h"
 
 namespace lorvane::python {
 
@@ -67,7 +67,7 @@ Outcome<WorksheetValue> RowFormulas::Evaluation::Evaluate(clsLorvane& lorvane, s
 
 std::string CellText(const WorksheetValue& value) {
   OutputBuffer shown;
-  cli::WriteResultCell(value, nullptr, shown);
+  WriteOneCell(value.is_range() ? value.range().Value() : value, shown);
   return shown.Take();
 }
 
