@@ -12,6 +12,7 @@
 #include "column_calls.h"
 #include "component/method_table.h"
 #include "component/values/utf.h"
+#include "fuzzy_join.h"
 #include "hosting/call.h"
 #include "hosting/instance.h"
 #include "method_call.h"
@@ -223,6 +224,11 @@ PYBIND11_MODULE(_core, module) {
       .def("__repr__", &Matrix::Repr)
       .def(py::pickle([](const Matrix& m) { return m.State(); }, [](py::tuple state) { return Matrix::FromState(state); }))
       .attr("__hash__") = py::none();
+
+  py::class_<JoinIndex>(module, "JoinIndex", "The right frame of a fuzzy join, its keys indexed.")
+      .def(py::init<py::handle, py::list>(), py::arg("keys"), py::arg("blocks"))
+      .def("find", &JoinIndex::Find, py::arg("keys"), py::arg("blocks"), py::arg("top"), py::arg("min_score"),
+           py::arg("inner"), py::arg("jobs"));
 
   py::class_<FormulaTable>(module, "FormulaTable")
       .def(py::init<std::vector<std::string>, const std::vector<std::string>&, const std::vector<std::string>&>())
