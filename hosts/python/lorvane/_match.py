@@ -77,15 +77,13 @@ def prepare(left_columns, right, on, right_on, block, right_columns):
     return table, on, [left for left, _ in pairs]
 
 
-def join(left, table, left_key, left_blocks, top=1, min_score=0.666666666666666, inner=False, jobs=None,
-         with_rank=None):
+def join(left, table, left_key, left_blocks, top=1, min_score=0.666666666666666, inner=False, jobs=None):
     """The join of the DataFrame `left` with a RightTable (lorvane.match after prepare)."""
     import numpy
     import pandas
 
     if isinstance(top, bool) or not isinstance(top, int) or top < 1:
         raise ValueError("top is a number of matches, at least 1")
-    with_rank = top != 1 if with_rank is None else with_rank
     if len(left) == 0:
         rows = (numpy.zeros(0, dtype=numpy.int64),) * 3 + (numpy.zeros(0), numpy.zeros(0, dtype=bool), None, "")
     else:
@@ -95,7 +93,7 @@ def join(left, table, left_key, left_blocks, top=1, min_score=0.666666666666666,
 
     out = left.take(left_rows)
     cells = {}
-    if with_rank:
+    if top != 1:
         match_rank = pandas.array(ranks, dtype="Int64")
         match_rank[ranks == 0] = pandas.NA
         cells["match_rank"] = match_rank

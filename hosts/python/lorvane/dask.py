@@ -30,7 +30,7 @@ def match(left_ddf, right_df, on="name", right_on=None, top=1, min_score=0.66666
     import dask
 
     table, left_key, left_blocks = _match.prepare(left_ddf.columns, right_df, on, right_on, block, right_columns)
-    options = dict(top=top, min_score=min_score, inner=inner, with_rank=top != 1)
+    options = dict(top=top, min_score=min_score, inner=inner)
     meta = _match.join(left_ddf._meta, table, left_key, left_blocks, jobs=1, **options)
     shared = dask.delayed(table, pure=True)
     return left_ddf.map_partitions(_match.join, shared, left_key, left_blocks, jobs=jobs, meta=meta, **options)
