@@ -7,10 +7,12 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "column_cells.h"
 #include "component/values/conversions.h"
+#include "component/values/utf.h"
 #include "fuzzy/lookup_table.h"
 #include "python_values.h"
 #include "row_formulas.h"
@@ -46,7 +48,14 @@ struct JoinColumns {
       }
     }
     block.clear();
-    for (std::size_t c = 1; c < columns.size(); ++c) fuzzy::AppendBlockKey(block, CellText(columns[c].Take(row)));
+    for (std::size_t c = 1; c < columns.size(); ++c) {
+      // A text by its code units, so that two lone surrogates stay two blocks (UTF-8
+      // would make both the replacement character); any other cell by the text it shows.
+      const WorksheetValue block_cell = columns[c].Take(row);
+      const std::u16string units = block_cell.is_text() ? block_cell.text() : Utf8ToUtf16(CellText(block_cell));
+      fuzzy::AppendBlockKey(block, std::string_view(reinterpret_cast<const char*>(units.data()),
+                                                    units.size() * sizeof(char16_t)));
+    }
   }
 };
 

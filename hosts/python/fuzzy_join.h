@@ -17,7 +17,8 @@ class JoinIndex {
  public:
   // `keys` a column of the right frame's keys; `blocks` its block columns, each as long.
   // A key is a cell's text (a number by its number text); an empty text, an Empty cell
-  // and an Error take no part. Block cells are compared by the text a cell shows.
+  // and an Error take no part. Block cells are compared by their texts, code unit for
+  // code unit (a number by the text a cell shows).
   JoinIndex(py::handle keys, py::list blocks);
 
   // The matches of the left frame's `keys` under its `blocks`, in row order: a tuple of

@@ -131,6 +131,13 @@ def test_missing_and_numeric_keys_and_blocks():
     assert result.columns[-3:].tolist() == ["match_row", "match_score", "right_name"]
 
 
+def test_blocks_compare_texts_unit_for_unit():
+    # Two lone surrogates are two blocks; a character above U+FFFF is one.
+    left = pd.DataFrame({"name": ["Smith", "Smith", "Smith"], "b": ["\ud800", "x\U0001F600", "\ud801"]})
+    right = pd.DataFrame({"name": ["Smith", "Smith"], "b": ["\ud801", "x\U0001F600"]})
+    assert list(lorvane.match(left, right, block="b")["match_row"].astype(object).fillna(0)) == [0, 2, 1]
+
+
 def test_empty_frames_and_bad_arguments():
     right = pd.DataFrame({"name": ["Smith"], "id": [7]})
     empty = lorvane.match(pd.DataFrame({"name": pd.Series([], dtype=object)}), right, right_columns="id", top=2)
