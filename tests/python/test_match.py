@@ -111,7 +111,8 @@ def test_a_search_past_the_budget_shows_value_and_warns(cli, tmp_path):
     status, expected = cli_match(cli, tmp_path / "left.csv", tmp_path / "right.csv", "--on", "k", "--top", "100",
                                  "--min-score", "0")
     assert status == 1
-    with pytest.warns(RuntimeWarning, match="the first: row 1: The comparison would take too long"):
+    with pytest.warns(RuntimeWarning, match="^1 left row shows #VALUE! because its search failed; the first: row 1: "
+                                             "The comparison would take too long"):
         result = lorvane.match(left, right, on="k", top=100, min_score=0)
     assert as_rows(result) == expected
     failed = result[result["match_row"].astype(str) == "#VALUE!"]

@@ -113,8 +113,9 @@ def join(left, table, left_key, left_blocks, top=1, min_score=0.666666666666666,
         out[name] = values
     if first_failed is not None:
         count = int(failed.sum())
-        warnings.warn(f"{count} left row{'s' if count != 1 else ''} show #VALUE! because the search failed; the "
-                      f"first: row {first_failed}: {message}", RuntimeWarning, stacklevel=3)
+        rows_failed = "1 left row shows #VALUE! because its search failed" if count == 1 else \
+            f"{count} left rows show #VALUE! because their searches failed"
+        warnings.warn(f"{rows_failed}; the first: row {first_failed}: {message}", RuntimeWarning, stacklevel=3)
     return out
 
 
