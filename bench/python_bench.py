@@ -8,15 +8,20 @@ names in the same process, with the ratio of each (lorvane's time over the peer'
   - lorvane.lvFUZZYCOMPARE.map(a, b, 5) against [Levenshtein.ratio(x, y) for x, y in zip(a, b)]
     (python3-levenshtein: a different score, but the fastest one a user would script)
   - the cost per row of a scalar call from Python, beside the cost per row of .map
+  - lorvane.match of 2,000 misspelt names against 20,000 (bench/match_names.py) against
+    `lorvane match` on the same files, the CSV files read by pandas beforehand: what the
+    binding costs over the command line's own run
   - peak memory of .map and apply at two sizes, each in a process of its own: the memory
     per row should stay the same when the rows double
 """
 
 import os
+import pathlib
 import random
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 import Levenshtein
@@ -96,6 +101,22 @@ def memory_child(what, rows):
     print(status_kib("VmHWM") - before, len(result))
 
 
+def compare_match():
+    here = pathlib.Path(__file__).resolve().parent
+    cli = os.environ.get("LORVANE_CLI", str(here.parent / "build" / "hosts" / "cli" / "lorvane"))
+    with tempfile.TemporaryDirectory() as work:
+        clean, queries = pathlib.Path(work) / "clean.csv", pathlib.Path(work) / "queries.csv"
+        subprocess.run([sys.executable, str(here / "match_names.py"), "20000", "2000", str(clean), str(queries)],
+                       check=True)
+        right = pd.read_csv(clean, dtype=str, keep_default_na=False)
+        left = pd.read_csv(queries, dtype=str, keep_default_na=False)
+        command = [cli, "match", "--no-progress", "--jobs", "1", str(queries), str(clean), "--on", "query=name",
+                   "--output", os.devnull]
+        compare("fuzzy join, 2,000 queries against 20,000 names",
+                lambda jobs: lorvane.match(left, right, on="query", right_on="name", jobs=jobs),
+                lambda: subprocess.run(command, check=True), "lorvane match --jobs 1")
+
+
 def main():
     if len(sys.argv) == 4 and sys.argv[1] == "--memory":
         return memory_child(sys.argv[2], int(sys.argv[3]))
@@ -117,6 +138,8 @@ def main():
     plain = median_seconds(lambda: [x.split()[1:2] for x in few]) / len(few)
     print(f"per row, lvGETWORD: scalar call from Python {scalar * 1e6:.2f} us, .map with 1 job {mapped * 1e6:.2f} us "
           f"(a Python loop of str.split: {plain * 1e6:.2f} us)")
+
+    compare_match()
 
     print("peak memory growth (KiB per 1,000 rows), each in its own process:")
     for what in ("map", "apply"):

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "column_references.h"
+#include "hosting/column_references.h"
 #include "hosting/formula_tree.h"
 
 namespace lorvane::cli {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "apply_workers.h"
-#include "column_references.h"
+#include "hosting/column_references.h"
 #include "hosting/csv_reader.h"
 #include "replacing_output.h"
 

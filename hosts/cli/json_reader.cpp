@@ -1,6 +1,7 @@
 #include "json_reader.h"
 
 #include "component/values/utf.h"
+#include "hosting/cell_kind.h"
 #include "hosting/decimal_number.h"
 
 #include <cmath>
@@ -11,18 +12,6 @@
 namespace lorvane::cli {
 
 namespace {
-
-// The kinds of a cell of {"range": ...}: what a spreadsheet cell can hold.
-bool IsCellKind(const WorksheetValue& value) {
-  switch (value.kind()) {
-    case ValueKind::kEmpty:
-    case ValueKind::kText:
-    case ValueKind::kNumber:
-    case ValueKind::kBoolean:
-    case ValueKind::kError: return true;
-    default: return false;
-  }
-}
 
 // Rows of equal length, kept flat in row-major order.
 struct Block {

@@ -68,7 +68,7 @@ std::string ReadRight(CsvReader& reader, const InputFile& file, CsvBatch batch, 
                                            std::to_string(columns.count)},
                               &columns);
       block.clear();
-      for (const std::size_t column : wanted.blocks) AppendBlockKey(block, batch.field(record, column));
+      for (const std::size_t column : wanted.blocks) fuzzy::AppendBlockKey(block, batch.field(record, column));
       table.index.Add(row, Utf8ToUtf16(batch.field(record, wanted.key)), block);
       for (const std::size_t column : wanted.shown) {
         table.bytes.append(batch.field(record, column));

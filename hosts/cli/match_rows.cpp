@@ -6,12 +6,6 @@
 
 namespace lorvane::cli {
 
-void AppendBlockKey(std::string& key, std::string_view field) {
-  key += std::to_string(field.size());
-  key.push_back(':');
-  key.append(field);
-}
-
 void MatchRows::AppendOutput(const CsvBatch& batch, const CsvBatch::Record& record, const fuzzy::RankedKey* match,
                              std::size_t rank, std::string_view fill, std::string_view line_end, std::string& out) {
   const char separator = plan_.separator;
@@ -41,7 +35,7 @@ void MatchRows::AppendOutput(const CsvBatch& batch, const CsvBatch::Record& reco
 void MatchRows::AppendRow(const CsvBatch& batch, const CsvBatch::Record& record, std::string_view line_end,
                           std::string& out, CallFailures& failures) {
   block_.clear();
-  for (const std::size_t column : plan_.left_blocks) AppendBlockKey(block_, batch.field(record, column));
+  for (const std::size_t column : plan_.left_blocks) fuzzy::AppendBlockKey(block_, batch.field(record, column));
   const std::u16string key = Utf8ToUtf16(batch.field(record, plan_.left_key));
   fuzzy::SearchLimits budget;  // one budget per LEFT row, as one lookup has
   const Status found = plan_.right->index.Find(search_, *lorvane_, key, block_, plan_.query, budget, best_);

@@ -40,10 +40,6 @@ struct MatchPlan {
   bool inner = false;
 };
 
-// The block key of a row: its block fields, each after its length, so that no two
-// different lists of fields give the same key.
-void AppendBlockKey(std::string& key, std::string_view field);
-
 class MatchRows : public RowWorker {
  public:
   MatchRows(const MatchPlan& plan, std::unique_ptr<clsLorvane> lorvane) : plan_(plan), lorvane_(std::move(lorvane)) {}

@@ -1,13 +1,10 @@
 #include "column_calls.h"
 
-#include <pybind11/numpy.h>
-
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <limits>
 #include <mutex>
 
+#include "column_cells.h"
 #include "component/values/utf.h"
 #include "method_call.h"
 #include "python_values.h"
@@ -24,81 +21,6 @@ bool IsColumn(py::handle object) {
   return !Types().numpy_ndarray.is_none() && py::isinstance(object, Types().numpy_ndarray) &&
          object.attr("ndim").cast<int>() >= 1;
 }
-
-// The cells of a column, read under the GIL except for its texts: those are read by the
-// worker that takes the row, without the GIL, which is where most of the time of reading
-// a column of texts goes otherwise. That is sound because a str never changes and the
-// column's own tuple of the objects keeps every one alive until the cells are gone.
-class ColumnCells {
- public:
-  // Each value read by `element` (a str goes by its object); a failing one names its row.
-  template <class Element>
-  ColumnCells(py::handle column, Element element, const std::string& what) {
-    if (!PyList_Check(column.ptr()) && !PyTuple_Check(column.ptr())) {
-      // A numpy array: floats straight from its memory (NaN, pandas' missing number, is
-      // Empty); any other kind through Python's own values.
-      if (column.attr("ndim").cast<int>() == 1 && column.attr("dtype").attr("kind").cast<std::string>() == "f") {
-        auto numbers = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(column);
-        if (!numbers) throw py::error_already_set();
-        // The memory may be unaligned (an array that pickling made, as Dask sends
-        // partitions between processes): each number is copied out, not loaded in place.
-        const auto* bytes = static_cast<const char*>(numbers.request().ptr);
-        values_.reserve(static_cast<std::size_t>(numbers.size()));
-        for (py::ssize_t i = 0; i < numbers.size(); ++i) {
-          double number;
-          std::memcpy(&number, bytes + i * static_cast<py::ssize_t>(sizeof number), sizeof number);
-          values_.push_back(std::isnan(number) ? WorksheetValue() : WorksheetValue::Number(number));
-        }
-        return;
-      }
-      *this = ColumnCells(column.attr("tolist")(), element, what);
-      return;
-    }
-    // A tuple of its own: another thread may change the list while the GIL is released.
-    objects_ = py::reinterpret_steal<py::object>(PySequence_Tuple(column.ptr()));
-    if (!objects_) throw py::error_already_set();
-    const std::size_t count = PyTuple_GET_SIZE(objects_.ptr());
-    texts_.assign(count, nullptr);
-    for (std::size_t i = 0; i < count; ++i) {
-      PyObject* item = PyTuple_GET_ITEM(objects_.ptr(), static_cast<Py_ssize_t>(i));
-      if (PyUnicode_Check(item)) {
-        texts_[i] = item;
-        continue;
-      }
-      if (values_.empty()) values_.resize(count);  // only a column with other values than texts needs them
-      try {
-        values_[i] = element(py::handle(item));
-      } catch (py::builtin_exception& e) {
-        throw py::type_error(what + ", row " + std::to_string(i) + ": " + e.what());
-      }
-    }
-  }
-
-  std::size_t size() const { return objects_ ? texts_.size() : values_.size(); }
-  // The value of a row, which is taken once (by any thread, without the GIL).
-  WorksheetValue Take(std::size_t row) {
-    if (objects_ && texts_[row] != nullptr) return WorksheetValue::Text(TextOf(texts_[row]));
-    return std::move(values_[row]);
-  }
-  // The same into `target`: a text into the storage that `target` already has, so that a
-  // worker's arguments, reused from row to row, need no allocation for it.
-  void Put(std::size_t row, WorksheetValue& target) {
-    if (objects_ && texts_[row] != nullptr) {
-      thread_local std::u16string units;
-      ReadUnits(texts_[row], units);
-      target.AssignText(units);
-    } else {
-      target = std::move(values_[row]);
-    }
-  }
-
- private:
-  // A numpy array of numbers: the values. A list or tuple: by row, the str still to be
-  // read or null, and the values of the other rows (none when every row is a str).
-  std::vector<WorksheetValue> values_;
-  std::vector<PyObject*> texts_;
-  py::object objects_;  // a list's or tuple's items, holding the str objects
-};
 
 // The failure of the first row (in row order) whose call failed.
 class FirstFailure {
@@ -175,29 +97,25 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
   RowWork work = [&](clsLorvane& lorvane, std::size_t begin, std::size_t end) {
     std::vector<WorksheetValue> call_args(plan.parameters.size());
     for (std::size_t row = begin; row < end; ++row) {
-      Outcome<WorksheetValue> outcome = MakeFailure(FailureCode::kOutOfMemory, u"Out of memory");
-      try {
-        if (direct) {
-          for (std::size_t p = 0; p < plan.parameters.size(); ++p) {
-            const std::vector<std::size_t>& sources = plan.parameters[p].sources;
-            if (sources.empty()) {
-              call_args[p] = WorksheetValue::Missing();
-            } else if (column_of[sources[0]] >= 0) {
-              columns[column_of[sources[0]]].Put(row, call_args[p]);
-            } else {
-              call_args[p] = same_for_all[sources[0]];
-            }
+      if (direct) {
+        for (std::size_t p = 0; p < plan.parameters.size(); ++p) {
+          const std::vector<std::size_t>& sources = plan.parameters[p].sources;
+          if (sources.empty()) {
+            call_args[p] = WorksheetValue::Missing();
+          } else if (column_of[sources[0]] >= 0) {
+            columns[column_of[sources[0]]].Put(row, call_args[p]);
+          } else {
+            call_args[p] = same_for_all[sources[0]];
           }
-        } else {
-          ArrangeArguments(plan,
-                           [&](std::size_t source) {
-                             return column_of[source] >= 0 ? columns[column_of[source]].Take(row) : same_for_all[source];
-                           },
-                           call_args);
         }
-        outcome = CallMethod(lorvane, method, call_args);
-      } catch (const std::bad_alloc&) {
+      } else {
+        ArrangeArguments(plan,
+                         [&](std::size_t source) {
+                           return column_of[source] >= 0 ? columns[column_of[source]].Take(row) : same_for_all[source];
+                         },
+                         call_args);
       }
+      Outcome<WorksheetValue> outcome = CallFunction(lorvane, method, call_args);
       if (outcome.ok()) {
         results[row] = std::move(*outcome);
       } else {
@@ -248,23 +166,19 @@ py::list FormulaTable::Evaluate(py::list columns, std::size_t rows, unsigned job
   std::vector<std::vector<WorksheetValue>> results(count, std::vector<WorksheetValue>(rows));
   FirstFailure first_failure;
   RowWork work = [&](clsLorvane& lorvane, std::size_t begin, std::size_t end) {
-    try {
-      RowFormulas::Evaluation evaluation(*formulas_);
-      std::vector<WorksheetValue> row_cells(cells.size());
-      for (std::size_t row = begin; row < end; ++row) {
-        for (std::size_t c = 0; c < cells.size(); ++c) row_cells[c] = cells[c].Take(row);
-        evaluation.StartRow(row_cells);
-        for (std::size_t f = 0; f < count; ++f) {
-          Outcome<WorksheetValue> outcome = evaluation.Evaluate(lorvane, f);
-          if (outcome.ok()) {
-            results[f][row] = std::move(*outcome);
-          } else {
-            first_failure.Note(row, f, outcome.failure());
-          }
+    RowFormulas::Evaluation evaluation(*formulas_);
+    std::vector<WorksheetValue> row_cells(cells.size());
+    for (std::size_t row = begin; row < end; ++row) {
+      for (std::size_t c = 0; c < cells.size(); ++c) row_cells[c] = cells[c].Take(row);
+      evaluation.StartRow(row_cells);
+      for (std::size_t f = 0; f < count; ++f) {
+        Outcome<WorksheetValue> outcome = evaluation.Evaluate(lorvane, f);
+        if (outcome.ok()) {
+          results[f][row] = std::move(*outcome);
+        } else {
+          first_failure.Note(row, f, outcome.failure());
         }
       }
-    } catch (const std::bad_alloc&) {
-      first_failure.Note(begin, 0, MakeFailure(FailureCode::kOutOfMemory, u"Out of memory"));
     }
   };
   Outcome<bool> ran = true;

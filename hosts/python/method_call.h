@@ -1,32 +1,25 @@
-// The one place where the package calls the component: a method of the table, the
-// caller's values, and what comes back (the result or the failure, and the arguments as
-// the call left them).
+// How the package's calls reach the component: the instance of each thread, and how the
+// arguments of a Python call (positional ones, then keywords) become the method's
+// parameters. The call itself is the host layer's CallFunction (hosting/call.h).
 #pragma once
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "component/cls_lorvane.h"
+#include "hosting/call.h"
 
 namespace lorvane::python {
-
-// Calls `method` with `args`, padded with Missing to one per parameter (the caller has
-// checked that there are not more). Afterwards `args` hold the arguments as the call
-// left them. Exhausted memory is a failure like any other, and a method without a result
-// gives Empty.
-Outcome<WorksheetValue> CallMethod(clsLorvane& lorvane, const MethodSpec& method, std::vector<WorksheetValue>& args);
 
 // The instance of the calling thread, made at its first call: the module-level functions
 // and every worker of a column call use their thread's own.
 Outcome<clsLorvane*> ThreadInstance();
 
-// How the arguments of a worksheet-style call (positional ones, then keywords) become
-// the method's parameters. A list parameter takes the positional arguments that the
-// parameters around it leave (as a worksheet gathers them), or, by its keyword, one
-// value that is the whole list.
+// Where the written arguments go. The positional ones are split as a worksheet splits
+// them (WorksheetShares); a keyword names one parameter, a list parameter by its keyword
+// taking one value that is the whole list.
 struct ArgumentPlan {
   struct Parameter {
     std::vector<std::size_t> sources;  // indices of the written arguments; none: Missing
@@ -53,7 +46,7 @@ void ArrangeArguments(const ArgumentPlan& plan, WrittenValue&& written, std::vec
       std::vector<WorksheetValue> list;
       list.reserve(parameter.sources.size());
       for (const std::size_t source : parameter.sources) list.push_back(written(source));
-      args[p] = WorksheetValue::Array(ArrayValue::OneDimensional(std::move(list)));
+      args[p] = ListArgument(std::move(list));
     } else if (parameter.sources.empty()) {
       args[p] = WorksheetValue::Missing();
     } else {

@@ -12,6 +12,8 @@
 #include "column_calls.h"
 #include "component/method_table.h"
 #include "component/values/utf.h"
+#include "fuzzy_join.h"
+#include "hosting/call.h"
 #include "hosting/instance.h"
 #include "method_call.h"
 #include "python_values.h"
@@ -65,6 +67,13 @@ clsLorvane& CallingThreadInstance() {
   return **instance;
 }
 
+// The call on the calling thread's instance, the GIL released while the component works.
+Outcome<WorksheetValue> CallWithoutGil(const MethodSpec& method, std::vector<WorksheetValue>& args) {
+  clsLorvane& lorvane = CallingThreadInstance();
+  py::gil_scoped_release release;
+  return CallFunction(lorvane, method, args);
+}
+
 // Worksheet-style arguments (a list parameter's elements given one by one, keywords by
 // parameter name) as one argument per parameter.
 std::vector<WorksheetValue> WorksheetArguments(const MethodSpec& method, py::tuple args, py::dict kwargs) {
@@ -79,8 +88,7 @@ std::vector<WorksheetValue> WorksheetArguments(const MethodSpec& method, py::tup
       std::vector<WorksheetValue> call_args;
       call_args.reserve(count);
       for (py::handle arg : args) call_args.push_back(ToValue(arg));
-      call_args.resize(count, WorksheetValue::Missing());
-      return call_args;
+      return call_args;  // CallFunction pads it with Missing
     }
   }
   std::vector<WorksheetValue> written;
@@ -100,11 +108,7 @@ std::vector<WorksheetValue> WorksheetArguments(const MethodSpec& method, py::tup
 
 // `lorvane call`'s arguments: one value per parameter in slot order, the rest Missing.
 std::vector<WorksheetValue> CallArguments(const MethodSpec& method, py::tuple args) {
-  if (args.size() > method.params.size()) {
-    const std::size_t most = method.params.size();
-    throw py::type_error(Text(method.name) + " takes at most " + std::to_string(most) +
-                         (most == 1 ? " argument" : " arguments") + "; the call gives " + std::to_string(args.size()));
-  }
+  if (auto too_many = TooManyArguments(method, args.size())) throw py::type_error(*too_many);
   std::vector<WorksheetValue> values;
   for (py::handle arg : args) values.push_back(ToValue(arg));
   return values;
@@ -149,7 +153,7 @@ class Component {
   Outcome<WorksheetValue> Locked(const MethodSpec& method, std::vector<WorksheetValue>& args) {
     py::gil_scoped_release release;  // before the lock: a thread holding it may wait for the GIL
     std::lock_guard lock(mutex_);
-    return CallMethod(*lorvane_, method, args);
+    return CallFunction(*lorvane_, method, args);
   }
 
   std::unique_ptr<clsLorvane> lorvane_;
@@ -180,13 +184,7 @@ PYBIND11_MODULE(_core, module) {
       [](int slot, py::tuple args, py::dict kwargs) {
         const MethodSpec& method = MethodOfSlot(slot);
         std::vector<WorksheetValue> call_args = WorksheetArguments(method, args, kwargs);
-        clsLorvane& lorvane = CallingThreadInstance();
-        Outcome<WorksheetValue> outcome = MakeFailure(FailureCode::kOutOfMemory, u"Out of memory");
-        {
-          py::gil_scoped_release release;
-          outcome = CallMethod(lorvane, method, call_args);
-        }
-        return Finish(outcome);
+        return Finish(CallWithoutGil(method, call_args));
       },
       "Calls a method by slot with worksheet-style arguments, on the calling thread's instance.");
 
@@ -195,12 +193,7 @@ PYBIND11_MODULE(_core, module) {
       [](const std::string& name, py::tuple args) {
         const MethodSpec& method = MethodNamed(name);
         std::vector<WorksheetValue> values = CallArguments(method, args);
-        clsLorvane& lorvane = CallingThreadInstance();
-        Outcome<WorksheetValue> outcome = MakeFailure(FailureCode::kOutOfMemory, u"Out of memory");
-        {
-          py::gil_scoped_release release;
-          outcome = CallMethod(lorvane, method, values);
-        }
+        Outcome<WorksheetValue> outcome = CallWithoutGil(method, values);
         return CallAnswer(values, outcome);
       },
       "Calls a method by name with one value per parameter: (result, arguments after the call).");
@@ -231,6 +224,11 @@ PYBIND11_MODULE(_core, module) {
       .def("__repr__", &Matrix::Repr)
       .def(py::pickle([](const Matrix& m) { return m.State(); }, [](py::tuple state) { return Matrix::FromState(state); }))
       .attr("__hash__") = py::none();
+
+  py::class_<JoinIndex>(module, "JoinIndex", "The right frame of a fuzzy join, its keys indexed.")
+      .def(py::init<py::handle, py::list>(), py::arg("keys"), py::arg("blocks"))
+      .def("find", &JoinIndex::Find, py::arg("keys"), py::arg("blocks"), py::arg("top"), py::arg("min_score"),
+           py::arg("inner"), py::arg("jobs"));
 
   py::class_<FormulaTable>(module, "FormulaTable")
       .def(py::init<std::vector<std::string>, const std::vector<std::string>&, const std::vector<std::string>&>())

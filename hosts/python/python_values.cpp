@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "hosting/cell_kind.h"
+
 namespace lorvane::python {
 
 namespace {
@@ -71,17 +73,6 @@ WorksheetValue ListValue(py::handle list, int depth) {
   if (BlockOfRows(list, rows, columns))
     return WorksheetValue::Array(ArrayValue::TwoDimensional(rows, columns, BlockElements(list, depth)));
   return WorksheetValue::Array(ArrayValue::OneDimensional(Elements(list, depth)));
-}
-
-bool IsCellKind(const WorksheetValue& value) {
-  switch (value.kind()) {
-    case ValueKind::kEmpty:
-    case ValueKind::kText:
-    case ValueKind::kNumber:
-    case ValueKind::kBoolean:
-    case ValueKind::kError: return true;
-    default: return false;
-  }
 }
 
 WorksheetValue RangeOf(py::handle range, int depth) {

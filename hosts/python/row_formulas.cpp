@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "column_references.h"
+#include "hosting/column_references.h"
+#include "hosting/cell_display.h"
 #include "hosting/formula_parser.h"
 #include "hosting/output_buffer.h"
-#include "result_cell.h"
 
 namespace lorvane::python {
 
@@ -20,7 +20,7 @@ void CollectReferences(const FormulaNode& node, std::vector<const FormulaNode*>&
 
 std::variant<RowFormulas, FormulaProblem> RowFormulas::Read(const std::vector<std::u16string>& texts,
                                                              const std::vector<std::string>& column_names) {
-  const cli::ColumnNames columns{column_names.size(), column_names};
+  const ColumnNames columns{column_names.size(), column_names};
   auto problem = [&](std::size_t f, std::size_t position, std::string message) {
     return FormulaProblem{f, position, std::move(message), PointAt(texts[f], position)};
   };
@@ -33,7 +33,7 @@ std::variant<RowFormulas, FormulaProblem> RowFormulas::Read(const std::vector<st
     std::vector<const FormulaNode*> references;
     CollectReferences(*formula.tree, references);
     for (const FormulaNode* reference : references) {
-      auto column = cli::FindColumn(reference->reference, reference->bracketed, columns);
+      auto column = FindColumn(reference->reference, reference->bracketed, columns);
       if (const auto* message = std::get_if<std::string>(&column)) return problem(f, reference->position, *message);
       const std::size_t c = std::get<std::size_t>(column);
       auto place = std::find(read.referenced_.begin(), read.referenced_.end(), c);
@@ -67,7 +67,7 @@ Outcome<WorksheetValue> RowFormulas::Evaluation::Evaluate(clsLorvane& lorvane, s
 
 std::string CellText(const WorksheetValue& value) {
   OutputBuffer shown;
-  cli::WriteResultCell(value, nullptr, shown);
+  WriteOneCell(value.is_range() ? value.range().Value() : value, shown);
   return shown.Take();
 }
 

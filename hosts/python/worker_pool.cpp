@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -19,6 +20,18 @@ namespace {
 
 constexpr unsigned kMostJobs = 256;
 
+// The work on a block. The calls inside turn exhausted memory into a failure status of
+// their own; what the work allocates around them (its rows' arguments and results) could
+// still throw, which must not leave a thread: the block is then not done.
+std::optional<Failure> DoBlock(const RowWork& work, clsLorvane& lorvane, std::size_t begin, std::size_t end) {
+  try {
+    work(lorvane, begin, end);
+    return std::nullopt;
+  } catch (const std::bad_alloc&) {
+    return MakeFailure(FailureCode::kOutOfMemory, u"Out of memory");
+  }
+}
+
 // One run: the rows, handed out in blocks by an atomic counter.
 struct Run {
   const RowWork* work = nullptr;
@@ -27,7 +40,8 @@ struct Run {
   std::atomic<std::size_t> next{0};
   std::atomic<unsigned> helpers_left{0};
   std::mutex failure_mutex;
-  std::optional<Failure> failure;
+  std::optional<Failure> failure;  // a thread without an instance: the others do its rows
+  std::optional<Failure> lost;     // a block that could not be done
 
   void TakeBlocks() {
     auto instance = ThreadInstance();
@@ -39,7 +53,10 @@ struct Run {
     while (true) {
       const std::size_t begin = next.fetch_add(block);
       if (begin >= count) return;
-      (*work)(**instance, begin, std::min(count, begin + block));
+      if (std::optional<Failure> problem = DoBlock(*work, **instance, begin, std::min(count, begin + block))) {
+        std::lock_guard lock(failure_mutex);
+        if (!lost) lost = std::move(problem);
+      }
     }
   }
 };
@@ -78,6 +95,7 @@ class Pool {
       done_.wait(lock, [&] { return run.helpers_left.load() == 0; });
       run_ = nullptr;
     }
+    if (run.lost) return *run.lost;
     if (run.failure && run.next.load() < count) return *run.failure;  // no thread could do the rows
     return true;
   }
@@ -134,7 +152,7 @@ Outcome<bool> RunOnRows(unsigned jobs, std::size_t count, const RowWork& work) {
   if (jobs == 1) {
     auto instance = ThreadInstance();
     if (!instance.ok()) return instance.failure();
-    work(**instance, 0, count);
+    if (std::optional<Failure> problem = DoBlock(work, **instance, 0, count)) return *problem;
     return true;
   }
   return Pool::OfProcess().RunOn(jobs, count, work);

@@ -21,4 +21,10 @@ Status BlockedKeyIndex::Find(KeySearch& search, FunctionContext& self, std::u16s
   return found->second.Find(search, self, UpperText(key), query, budget, out);
 }
 
+void AppendBlockKey(std::string& key, std::string_view field) {
+  key += std::to_string(field.size());
+  key.push_back(':');
+  key.append(field);
+}
+
 }  // namespace lorvane::fuzzy

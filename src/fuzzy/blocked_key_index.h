@@ -38,4 +38,8 @@ class BlockedKeyIndex {
   std::unordered_map<std::string, FuzzyKeyIndex> blocks_;
 };
 
+// Adds a field to a block key: each field after its length, so that no two different
+// lists of fields give the same key.
+void AppendBlockKey(std::string& key, std::string_view field);
+
 }  // namespace lorvane::fuzzy

@@ -1,5 +1,6 @@
 #include "hosting/call.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace lorvane {
@@ -11,23 +12,38 @@ std::optional<std::string> TooManyArguments(const MethodSpec& method, std::size_
          (most == 1 ? " argument" : " arguments") + "; the call gives " + std::to_string(count);
 }
 
-std::vector<WorksheetValue> ArrangeArguments(const MethodSpec& method, std::vector<WorksheetValue> written) {
-  const std::size_t count = method.params.size();
-  std::vector<WorksheetValue> args;
-  args.reserve(count);
+std::vector<ArgumentShare> WorksheetShares(const MethodSpec& method, std::size_t count) {
+  const std::size_t parameters = method.params.size();
+  std::vector<ArgumentShare> shares(parameters);
   std::size_t next = 0;
-  for (std::size_t p = 0; p < count; ++p) {
-    if (!method.params[p].is_list()) {
-      args.push_back(next < written.size() ? std::move(written[next++]) : WorksheetValue::Missing());
-      continue;
-    }
-    // The list takes every written argument except those that the parameters after it need.
-    const std::size_t after = count - p - 1;
-    const std::size_t end = written.size() > next + after ? written.size() - after : next;
-    std::vector<WorksheetValue> list(std::make_move_iterator(written.begin() + static_cast<std::ptrdiff_t>(next)),
-                                     std::make_move_iterator(written.begin() + static_cast<std::ptrdiff_t>(end)));
+  for (std::size_t p = 0; p < parameters; ++p) {
+    // The list leaves one value for each parameter after it, as far as there are values.
+    const std::size_t after = parameters - p - 1;
+    const std::size_t end = !method.params[p].is_list() ? std::min(count, next + 1)
+                            : count > next + after     ? count - after
+                                                       : next;
+    shares[p] = ArgumentShare{next, end};
     next = end;
-    args.push_back(WorksheetValue::Array(ArrayValue::OneDimensional(std::move(list))));
+  }
+  return shares;
+}
+
+WorksheetValue ListArgument(std::vector<WorksheetValue> values) {
+  return WorksheetValue::Array(ArrayValue::OneDimensional(std::move(values)));
+}
+
+std::vector<WorksheetValue> ArrangeArguments(const MethodSpec& method, std::vector<WorksheetValue> written) {
+  const std::vector<ArgumentShare> shares = WorksheetShares(method, written.size());
+  std::vector<WorksheetValue> args;
+  args.reserve(shares.size());
+  for (std::size_t p = 0; p < shares.size(); ++p) {
+    const auto begin = written.begin() + static_cast<std::ptrdiff_t>(shares[p].begin);
+    const auto end = written.begin() + static_cast<std::ptrdiff_t>(shares[p].end);
+    if (method.params[p].is_list()) {
+      args.push_back(ListArgument(std::vector<WorksheetValue>(std::make_move_iterator(begin), std::make_move_iterator(end))));
+    } else {
+      args.push_back(begin != end ? std::move(*begin) : WorksheetValue::Missing());
+    }
   }
   return args;
 }

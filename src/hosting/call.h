@@ -45,9 +45,21 @@ Outcome<WorksheetValue> CallFunction(clsLorvane& lorvane, const MethodSpec& meth
 Outcome<WorksheetValue> CallFunction(clsLorvane& lorvane, std::string_view name, std::vector<WorksheetValue>& args,
                                      ArgumentForm form = ArgumentForm::kOnePerParameter);
 
+// The worksheet form's split of `count` written values among the method's parameters:
+// parameter p takes the values [begin, end) of its share. The parameters before a list
+// parameter take one each in order, the ones after it one each of those that are left,
+// and the list takes every value that they do not need. A parameter without a value is
+// Missing; values past the last parameter of a method without a list take no part.
+struct ArgumentShare {
+  std::size_t begin = 0, end = 0;
+};
+std::vector<ArgumentShare> WorksheetShares(const MethodSpec& method, std::size_t count);
+
+// A list parameter's values as the one Array it takes: one-dimensional, counted from 1.
+WorksheetValue ListArgument(std::vector<WorksheetValue> values);
+
 // The worksheet form's values arranged as the method's parameters: one per parameter,
-// Missing for the ones not written, a list parameter's share gathered into a
-// one-dimensional Array counted from 1.
+// Missing for the ones not written, a list parameter's share gathered by ListArgument.
 std::vector<WorksheetValue> ArrangeArguments(const MethodSpec& method, std::vector<WorksheetValue> written);
 
 }  // namespace lorvane

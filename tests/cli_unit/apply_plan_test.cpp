@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "apply_plan.h"
-#include "column_references.h"
 #include "component/values/locale.h"
 #include "component/values/utf.h"
 #include "hosting/cell_reading.h"
+#include "hosting/column_references.h"
 #include "progress_bar.h"
 #include "result_cell.h"
 

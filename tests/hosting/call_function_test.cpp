@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "component/cls_lorvane.h"
@@ -48,6 +49,39 @@ TEST_F(CallFunctionTest, TheWorksheetFormGathersAListParameter) {
   EXPECT_EQ(*result, Text(u"He, Wrd"));
   ASSERT_EQ(args.size(), 1u);
   EXPECT_TRUE(args[0].is_array());
+}
+
+// No method of the table has parameters after its list; the split is the same for one
+// that has (as a worksheet gathers them): the ones after the list are served first.
+TEST(WorksheetSharesTest, TheListTakesWhatTheParametersAroundItLeave) {
+  static constexpr ParamSpec params[] = {{.name = "first", .description = ""},
+                                         {.name = "list", .kind = ParamKind::kList, .description = ""},
+                                         {.name = "second", .description = ""},
+                                         {.name = "third", .description = ""}};
+  MethodSpec method = *FindMethod("lvEXCLUDE");
+  method.params = params;
+  struct Case {
+    std::size_t count;
+    std::vector<std::pair<std::size_t, std::size_t>> shares;
+  };
+  const Case cases[] = {
+      {0, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+      {1, {{0, 1}, {1, 1}, {1, 1}, {1, 1}}},
+      {2, {{0, 1}, {1, 1}, {1, 2}, {2, 2}}},
+      {3, {{0, 1}, {1, 1}, {1, 2}, {2, 3}}},
+      {6, {{0, 1}, {1, 4}, {4, 5}, {5, 6}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    std::vector<std::pair<std::size_t, std::size_t>> shares;
+    for (const ArgumentShare& share : WorksheetShares(method, c.count)) shares.emplace_back(share.begin, share.end);
+    EXPECT_EQ(shares, c.shares);
+  }
+  // Without a list, values past the last parameter take no part.
+  std::vector<std::pair<std::size_t, std::size_t>> reverse;
+  for (const ArgumentShare& share : WorksheetShares(*FindMethod("lvREVERSE"), 3))
+    reverse.emplace_back(share.begin, share.end);
+  EXPECT_EQ(reverse, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 1}}));
 }
 
 TEST_F(CallFunctionTest, AnUnknownNameIsAFailureStatus) {

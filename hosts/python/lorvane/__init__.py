@@ -10,7 +10,8 @@
 
 Every function has .map for whole columns (lorvane.lvGETWORD.map(df["name"], 2)), and
 lorvane.apply(df, {"name": formula}) evaluates formulas of `lorvane apply` on every row of
-a DataFrame; lorvane.dask.apply does the same over a Dask DataFrame.
+a DataFrame; lorvane.match(left, right, on=...) is the fuzzy join of `lorvane match`;
+lorvane.dask.apply and lorvane.dask.match do the same over Dask DataFrames.
 
 Values: str is Text (UTF-16 code unit for code unit), float and int are Number, bool is
 Boolean, None is Empty, lorvane.MISSING (or leaving an argument out) is Missing,
@@ -27,11 +28,9 @@ from ._core import Matrix, cell_text
 from ._frames import apply
 from ._functions import FUNCTIONS as _FUNCTIONS
 from ._functions import Component, call, functions
+from ._match import match
 from ._values import (DIV0, MISSING, NA, NAME, NULL, NUM, REF, VALUE, Array, Error, FormulaError, LorvaneError,
                       Range)
-
-# The fuzzy join (lorvane.match, after `lorvane match`) comes with the fuzzy lookups: a
-# module _match.py beside _frames.py, exported here, and its Dask form in dask.py.
 
 try:
     import pandas as _pandas
@@ -52,7 +51,7 @@ __version__ = _FUNCTIONS["lvVERSION"]()
 
 __all__ = ["MISSING", "Error", "Array", "Matrix", "Range", "LorvaneError", "FormulaError",
            "NULL", "DIV0", "VALUE", "REF", "NAME", "NUM", "NA",
-           "call", "Component", "functions", "apply", "cell_text", *_FUNCTIONS]
+           "call", "Component", "functions", "apply", "match", "cell_text", *_FUNCTIONS]
 
 
 def __getattr__(name):

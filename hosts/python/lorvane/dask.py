@@ -1,8 +1,9 @@
-"""The package over Dask DataFrames: each partition computed with lorvane.apply, on
-whatever scheduler the caller has set up (threads, processes, a distributed.Client of a
-cluster). Every worker needs the package importable (installed, or on its PYTHONPATH)."""
+"""The package over Dask DataFrames: each partition computed with lorvane.apply or
+lorvane.match, on whatever scheduler the caller has set up (threads, processes, a
+distributed.Client of a cluster). Every worker needs the package importable (installed,
+or on its PYTHONPATH)."""
 
-from . import _frames
+from . import _frames, _match
 
 
 def apply(ddf, formulas, jobs=1):
@@ -16,5 +17,20 @@ def apply(ddf, formulas, jobs=1):
     return ddf.map_partitions(_frames.apply, formulas, jobs=jobs, meta=meta)
 
 
-# The fuzzy join over a Dask DataFrame, match(left_ddf, right_df, ...), goes here with
-# lorvane.match: each left partition matched against the whole right frame.
+def match(left_ddf, right_df, on="name", right_on=None, top=1, min_score=0.666666666666666, block=None,
+          right_columns=None, inner=False, jobs=1):
+    """lorvane.match of every partition of the Dask DataFrame `left_ddf` against the whole
+    pandas DataFrame `right_df`, lazily: gives a Dask DataFrame with the columns of
+    lorvane.match, rows in left's order.
+
+    The right frame's columns that the join reads go to the workers once, as one piece of
+    the graph, and each worker indexes them once for all the partitions it matches. The
+    columns are looked up at once, so a name that is not there raises here. jobs: threads
+    per partition; 1 by default, as Dask runs partitions side by side."""
+    import dask
+
+    table, left_key, left_blocks = _match.prepare(left_ddf.columns, right_df, on, right_on, block, right_columns)
+    options = dict(top=top, min_score=min_score, inner=inner)
+    meta = _match.join(left_ddf._meta, table, left_key, left_blocks, jobs=1, **options)
+    shared = dask.delayed(table, pure=True)
+    return left_ddf.map_partitions(_match.join, shared, left_key, left_blocks, jobs=jobs, meta=meta, **options)

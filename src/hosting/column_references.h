@@ -1,4 +1,5 @@
-// The columns of an input file as formulas and --keep/--drop name them:
+// The columns of a table as formulas name them (`lorvane apply` and the Python package
+// share the formula language), and --keep/--drop:
 //
 //   [name]   the column whose header is "name" (exactly; else in any letter case when
 //            only one header matches); without a header row, a column letter in brackets
@@ -13,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-namespace lorvane::cli {
+namespace lorvane {
 
 // The 0-based column of a letter name ("A" 0, "AA" 26), in either letter case; nullopt
 // for anything else or a column past a million.
@@ -36,4 +37,4 @@ std::variant<std::size_t, std::string> FindColumn(std::u16string_view name, bool
 // A comma-separated list of column names ("name,C,[last name]") for --keep and --drop.
 std::variant<std::vector<std::size_t>, std::string> FindColumns(std::string_view list, const ColumnNames& columns);
 
-}  // namespace lorvane::cli
+}  // namespace lorvane

@@ -1,8 +1,8 @@
-#include "column_references.h"
+#include "hosting/column_references.h"
 
 #include "component/values/utf.h"
 
-namespace lorvane::cli {
+namespace lorvane {
 
 namespace {
 
@@ -104,4 +104,4 @@ std::variant<std::vector<std::size_t>, std::string> FindColumns(std::string_view
   return found;
 }
 
-}  // namespace lorvane::cli
+}  // namespace lorvane
