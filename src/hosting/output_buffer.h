@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "component/values/utf.h"
+
 namespace lorvane {
 
 class OutputBuffer {
@@ -22,6 +24,11 @@ class OutputBuffer {
   }
   void Append(std::string_view piece) {
     text_.append(piece);
+    if (text_.size() >= kChunk) Drain();
+  }
+  // A text of the component, encoded as UTF-8 straight into the buffer.
+  void AppendUtf16(std::u16string_view piece) {
+    AppendUtf16AsUtf8(piece, text_);
     if (text_.size() >= kChunk) Drain();
   }
   // Writes what is buffered and flushes the stream; false once a write has failed.

@@ -6,9 +6,15 @@
 namespace lorvane {
 
 std::u16string Utf8ToUtf16(std::string_view text) {
+  std::u16string out;
+  Utf8ToUtf16(text, out);
+  return out;
+}
+
+void Utf8ToUtf16(std::string_view text, std::u16string& out) {
   // No UTF-8 sequence gives more code units than it has bytes, so the text is written
   // into place in one pass and cut to its length at the end.
-  std::u16string out(text.size(), u'\0');
+  out.resize(text.size());
   char16_t* o = out.data();
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
@@ -55,12 +61,16 @@ std::u16string Utf8ToUtf16(std::string_view text) {
     i += static_cast<std::size_t>(extra) + 1;
   }
   out.resize(static_cast<std::size_t>(o - out.data()));
-  return out;
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
   std::string out;
-  out.reserve(text.size());
+  AppendUtf16AsUtf8(text, out);
+  return out;
+}
+
+void AppendUtf16AsUtf8(std::u16string_view text, std::string& out) {
+  out.reserve(out.size() + text.size());
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (text[i] < 0x80) {
@@ -95,7 +105,6 @@ std::string Utf16ToUtf8(std::u16string_view text) {
       out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
   }
-  return out;
 }
 
 }  // namespace lorvane
