@@ -53,8 +53,13 @@ Outcome<WorksheetValue> RepeatedEvaluation::Evaluate(const FormulaNode& node, st
     }
     call.values = std::move(written);
   }
-  return CallFunction(lorvane, *node.method, call.values,
-                      call.direct ? ArgumentForm::kOnePerParameter : ArgumentForm::kWorksheet);
+  Outcome<WorksheetValue> result = CallFunction(lorvane, *node.method, call.values,
+                                                call.direct ? ArgumentForm::kOnePerParameter : ArgumentForm::kWorksheet);
+  // The caller's ranges are let go at once, so that a host refilling its one-cell ranges
+  // in place (CellSlot) finds them unshared on the next row.
+  for (WorksheetValue& value : call.values)
+    if (value.is_range()) value = WorksheetValue::Empty();
+  return result;
 }
 
 }  // namespace lorvane

@@ -403,6 +403,10 @@ class RangeValue {
   static std::shared_ptr<const RangeValue> Make(std::size_t rows, std::size_t columns,
                                                 std::vector<WorksheetValue> cells);
   static std::shared_ptr<const RangeValue> SingleCell(WorksheetValue cell);
+  // The cell of a one-cell range that `range` alone holds, to be written over in place by
+  // a host that passes one cell after another (`lorvane apply`: a row at a time); null
+  // when the range is larger or shared, as no value anyone kept may change.
+  static WorksheetValue* UnsharedSingleCell(const std::shared_ptr<const RangeValue>& range);
 
   std::size_t rows() const { return rows_; }
   std::size_t columns() const { return columns_; }
