@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lorvane {
 
 std::u16string Utf8ToUtf16(std::string_view text) {
@@ -22,6 +26,18 @@ void Utf8ToUtf16(std::string_view text, std::u16string& out) {
   while (i < n) {
     const unsigned char b = s[i];
     if (b < 0x80) {
+#if defined(__SSE2__)
+      // Sixteen ASCII bytes at a time while they last (no byte with its top bit set),
+      // each widened to a code unit by interleaving it with a zero byte.
+      while (i + 16 <= n) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (_mm_movemask_epi8(bytes) != 0) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
+        o += 16;
+        i += 16;
+      }
+#endif
       // Eight ASCII bytes at a time while they last: most text is mostly ASCII.
       uint64_t word;
       while (i + 8 <= n && (std::memcpy(&word, s + i, 8), (word & 0x8080808080808080ull) == 0)) {
