@@ -32,6 +32,16 @@ locale_t CLocale() {
   return c_locale;
 }
 
+// ReadValue without a copy: the cell of a one-cell range and any value that is no range
+// are read where they are (a text is not copied); a larger range's Array is made in `larger`.
+const WorksheetValue& ReadInPlace(const WorksheetValue& value, WorksheetValue& larger) {
+  if (!value.is_range()) return value;
+  const RangeValue& range = value.range();
+  if (range.rows() == 1 && range.columns() == 1) return range.cell(0, 0);
+  larger = range.Value();
+  return larger;
+}
+
 }  // namespace
 
 WorksheetValue ReadValue(const WorksheetValue& value) {
@@ -101,7 +111,8 @@ Outcome<std::u16string> ToText(const WorksheetValue& value) {
     case ValueKind::kBoolean: return std::u16string(value.boolean() ? u"True" : u"False");
     case ValueKind::kNumber: return NumberText(value.number(), value.number_type());
     case ValueKind::kRange: {
-      const WorksheetValue cell = value.range().Value();
+      WorksheetValue larger;
+      const WorksheetValue& cell = ReadInPlace(value, larger);
       if (cell.is_range()) return ConversionFailure(cell);
       return ToText(cell);
     }
@@ -110,7 +121,8 @@ Outcome<std::u16string> ToText(const WorksheetValue& value) {
 }
 
 Outcome<std::u16string> ToTextLoose(const WorksheetValue& value) {
-  const WorksheetValue read = ReadValue(value);
+  WorksheetValue larger;
+  const WorksheetValue& read = ReadInPlace(value, larger);
   if (read.is_error()) return u"Error " + Ascii(std::to_string(read.error_number()));
   if (read.is_range()) return ConversionFailure(read);
   return ToText(read);
