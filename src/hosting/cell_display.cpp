@@ -13,15 +13,16 @@ namespace {
 
 void WriteCell(const WorksheetValue& value, OutputBuffer& out);
 
-// A whole number below 10^15 in magnitude shows as its plain digits: NumberText's 15
-// significant digits hold it exactly, so it needs no rounding and no decimal separator.
+// A whole-number result, and a whole number below 10^15 in magnitude, shows as its plain
+// digits: NumberText's 15 significant digits hold it exactly, so it needs no rounding and
+// no decimal separator. Any other number is NumberText's, written as UTF-8 in place.
 void WriteNumber(double number, NumberType type, OutputBuffer& out) {
-  if (type == NumberType::kDouble && std::abs(number) < 1e15 && number == std::trunc(number)) {
+  if (type != NumberType::kDouble || (std::abs(number) < 1e15 && number == std::trunc(number))) {
     char digits[24];
     const char* end = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(number)).ptr;
     return out.Append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
   }
-  out.AppendUtf16(NumberText(number, type));
+  out.AppendWith([number](std::string& text) { AppendNumberTextUtf8(number, text); });
 }
 
 // The cells row by row, read through at_offset, so that a cross-layout Array is shown

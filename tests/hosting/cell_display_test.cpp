@@ -1,5 +1,5 @@
-// How a result cell is shown: the plain digits of a whole number written straight into
-// the buffer, checked against NumberText, which every other number goes through.
+// How a result cell is shown: a number's text written straight into the buffer as UTF-8
+// (a whole number as its plain digits), checked against NumberText.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,6 +38,13 @@ TEST(CellDisplayTest, NumbersShowAsNumberTextGivesThem) {
     SCOPED_TRACE(number);
     EXPECT_EQ(Shown(WorksheetValue::Number(number)), Utf16ToUtf8(NumberText(number)));
   }
+  // A decimal separator outside ASCII is encoded in the UTF-8 text.
+  platform::ScopedLocaleOverride arabic(platform::UserLocale::WithSeparators(u'\u066B', u'\u066C'));
+  for (const double number : {0.5, -1234.5678, 1.5e-7, 1e20, 42.0}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(Shown(WorksheetValue::Number(number)), Utf16ToUtf8(NumberText(number)));
+  }
+  EXPECT_EQ(Shown(WorksheetValue::Number(0.5)), "0\xD9\xAB" "5");
   EXPECT_EQ(Shown(WorksheetValue::Int32(-123)), "-123");
   EXPECT_EQ(Shown(WorksheetValue::Int16(7)), "7");
 }
