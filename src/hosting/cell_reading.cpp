@@ -18,12 +18,13 @@ bool MayBeNumber(std::string_view field) {
 
 // ReadCell's value written into `cell`, with `decoded` as the buffer of the decoding.
 void ReadCellInto(std::string_view field_utf8, bool keep_text, std::u16string& decoded, WorksheetValue& cell) {
-  if (!keep_text && field_utf8.empty()) return void(cell = WorksheetValue::Empty());
-  Utf8ToUtf16(field_utf8, decoded);
-  if (!keep_text && MayBeNumber(field_utf8)) {
-    const Outcome<double> number = ParseNumberText(decoded);
-    if (number.ok()) return cell.AssignNumber(*number);
+  if (keep_text || !MayBeNumber(field_utf8)) {
+    if (!keep_text && field_utf8.empty()) return void(cell = WorksheetValue::Empty());
+    return Utf8ToUtf16(field_utf8, cell.TextToRefill());  // a text for sure: decoded in place
   }
+  Utf8ToUtf16(field_utf8, decoded);
+  const Outcome<double> number = ParseNumberText(decoded);
+  if (number.ok()) return cell.AssignNumber(*number);
   cell.AssignText(decoded);  // into the storage of the cell's last text, when it has one
 }
 

@@ -157,6 +157,12 @@ class WorksheetValue {
       *this = WorksheetValue(TextCopy{}, text);
     }
   }
+  // Makes this value a Text and gives its units to be written over, in the storage of the
+  // text it held, if any: how a host refills one cell row after row without allocating.
+  std::u16string& TextToRefill() {
+    if (rep() != Rep::kOwnedText) *this = Text(std::u16string());
+    return text_;
+  }
   // Give an omitted argument (a Missing value) its default: a Number, a Boolean or the
   // ConstantText of `text`; any other value stays as it is. A check and two stores.
   [[gnu::always_inline]] void DefaultNumber(double number) {
