@@ -37,6 +37,19 @@ void Utf8ToUtf16(std::string_view text, std::u16string& out) {
         o += 16;
         i += 16;
       }
+      // The last ASCII bytes of a text ASCII all along (each unit then sits at its byte's
+      // index): the last sixteen bytes widened once more, over units already written.
+      if (i < n && i + 16 > n && n >= 16 && o == out.data() + i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16));
+        if (_mm_movemask_epi8(bytes) == 0) {
+          char16_t* last = out.data() + n - 16;
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(last), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(last + 8), _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
+          o = out.data() + n;
+          i = n;
+          continue;
+        }
+      }
 #endif
       // Eight ASCII bytes at a time while they last: most text is mostly ASCII.
       uint64_t word;
