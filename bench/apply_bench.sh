@@ -3,12 +3,13 @@
 # on the same generated file in the same run, and prints each ratio (the peer's time
 # over lorvane's: 1.00 or more means lorvane is at least as fast). Medians of RUNS runs.
 #
-#   bash bench/apply_bench.sh [LORVANE]        ROWS=1000000 RUNS=3 FUZZY_ROWS=ROWS JOBS=cores
+#   bash bench/apply_bench.sh [LORVANE]   ROWS=1000000 RUNS=3 FUZZY_ROWS=ROWS JOBS=cores CORE=last
 #
-# The tasks: the 2nd word (awk), every run of digits replaced (sed -E), a character
-# counted (awk gsub), a fuzzy score over pairs (Python's difflib.SequenceMatcher.ratio and
-# python3-Levenshtein's ratio, which measures something else but is the fastest peer a
-# user would script). Nothing here asserts a figure.
+# The tasks: the 2nd word (awk), every run of digits replaced (sed -E), the spaces
+# counted (awk gsub), a fuzzy score over pairs (python3-Levenshtein's ratio, which
+# measures something else but is the fastest peer a user would script, and Python's
+# difflib.SequenceMatcher.ratio). Each task has a row for one job on one core and a row
+# for all the jobs. Nothing here asserts a figure.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 lorvane=${1:-$root/build/hosts/cli/lorvane}
@@ -73,54 +74,74 @@ peer_script "$work/levenshtein_ratio.py" 'from Levenshtein import ratio' 'ratio(
 
 source "$root/bench/median_seconds.bash"
 
+# The one-job rows run lorvane with --jobs 1 and the peer on the same single core
+# (`taskset`): lorvane's reading, writing and worker threads share it, as on a machine of
+# one core. The all-cores rows run lorvane unpinned against the same peer's one-core time
+# (the peers use one core whatever the machine has).
+core=${CORE:-$(($(nproc) - 1))}
+if command -v taskset >/dev/null; then
+  # A subshell pinned to the core runs the command, so that shell functions can be timed
+  # too; the processes it starts keep its core.
+  one_core() ( taskset -cp "$core" "$BASHPID" >/dev/null && "$@" )
+else
+  one_core() { "$@"; }
+  echo "  (taskset is missing, util-linux has it: the one-job rows are not held to one core)"
+fi
+
 words=$work/words.csv
 pairs=$work/pairs.csv
-printf 'lorvane apply benchmark: %s rows (fuzzy %s), %s run(s) each, median wall-clock, %s jobs by default\n' \
-  "$rows" "$fuzzy_rows" "$runs" "$jobs"
-printf '%-34s %10s %14s %-28s %10s %8s\n' task lorvane rows/s peer peer ratio
+printf 'lorvane apply benchmark: %s rows (fuzzy %s), %s run(s) each, median wall-clock; one job on core %s, then %s jobs\n' \
+  "$rows" "$fuzzy_rows" "$runs" "$core" "$jobs"
+printf '%-34s %10s %14s %-34s %10s %8s\n' task lorvane rows/s peer peer ratio
 
 # report TASK ROWS LORVANE_SECONDS PEER_NAME PEER_SECONDS
 report() {
   local rate ratio
   rate=$(echo "$2 / $3" | bc -l)
   ratio=$(echo "$5 / $3" | bc -l)
-  printf '%-34s %9.3fs %14.0f %-28s %9.3fs %8.2f\n' "$1" "$3" "$rate" "$4" "$5" "$ratio"
+  printf '%-34s %9.3fs %14.0f %-34s %9.3fs %8.2f\n' "$1" "$3" "$rate" "$4" "$5" "$ratio"
 }
 
 # same NAME LORVANE_COMMAND PEER_COMMAND: whether the two give the same rows (the header
 # of lorvane's output left out), checked once outside the timing.
 same() {
-  if diff -q <("${@:2:1}" | tail -n +2) <("${@:3:1}") >/dev/null 2>&1; then :; else echo "  ($1: the outputs differ)"; fi
+  if diff -q <("$2" "$jobs" | tail -n +2) <("$3") >/dev/null 2>&1; then :; else echo "  ($1: the outputs differ)"; fi
 }
 
-task_word() { "$lorvane" apply "$words" --no-progress -j "$jobs" -f 'w=lvGETWORD([text], 2)' --keep ''; }
-peer_word() { tail -n +2 "$words" | awk '{print $2}'; }
-report "2nd word" "$rows" "$(median_seconds task_word)" "awk '{print \$2}'" "$(median_seconds awk '{print $2}' "$words")"
+# both TASK ROWS LORVANE_FUNCTION PEER_NAME PEER_COMMAND...: the one-job row and the
+# all-cores row of a task; LORVANE_FUNCTION takes the number of jobs.
+both() {
+  local peer_seconds
+  peer_seconds=$(median_seconds one_core "${@:5}")
+  report "$1, 1 job" "$2" "$(median_seconds one_core "$3" 1)" "$4" "$peer_seconds"
+  report "$1, $jobs jobs" "$2" "$(median_seconds "$3" "$jobs")" "$4" "$peer_seconds"
+}
+
+task_word() { "$lorvane" apply "$words" --no-progress -j "$1" -f 'w=lvGETWORD([text], 2, , , , "")' --keep ''; }
+peer_word() { awk -F, '{split($1, a, " "); print a[2]}' "$words" | tail -n +2; }
+both "2nd word" "$rows" task_word "awk '{split(\$1,a,\" \"); print a[2]}'" \
+  awk -F, '{split($1, a, " "); print a[2]}' "$words"
 same "2nd word" task_word peer_word
 
-task_digits() { "$lorvane" apply "$words" --no-progress -j "$jobs" -f 'text=lvREPLACE([text], "[0-9]{1,}", "#", , -1)'; }
+task_digits() { "$lorvane" apply "$words" --no-progress -j "$1" -f 'text=lvREGEX([text], "[0-9]+", , "#", -1)'; }
 peer_digits() { tail -n +2 "$words" | sed -E 's/[0-9]+/#/g'; }
-report "digit runs replaced" "$rows" "$(median_seconds task_digits)" "sed -E 's/[0-9]+/#/g'" \
-  "$(median_seconds sed -E 's/[0-9]+/#/g' "$words")"
+both "digit runs replaced" "$rows" task_digits "sed -E 's/[0-9]+/#/g'" sed -E 's/[0-9]+/#/g' "$words"
 same "digit runs replaced" task_digits peer_digits
 
-task_count() { "$lorvane" apply "$words" --no-progress -j "$jobs" -f 'n=lvCOUNTINCELL([text], "a")' --keep ''; }
-peer_count() { tail -n +2 "$words" | awk '{print gsub(/a/, "")}'; }
-report "count of 'a'" "$rows" "$(median_seconds task_count)" "awk '{print gsub(/a/,\"\")}'" \
-  "$(median_seconds awk '{print gsub(/a/, "")}' "$words")"
-same "count of 'a'" task_count peer_count
+task_count() { "$lorvane" apply "$words" --no-progress -j "$1" -f 'n=lvCOUNTINCELL([text], " ")' --keep ''; }
+peer_count() { tail -n +2 "$words" | awk '{print gsub(/ /, "")}'; }
+both "spaces counted" "$rows" task_count "awk '{print gsub(/ /,\"\")}'" awk '{print gsub(/ /, "")}' "$words"
+same "spaces counted" task_count peer_count
 
 fuzzy() { "$lorvane" apply "$pairs" --no-progress -j "$1" -f 's=lvFUZZYCOMPARE([a], [b], 5)' --keep ''; }
-difflib_seconds=$(median_seconds sh -c "'$python' '$work/difflib_ratio.py' < '$pairs'")
-report "fuzzy score, 1 job" "$fuzzy_rows" "$(median_seconds fuzzy 1)" "difflib SequenceMatcher" "$difflib_seconds"
-lorvane_fuzzy=$(median_seconds fuzzy "$jobs")
-report "fuzzy score, $jobs jobs" "$fuzzy_rows" "$lorvane_fuzzy" "difflib SequenceMatcher" "$difflib_seconds"
 if "$python" -c 'import Levenshtein' 2>/dev/null; then
-  report "fuzzy score, $jobs jobs" "$fuzzy_rows" "$lorvane_fuzzy" "Levenshtein.ratio" \
-    "$(median_seconds sh -c "'$python' '$work/levenshtein_ratio.py' < '$pairs'")"
+  both "fuzzy score" "$fuzzy_rows" fuzzy "Levenshtein.ratio loop" \
+    sh -c "'$python' '$work/levenshtein_ratio.py' < '$pairs'"
 else
   echo "  (python3-levenshtein is not installed: scripts/packages.d/apply.txt lists it)"
 fi
+report "fuzzy score, 1 job" "$fuzzy_rows" "$(median_seconds one_core fuzzy 1)" "difflib SequenceMatcher loop" \
+  "$(median_seconds one_core sh -c "'$python' '$work/difflib_ratio.py' < '$pairs'")"
 fuzzy 1 >/dev/null 2>"$work/fuzzy.err" || echo "  (fuzzy: lorvane apply said: $(head -c 200 "$work/fuzzy.err"))"
 
 # Streaming: the peak memory of the same job on all the rows and on twice as many. It is

@@ -5,8 +5,10 @@
 namespace lorvane::cli {
 
 void WriteResultCell(const WorksheetValue& value, const std::string* join, OutputBuffer& out) {
+  // The result is read without a copy unless it is a range (most results are a text).
+  if (join == nullptr || !(value.is_array() || value.is_range())) return WriteOneCell(value, out);
   const WorksheetValue shown = value.is_range() ? value.range().Value() : value;
-  if (join == nullptr || !shown.is_array()) return WriteOneCell(shown, out);
+  if (!shown.is_array()) return WriteOneCell(shown, out);
   const ArrayValue& array = shown.array();
   bool first = true;
   auto write = [&](const WorksheetValue& cell) {

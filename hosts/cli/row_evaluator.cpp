@@ -29,7 +29,7 @@ RowEvaluator::RowEvaluator(const ApplyPlan& plan, clsLorvane& lorvane)
     evaluations_.emplace_back(*formula.formula.tree);
     resolvers_.push_back([this, &formula](const FormulaNode& node) -> Outcome<WorksheetValue> {
       for (const auto& [reference, column] : formula.references)
-        if (reference == &node) return cells_[column];
+        if (reference == &node) return cells_[column].value();
       return MakeFailure(FailureCode::kInvalidArgument, u"The reference is not tied to a column");
     });
   }
@@ -38,7 +38,7 @@ RowEvaluator::RowEvaluator(const ApplyPlan& plan, clsLorvane& lorvane)
 void RowEvaluator::AppendRow(const CsvBatch& batch, const CsvBatch::Record& record, std::string_view line_end,
                              std::string& out, CallFailures& failures) {
   for (const std::size_t column : plan_.referenced_columns)
-    cells_[column] = WorksheetValue::Range(RangeValue::SingleCell(ReadCell(batch.field(record, column), plan_.keep_text)));
+    cells_[column].Read(batch.field(record, column), plan_.keep_text);
   const std::string* join = plan_.join ? &*plan_.join : nullptr;
   for (std::size_t f = 0; f < plan_.formulas.size(); ++f) {
     const PlannedFormula& formula = plan_.formulas[f];

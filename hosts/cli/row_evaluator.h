@@ -12,6 +12,7 @@
 
 #include "apply_plan.h"
 #include "component/cls_lorvane.h"
+#include "hosting/cell_reading.h"
 #include "hosting/csv_reader.h"
 #include "hosting/formula_evaluator.h"
 #include "hosting/output_buffer.h"
@@ -44,7 +45,7 @@ class RowEvaluator {
  private:
   const ApplyPlan& plan_;
   clsLorvane& lorvane_;
-  std::vector<WorksheetValue> cells_;     // by input column: this row's referenced cells
+  std::vector<CellSlot> cells_;  // by input column: this row's referenced cells
   std::vector<RepeatedEvaluation> evaluations_;  // by formula
   std::vector<ReferenceResolver> resolvers_;     // by formula
   std::unique_ptr<OutputBuffer[]> results_;  // by formula: this row's result as shown

@@ -1,7 +1,10 @@
 #include "hosting/cell_display.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
 #include "component/values/conversions.h"
-#include "component/values/utf.h"
 #include "hosting/error_names.h"
 
 namespace lorvane {
@@ -9,6 +12,18 @@ namespace lorvane {
 namespace {
 
 void WriteCell(const WorksheetValue& value, OutputBuffer& out);
+
+// A whole-number result, and a whole number below 10^15 in magnitude, shows as its plain
+// digits: NumberText's 15 significant digits hold it exactly, so it needs no rounding and
+// no decimal separator. Any other number is NumberText's, written as UTF-8 in place.
+void WriteNumber(double number, NumberType type, OutputBuffer& out) {
+  if (type != NumberType::kDouble || (std::abs(number) < 1e15 && number == std::trunc(number))) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(number)).ptr;
+    return out.Append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  }
+  out.AppendWith([number](std::string& text) { AppendNumberTextUtf8(number, text); });
+}
 
 // The cells row by row, read through at_offset, so that a cross-layout Array is shown
 // from its m elements without building its m * m cells. A one-dimensional Array is one row.
@@ -29,14 +44,19 @@ void WriteCell(const WorksheetValue& value, OutputBuffer& out) {
   switch (value.kind()) {
     case ValueKind::kEmpty:
     case ValueKind::kMissing: return;
-    case ValueKind::kText: return out.Append(Utf16ToUtf8(value.text()));
-    case ValueKind::kNumber: return out.Append(Utf16ToUtf8(NumberText(value.number(), value.number_type())));
+    case ValueKind::kText: return out.AppendUtf16(value.text());
+    case ValueKind::kNumber: return WriteNumber(value.number(), value.number_type(), out);
     case ValueKind::kBoolean: return out.Append(value.boolean() ? "TRUE" : "FALSE");
     case ValueKind::kError: {
       const auto name = ErrorName(value.error_number());
       return out.Append(name ? std::string(*name) : "Error " + std::to_string(value.error_number()));
     }
-    case ValueKind::kRange: return WriteCell(value.range().Value(), out);
+    case ValueKind::kRange: {
+      const RangeValue& range = value.range();
+      // A one-cell range is shown from its cell, without a copy of the cell's text.
+      if (range.rows() == 1 && range.columns() == 1) return WriteCell(range.cell(0, 0), out);
+      return WriteCell(range.Value(), out);
+    }
     case ValueKind::kArray:
       out.Append('{');
       WriteGrid(value.array(), ',', ';', out);

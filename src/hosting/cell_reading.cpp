@@ -16,17 +16,36 @@ bool MayBeNumber(std::string_view field) {
   return i < field.size() && field[i] >= '0' && field[i] <= '9';
 }
 
+// ReadCell's value written into `cell`, with `decoded` as the buffer of the decoding.
+void ReadCellInto(std::string_view field_utf8, bool keep_text, std::u16string& decoded, WorksheetValue& cell) {
+  if (keep_text || !MayBeNumber(field_utf8)) {
+    if (!keep_text && field_utf8.empty()) return void(cell = WorksheetValue::Empty());
+    return Utf8ToUtf16(field_utf8, cell.TextToRefill());  // a text for sure: decoded in place
+  }
+  Utf8ToUtf16(field_utf8, decoded);
+  const Outcome<double> number = ParseNumberText(decoded);
+  if (number.ok()) return cell.AssignNumber(*number);
+  cell.AssignText(decoded);  // into the storage of the cell's last text, when it has one
+}
+
 }  // namespace
 
 WorksheetValue ReadCell(std::string_view field_utf8, bool keep_text) {
-  if (keep_text) return WorksheetValue::Text(Utf8ToUtf16(field_utf8));
-  if (field_utf8.empty()) return WorksheetValue::Empty();
-  std::u16string text = Utf8ToUtf16(field_utf8);
-  if (MayBeNumber(field_utf8)) {
-    const Outcome<double> number = ParseNumberText(text);
-    if (number.ok()) return WorksheetValue::Number(*number);
+  std::u16string decoded;
+  WorksheetValue cell;
+  ReadCellInto(field_utf8, keep_text, decoded, cell);
+  return cell;
+}
+
+const WorksheetValue& CellSlot::Read(std::string_view field_utf8, bool keep_text) {
+  WorksheetValue* cell = range_.is_range() ? RangeValue::UnsharedSingleCell(range_.range_ptr()) : nullptr;
+  if (cell == nullptr) {
+    // The first row, or a range that a value still holds: a new range of its own.
+    range_ = WorksheetValue::Range(RangeValue::SingleCell(WorksheetValue::Empty()));
+    cell = RangeValue::UnsharedSingleCell(range_.range_ptr());
   }
-  return WorksheetValue::Text(std::move(text));
+  ReadCellInto(field_utf8, keep_text, decoded_, *cell);
+  return range_;
 }
 
 }  // namespace lorvane

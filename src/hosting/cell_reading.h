@@ -4,6 +4,7 @@
 // anything else is Text. With keep_text, every field is Text, the empty one included.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "component/values/worksheet_value.h"
@@ -11,5 +12,20 @@
 namespace lorvane {
 
 WorksheetValue ReadCell(std::string_view field_utf8, bool keep_text);
+
+// One input column's cell, passed to formulas row after row as a one-cell Range (as a
+// worksheet passes a cell). The value is ReadCell's; while nothing else holds the range,
+// the next row's cell is written into it in place, a text into the storage of the last
+// one, so that a row costs no allocation.
+class CellSlot {
+ public:
+  // This row's cell as a one-cell Range, valid until the next Read.
+  const WorksheetValue& Read(std::string_view field_utf8, bool keep_text);
+  const WorksheetValue& value() const { return range_; }
+
+ private:
+  WorksheetValue range_;
+  std::u16string decoded_;
+};
 
 }  // namespace lorvane

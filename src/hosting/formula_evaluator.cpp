@@ -37,11 +37,16 @@ Outcome<WorksheetValue> RepeatedEvaluation::Evaluate(const FormulaNode& node, st
   CallArguments& call = calls_[next_call++];
   if (call.direct) {
     // Arguments are computed from left to right, each straight into its parameter.
+    // An omitted argument or a constant is stored in place, without the Outcome of a
+    // recursive step: most arguments of a formula run row after row are such.
     for (std::size_t i = 0; i < call.values.size(); ++i) {
-      if (i < node.arguments.size()) {
-        LV_ASSIGN(call.values[i], Evaluate(node.arguments[i], next_call, lorvane, resolve));
-      } else {
+      const FormulaNode* argument = i < node.arguments.size() ? &node.arguments[i] : nullptr;
+      if (argument == nullptr || argument->kind == FormulaNode::Kind::kOmitted) {
         call.values[i] = WorksheetValue::Missing();
+      } else if (argument->kind == FormulaNode::Kind::kConstant) {
+        call.values[i] = argument->constant;
+      } else {
+        LV_ASSIGN(call.values[i], Evaluate(*argument, next_call, lorvane, resolve));
       }
     }
   } else {
@@ -53,8 +58,13 @@ Outcome<WorksheetValue> RepeatedEvaluation::Evaluate(const FormulaNode& node, st
     }
     call.values = std::move(written);
   }
-  return CallFunction(lorvane, *node.method, call.values,
-                      call.direct ? ArgumentForm::kOnePerParameter : ArgumentForm::kWorksheet);
+  Outcome<WorksheetValue> result = CallFunction(lorvane, *node.method, call.values,
+                                                call.direct ? ArgumentForm::kOnePerParameter : ArgumentForm::kWorksheet);
+  // The caller's ranges are let go at once, so that a host refilling its one-cell ranges
+  // in place (CellSlot) finds them unshared on the next row.
+  for (WorksheetValue& value : call.values)
+    if (value.is_range()) value = WorksheetValue::Empty();
+  return result;
 }
 
 }  // namespace lorvane

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "component/values/utf.h"
+
 namespace lorvane {
 
 class OutputBuffer {
@@ -22,6 +24,17 @@ class OutputBuffer {
   }
   void Append(std::string_view piece) {
     text_.append(piece);
+    if (text_.size() >= kChunk) Drain();
+  }
+  // A text of the component, encoded as UTF-8 straight into the buffer.
+  void AppendUtf16(std::u16string_view piece) {
+    AppendWith([piece](std::string& text) { AppendUtf16AsUtf8(piece, text); });
+  }
+  // Lets `write` append to the buffered text itself: a writer of its own (a number's
+  // text) then needs no piece of its own to copy from.
+  template <class Write>
+  void AppendWith(Write write) {
+    write(text_);
     if (text_.size() >= kChunk) Drain();
   }
   // Writes what is buffered and flushes the stream; false once a write has failed.

@@ -55,6 +55,18 @@ TEST(Conversions, TextAndNumberRules) {
   }
 }
 
+TEST(Conversions, ARangeIsReadAsItsCellOrFails) {
+  auto one = [](WorksheetValue cell) { return WorksheetValue::Range(RangeValue::SingleCell(std::move(cell))); };
+  EXPECT_EQ(ToText(one(TextValue(u"a cell of some length"))).value(), u"a cell of some length");
+  EXPECT_EQ(ToTextLoose(one(TextValue(u"a cell of some length"))).value(), u"a cell of some length");
+  EXPECT_EQ(ToText(one(WorksheetValue())).value(), u"");
+  EXPECT_EQ(ToTextLoose(one(WorksheetValue::Error(2042))).value(), u"Error 2042");
+  EXPECT_FALSE(ToText(one(WorksheetValue::Error(2042))).ok());
+  const WorksheetValue two = WorksheetValue::Range(RangeValue::Make(1, 2, {TextValue(u"a"), TextValue(u"b")}));
+  EXPECT_FALSE(ToText(two).ok());
+  EXPECT_FALSE(ToTextLoose(two).ok());
+}
+
 TEST(TextPrimitives, ClipAndFail) {
   EXPECT_EQ(MidText(u"abc", 4).value(), u"");
   EXPECT_FALSE(MidText(u"abc", 0).ok());

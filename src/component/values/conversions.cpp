@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "component/values/locale.h"
+#include "component/values/utf.h"
 
 namespace lorvane {
 
@@ -32,6 +33,16 @@ locale_t CLocale() {
   return c_locale;
 }
 
+// ReadValue without a copy: the cell of a one-cell range and any value that is no range
+// are read where they are (a text is not copied); a larger range's Array is made in `larger`.
+const WorksheetValue& ReadInPlace(const WorksheetValue& value, WorksheetValue& larger) {
+  if (!value.is_range()) return value;
+  const RangeValue& range = value.range();
+  if (range.rows() == 1 && range.columns() == 1) return range.cell(0, 0);
+  larger = range.Value();
+  return larger;
+}
+
 }  // namespace
 
 WorksheetValue ReadValue(const WorksheetValue& value) {
@@ -39,54 +50,74 @@ WorksheetValue ReadValue(const WorksheetValue& value) {
   return value;
 }
 
-std::u16string NumberText(double number) {
-  if (std::isnan(number)) return u"NaN";
-  if (std::isinf(number)) return number > 0 ? u"Infinity" : u"-Infinity";
-  if (number == 0) return u"0";
+namespace {
+
+// NumberText's text appended to `out`, of UTF-16 or UTF-8 units alike, with `separator`
+// (the locale's decimal separator in the same encoding) between whole and fraction.
+template <class Text>
+void AppendNumberTextTo(double number, std::basic_string_view<typename Text::value_type> separator, Text& out) {
+  auto ascii = [&out](std::string_view text) { out.append(text.begin(), text.end()); };
+  if (std::isnan(number)) return ascii("NaN");
+  if (std::isinf(number)) return ascii(number > 0 ? "Infinity" : "-Infinity");
+  if (number == 0) return ascii("0");
   // Scientific form with 14 fraction digits rounds to 15 significant digits and gives the
   // exponent of the rounded value (the digits of "%.14e", several times faster).
   char buffer[40];
   *std::to_chars(buffer, buffer + sizeof buffer - 1, number, std::chars_format::scientific, 14).ptr = '\0';
   const bool negative = buffer[0] == '-';
   const char* mantissa = buffer + (negative ? 1 : 0);
-  std::string digits;
-  digits.push_back(mantissa[0]);
+  char significant[16];
+  std::size_t count = 0;
+  significant[count++] = mantissa[0];
   const char* p = mantissa + 2;  // past "d."
-  while (*p >= '0' && *p <= '9') digits.push_back(*p++);
+  while (*p >= '0' && *p <= '9') significant[count++] = *p++;
   const int exponent = std::atoi(p + 1);  // past "e"
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  while (count > 1 && significant[count - 1] == '0') --count;
+  const std::string_view digits(significant, count);
 
-  const char16_t separator = platform::CurrentLocale().decimal_separator();
-  std::u16string out;
-  if (negative) out.push_back(u'-');
+  if (negative) ascii("-");
   if (exponent > -5 && exponent < 15) {
     if (exponent < 0) {
-      out += u"0";
-      out.push_back(separator);
-      out.append(static_cast<std::size_t>(-exponent - 1), u'0');
-      out += Ascii(digits);
+      ascii("0");
+      out.append(separator);
+      out.append(static_cast<std::size_t>(-exponent - 1), '0');
+      ascii(digits);
     } else {
       const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
       if (digits.size() <= whole) {
-        out += Ascii(digits);
-        out.append(whole - digits.size(), u'0');
+        ascii(digits);
+        out.append(whole - digits.size(), '0');
       } else {
-        out += Ascii(std::string_view(digits).substr(0, whole));
-        out.push_back(separator);
-        out += Ascii(std::string_view(digits).substr(whole));
+        ascii(digits.substr(0, whole));
+        out.append(separator);
+        ascii(digits.substr(whole));
       }
     }
-    return out;
+    return;
   }
-  out.push_back(static_cast<char16_t>(digits[0]));
+  ascii(digits.substr(0, 1));
   if (digits.size() > 1) {
-    out.push_back(separator);
-    out += Ascii(std::string_view(digits).substr(1));
+    out.append(separator);
+    ascii(digits.substr(1));
   }
   char exponent_text[16];
   std::snprintf(exponent_text, sizeof exponent_text, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-  out += Ascii(exponent_text);
+  ascii(exponent_text);
+}
+
+}  // namespace
+
+std::u16string NumberText(double number) {
+  const char16_t separator = platform::CurrentLocale().decimal_separator();
+  std::u16string out;
+  AppendNumberTextTo(number, std::u16string_view(&separator, 1), out);
   return out;
+}
+
+void AppendNumberTextUtf8(double number, std::string& out) {
+  const char16_t separator = platform::CurrentLocale().decimal_separator();
+  const std::string encoded = Utf16ToUtf8(std::u16string_view(&separator, 1));
+  AppendNumberTextTo(number, std::string_view(encoded), out);
 }
 
 std::u16string NumberText(double number, NumberType type) {
@@ -101,7 +132,8 @@ Outcome<std::u16string> ToText(const WorksheetValue& value) {
     case ValueKind::kBoolean: return std::u16string(value.boolean() ? u"True" : u"False");
     case ValueKind::kNumber: return NumberText(value.number(), value.number_type());
     case ValueKind::kRange: {
-      const WorksheetValue cell = value.range().Value();
+      WorksheetValue larger;
+      const WorksheetValue& cell = ReadInPlace(value, larger);
       if (cell.is_range()) return ConversionFailure(cell);
       return ToText(cell);
     }
@@ -110,7 +142,8 @@ Outcome<std::u16string> ToText(const WorksheetValue& value) {
 }
 
 Outcome<std::u16string> ToTextLoose(const WorksheetValue& value) {
-  const WorksheetValue read = ReadValue(value);
+  WorksheetValue larger;
+  const WorksheetValue& read = ReadInPlace(value, larger);
   if (read.is_error()) return u"Error " + Ascii(std::to_string(read.error_number()));
   if (read.is_range()) return ConversionFailure(read);
   return ToText(read);

@@ -24,6 +24,8 @@ Outcome<std::u16string> ToTextLoose(const WorksheetValue& value);
 std::u16string NumberText(double number);
 // The number text of a Number value: whole-number results in plain decimal.
 std::u16string NumberText(double number, NumberType type);
+// NumberText(number) in UTF-8, appended to `out` (a host writing results out).
+void AppendNumberTextUtf8(double number, std::string& out);
 
 // Number gives itself; Boolean -1 or 0; Empty 0; Text read as a number in the user's
 // locale (spaces around it, a sign, digits with group separators, a decimal separator

@@ -3,12 +3,22 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lorvane {
 
 std::u16string Utf8ToUtf16(std::string_view text) {
+  std::u16string out;
+  Utf8ToUtf16(text, out);
+  return out;
+}
+
+void Utf8ToUtf16(std::string_view text, std::u16string& out) {
   // No UTF-8 sequence gives more code units than it has bytes, so the text is written
   // into place in one pass and cut to its length at the end.
-  std::u16string out(text.size(), u'\0');
+  out.resize(text.size());
   char16_t* o = out.data();
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
@@ -16,6 +26,31 @@ std::u16string Utf8ToUtf16(std::string_view text) {
   while (i < n) {
     const unsigned char b = s[i];
     if (b < 0x80) {
+#if defined(__SSE2__)
+      // Sixteen ASCII bytes at a time while they last (no byte with its top bit set),
+      // each widened to a code unit by interleaving it with a zero byte.
+      while (i + 16 <= n) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (_mm_movemask_epi8(bytes) != 0) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
+        o += 16;
+        i += 16;
+      }
+      // The last ASCII bytes of a text ASCII all along (each unit then sits at its byte's
+      // index): the last sixteen bytes widened once more, over units already written.
+      if (i < n && i + 16 > n && n >= 16 && o == out.data() + i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16));
+        if (_mm_movemask_epi8(bytes) == 0) {
+          char16_t* last = out.data() + n - 16;
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(last), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(last + 8), _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
+          o = out.data() + n;
+          i = n;
+          continue;
+        }
+      }
+#endif
       // Eight ASCII bytes at a time while they last: most text is mostly ASCII.
       uint64_t word;
       while (i + 8 <= n && (std::memcpy(&word, s + i, 8), (word & 0x8080808080808080ull) == 0)) {
@@ -55,12 +90,16 @@ std::u16string Utf8ToUtf16(std::string_view text) {
     i += static_cast<std::size_t>(extra) + 1;
   }
   out.resize(static_cast<std::size_t>(o - out.data()));
-  return out;
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
   std::string out;
-  out.reserve(text.size());
+  AppendUtf16AsUtf8(text, out);
+  return out;
+}
+
+void AppendUtf16AsUtf8(std::u16string_view text, std::string& out) {
+  out.reserve(out.size() + text.size());
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (text[i] < 0x80) {
@@ -95,7 +134,6 @@ std::string Utf16ToUtf8(std::u16string_view text) {
       out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
   }
-  return out;
 }
 
 }  // namespace lorvane

@@ -1,6 +1,7 @@
 #include "component/values/worksheet_value.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <limits>
 #include <stdexcept>
@@ -229,6 +230,15 @@ std::shared_ptr<const RangeValue> RangeValue::SingleCell(WorksheetValue cell) {
   std::vector<WorksheetValue> cells;
   cells.push_back(std::move(cell));
   return Make(1, 1, std::move(cells));
+}
+
+WorksheetValue* RangeValue::UnsharedSingleCell(const std::shared_ptr<const RangeValue>& range) {
+  if (!range || range.use_count() != 1 || range->rows_ != 1 || range->columns_ != 1) return nullptr;
+  // use_count reads the count without ordering: the fence orders this thread's writes
+  // after the last other owner's release of the range.
+  std::atomic_thread_fence(std::memory_order_acquire);
+  // Every range is made by Make, not const, so writing through the pointer is defined.
+  return &const_cast<RangeValue&>(*range).cells_[0];
 }
 
 WorksheetValue RangeValue::Value() const {

@@ -157,6 +157,12 @@ class WorksheetValue {
       *this = WorksheetValue(TextCopy{}, text);
     }
   }
+  // Makes this value a Text and gives its units to be written over, in the storage of the
+  // text it held, if any: how a host refills one cell row after row without allocating.
+  std::u16string& TextToRefill() {
+    if (rep() != Rep::kOwnedText) *this = Text(std::u16string());
+    return text_;
+  }
   // Give an omitted argument (a Missing value) its default: a Number, a Boolean or the
   // ConstantText of `text`; any other value stays as it is. A check and two stores.
   [[gnu::always_inline]] void DefaultNumber(double number) {
@@ -403,6 +409,10 @@ class RangeValue {
   static std::shared_ptr<const RangeValue> Make(std::size_t rows, std::size_t columns,
                                                 std::vector<WorksheetValue> cells);
   static std::shared_ptr<const RangeValue> SingleCell(WorksheetValue cell);
+  // The cell of a one-cell range that `range` alone holds, to be written over in place by
+  // a host that passes one cell after another (`lorvane apply`: a row at a time); null
+  // when the range is larger or shared, as no value anyone kept may change.
+  static WorksheetValue* UnsharedSingleCell(const std::shared_ptr<const RangeValue>& range);
 
   std::size_t rows() const { return rows_; }
   std::size_t columns() const { return columns_; }
