@@ -121,18 +121,31 @@ Outcome<Comparison> CompareTexts(FunctionContext& self, std::u16string_view text
     while (shared > 0) {
       // The units counted are those of the last search's text, which stays in the best
       // common text until the next search.
-      rest_long = texts.counts.Remove(self.best_common_text(), rest_long, texts.rest_long.data());
-      rest_short = texts.counts.Remove(self.best_common_text(), rest_short, texts.rest_short.data());
-      LV_TRY(FindBestCommonText(self, rest_long, rest_short, budget));
-      const std::u16string& next = self.best_common_text();
-      if (next.empty()) break;  // not while the copies share a unit; for safety
-      const auto n = static_cast<double>(next.size());
+      const std::u16string& last = self.best_common_text();
+      std::size_t found = 1;
+      if (shared == 1) {
+        // The copies left by the removal would share one unit, which their search would
+        // find alone: the pass counts it without the removal and the search. The text
+        // that search would leave matters only when it empties the shorter copy, which
+        // is then that unit alone.
+        if (counted + 1 == shorter.size()) {
+          const std::u16string_view unit = texts.counts.Remove(last, rest_short, texts.rest_short.data());
+          self.best_common_text().assign(unit);
+        }
+      } else {
+        rest_long = texts.counts.Remove(last, rest_long, texts.rest_long.data());
+        rest_short = texts.counts.Remove(last, rest_short, texts.rest_short.data());
+        LV_TRY(FindBestCommonText(self, rest_long, rest_short, budget));
+        found = self.best_common_text().size();
+        if (found == 0) break;  // not while the copies share a unit; for safety
+      }
+      const auto n = static_cast<double>(found);
       add_long += n / len_long * weight;
       add_short += n / len_short * weight;
       add_mean += n / len_mean * weight;
       weight *= options.strength;
-      shared -= static_cast<int32_t>(next.size());
-      counted += next.size();
+      shared -= static_cast<int32_t>(found);
+      counted += found;
     }
     // The search that the last removal would have led to, when it left both copies.
     if (counted < shorter.size()) self.best_common_text().clear();
