@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "component/values/text_primitives.h"
 #include "platform/thread_state.h"
@@ -10,113 +11,82 @@ namespace lorvane::fuzzy {
 
 namespace {
 
-// Whether a unit beyond ASCII stays in the text: not when `others` (the sorted counted
-// units beyond ASCII) still holds it, which it then no longer does. Out of line, so that
-// the loop over ASCII units keeps its values in registers.
-[[gnu::noinline]] bool KeepOther(char16_t unit, std::u16string& others) {
-  const auto found = std::lower_bound(others.begin(), others.end(), unit);
-  if (found == others.end() || *found != unit) return true;
-  others.erase(found);
-  return false;
-}
-
-// The removals of the out-of-order passes: the units of the text that the last search
-// found, taken out of the two working copies. Removing each unit of the counted text in
-// turn by its first occurrence removes the first k occurrences of every unit that it
-// holds k times, so one pass over a copy does it. Kept per thread, so that a column of
-// comparisons allocates nothing for it; a comparison does not call another one.
-class PassRemovals {
+// The units that the out-of-order passes count and remove, by unit: one count for each
+// of the 65,536 code units, all zero between uses, so that counting and removing cost the
+// length of the texts alone. Kept per thread, so that a column of comparisons allocates
+// nothing; a comparison does not call another one.
+class PassCounts {
  public:
-  // Removes the units of `counted` from both copies. False when what is left of them
-  // has no unit in common, so that the search would find nothing. Out of line: inlined
-  // into the comparison, its loops lost their registers to the comparison's values.
-  [[gnu::noinline]] bool Remove(std::u16string_view counted, std::u16string& longer, std::u16string& shorter) {
-    others_[0].clear();
-    for (const char16_t unit : counted) {
-      if (unit < 128) {
-        ++ascii_[0][unit];
-        ++ascii_[1][unit];
-      } else {
-        others_[0].push_back(unit);
-      }
+  // How many units the two texts share: for each unit, the smaller of its two counts.
+  // Out of line, like Remove: inlined into the comparison, the loops lost their registers
+  // to the comparison's values.
+  [[gnu::noinline]] int32_t Shared(std::u16string_view a, std::u16string_view b) {
+    uint32_t* const count = count_.get();
+    for (const char16_t unit : b) ++count[unit];
+    int32_t shared = 0;
+    for (const char16_t unit : a) shared += static_cast<int32_t>(Drop(count, unit));
+    for (const char16_t unit : b) count[unit] = 0;
+    return shared;
+  }
+
+  // `from` without the units of `counted` into `to` (room for `from`; it may be `from`
+  // itself); returns what is left. Removing each unit of `counted` in turn by its first
+  // occurrence removes the first k occurrences of every unit that it holds k times, so
+  // one pass over the text does it.
+  [[gnu::noinline]] std::u16string_view Remove(std::u16string_view counted, std::u16string_view from, char16_t* to) {
+    uint32_t* const count = count_.get();
+    for (const char16_t unit : counted) ++count[unit];
+    std::size_t kept = 0;
+    // Without branches: which units go follows no pattern.
+    for (const char16_t unit : from) {
+      to[kept] = unit;
+      kept += 1 - Drop(count, unit);
     }
-    std::sort(others_[0].begin(), others_[0].end());
-    others_[1] = others_[0];
-    RemoveFrom<0>(longer);
-    RemoveFrom<1>(shorter);
-    for (const char16_t unit : counted)
-      if (unit < 128) ascii_[0][unit] = ascii_[1][unit] = 0;  // all zero again, at the cost of the counted units
-    // Whether the copies meet, at the cost of what is left of them (little, after the
-    // first passes).
-    for (const char16_t unit : shorter) in_shorter_[unit] = true;
-    bool meet = false;
-    for (const char16_t unit : longer) {
-      if (in_shorter_[unit]) {
-        meet = true;
-        break;
-      }
-    }
-    for (const char16_t unit : shorter) in_shorter_[unit] = false;
-    return meet;
+    // All zero again when `counted` is common to the text (as a pass's text is), but a
+    // count left over would spoil every later comparison on the thread.
+    for (const char16_t unit : counted) count[unit] = 0;
+    return {to, kept};
   }
 
  private:
-  // Copy 0 is the longer, 1 the shorter.
-  template <int kCopy>
-  void RemoveFrom(std::u16string& text) {
-    char16_t* const units = text.data();
-    const std::size_t size = text.size();
-    std::size_t k = 0, kept = 0;
-    // Up to the first unit beyond ASCII, without branches (which units go follows no
-    // pattern) and without a call, so that the loop keeps its values in registers.
-    for (; k < size && units[k] < 128; ++k) {
-      const char16_t unit = units[k];
-      units[kept] = unit;
-      kept += 1 - DropAscii<kCopy>(unit);
-    }
-    for (; k < size; ++k) {
-      const char16_t unit = units[k];
-      if (unit < 128 ? DropAscii<kCopy>(unit) == 0 : KeepOther(unit, others_[kCopy])) units[kept++] = unit;
-    }
-    text.resize(kept);
-  }
-
-  // 1 when an occurrence of the unit is still to be removed from the copy (and counts
-  // it as removed), else 0.
-  template <int kCopy>
-  [[gnu::always_inline]] uint32_t DropAscii(char16_t unit) {
-    const uint32_t count = ascii_[kCopy][unit];
-    const uint32_t drop = count > 0 ? 1 : 0;
-    ascii_[kCopy][unit] = count - drop;
+  // 1 when an occurrence of the unit is still to be taken (and takes it), else 0.
+  [[gnu::always_inline]] static uint32_t Drop(uint32_t* count, char16_t unit) {
+    const uint32_t left = count[unit];
+    const uint32_t drop = left > 0 ? 1 : 0;
+    count[unit] = left - drop;
     return drop;
   }
 
-  // By copy and ASCII unit: occurrences still to remove; all zero between passes.
-  uint32_t ascii_[2][128] = {};
-  std::u16string others_[2];  // the counted units beyond ASCII, sorted, still to remove from each copy
-  std::unique_ptr<bool[]> in_shorter_ = std::make_unique<bool[]>(65536);  // by unit; all false between passes
+  std::unique_ptr<uint32_t[]> count_ = std::make_unique<uint32_t[]>(65536);
 };
 
 // The working copies of the passes, kept per thread so that a column of comparisons
 // allocates nothing for them.
 struct PassTexts {
-  std::u16string rest_long, rest_short;
-  PassRemovals removals;
+  std::vector<char16_t> rest_long, rest_short;  // room for the copies, grown as needed
+  PassCounts counts;
 };
 
-}  // namespace
-
+// FindCommonText at the top level of a comparison: clears the instance's best common
+// text, searches, and leaves the result there; the steps taken come off the budget.
 Status FindBestCommonText(FunctionContext& self, std::u16string_view first, std::u16string_view second,
-                          SearchLimits& limits) {
+                          SearchLimits& budget) {
   SearchStatistics statistics;
-  LV_TRY(FindCommonTextInto(self.best_common_text(), first, second, limits, &statistics));
-  // Every pass of one comparison draws on the same budget.
-  limits.step_budget -= std::min(limits.step_budget, statistics.steps);
+  LV_TRY(FindCommonTextInto(self.best_common_text(), first, second, budget, &statistics));
+  budget.step_budget -= std::min(budget.step_budget, statistics.steps);
   return Ok();
 }
 
+}  // namespace
+
 Outcome<Comparison> CompareTexts(FunctionContext& self, std::u16string_view text_1, std::u16string_view text_2,
                                  const CompareOptions& options) {
+  SearchLimits budget = options.limits;
+  return CompareTexts(self, text_1, text_2, options, budget);
+}
+
+Outcome<Comparison> CompareTexts(FunctionContext& self, std::u16string_view text_1, std::u16string_view text_2,
+                                 const CompareOptions& options, SearchLimits& budget) {
   const bool first_is_longer = text_1.size() >= text_2.size();
   std::u16string_view longer = first_is_longer ? text_1 : text_2;
   std::u16string_view shorter = first_is_longer ? text_2 : text_1;
@@ -127,9 +97,8 @@ Outcome<Comparison> CompareTexts(FunctionContext& self, std::u16string_view text
     longer = upper_longer;
     shorter = upper_shorter;
   }
-  SearchLimits limits = options.limits;
   Comparison result;
-  LV_TRY(FindBestCommonText(self, longer, shorter, limits));
+  LV_TRY(FindBestCommonText(self, longer, shorter, budget));
   if (options.keep_common) result.common = self.best_common_text();
   result.common_length = static_cast<int32_t>(self.best_common_text().size());
   const auto len_long = static_cast<double>(longer.size());
@@ -139,30 +108,47 @@ Outcome<Comparison> CompareTexts(FunctionContext& self, std::u16string_view text
   double add_long = 0, add_short = 0, add_mean = 0;
   if (options.out_of_order) {
     PassTexts& texts = ThreadState<PassTexts>();
-    std::u16string &rest_long = texts.rest_long, &rest_short = texts.rest_short;
-    rest_long.assign(longer);
-    rest_short.assign(shorter);
+    // Each pass removes from both copies a text common to them, which lowers the units
+    // they share by its length: so what they share is known without looking at them, and
+    // when it reaches 0 the passes end, the next removal either emptying a copy or
+    // leaving copies with no unit in common (whose search would find nothing).
+    int32_t shared = texts.counts.Shared(longer, shorter) - result.common_length;
+    std::size_t counted = static_cast<std::size_t>(result.common_length);  // by all searches so far
+    std::u16string_view rest_long = longer, rest_short = shorter;  // the copies, before the first pass
+    if (shared > 0 && texts.rest_long.size() < longer.size()) texts.rest_long.resize(longer.size());
+    if (shared > 0 && texts.rest_short.size() < shorter.size()) texts.rest_short.resize(shorter.size());
     double weight = options.strength;
-    for (;;) {
+    while (shared > 0) {
       // The units counted are those of the last search's text, which stays in the best
-      // common text until the next search. Removing them ends the passes as soon as
-      // either copy runs empty; removals only shrink the copies, so testing once after
-      // them is the same.
-      const bool meet = texts.removals.Remove(self.best_common_text(), rest_long, rest_short);
-      if (rest_long.empty() || rest_short.empty()) break;
-      if (!meet) {
-        self.best_common_text().clear();  // what the search would find: nothing
-        break;
+      // common text until the next search.
+      const std::u16string& last = self.best_common_text();
+      std::size_t found = 1;
+      if (shared == 1) {
+        // The copies left by the removal would share one unit, which their search would
+        // find alone: the pass counts it without the removal and the search. The text
+        // that search would leave matters only when it empties the shorter copy, which
+        // is then that unit alone.
+        if (counted + 1 == shorter.size()) {
+          const std::u16string_view unit = texts.counts.Remove(last, rest_short, texts.rest_short.data());
+          self.best_common_text().assign(unit);
+        }
+      } else {
+        rest_long = texts.counts.Remove(last, rest_long, texts.rest_long.data());
+        rest_short = texts.counts.Remove(last, rest_short, texts.rest_short.data());
+        LV_TRY(FindBestCommonText(self, rest_long, rest_short, budget));
+        found = self.best_common_text().size();
+        if (found == 0) break;  // not while the copies share a unit; for safety
       }
-      LV_TRY(FindBestCommonText(self, rest_long, rest_short, limits));
-      const std::u16string& next = self.best_common_text();
-      if (next.empty()) break;
-      const auto n = static_cast<double>(next.size());
+      const auto n = static_cast<double>(found);
       add_long += n / len_long * weight;
       add_short += n / len_short * weight;
       add_mean += n / len_mean * weight;
       weight *= options.strength;
+      shared -= static_cast<int32_t>(found);
+      counted += found;
     }
+    // The search that the last removal would have led to, when it left both copies.
+    if (counted < shorter.size()) self.best_common_text().clear();
   }
   result.score_long = result.common_length / len_long + add_long;
   result.score_short = result.common_length / len_short + add_short;

@@ -7,8 +7,10 @@
 // with FindCommonText. The out-of-order passes then remove the characters already
 // counted (each by its first occurrence) from working copies and search again, each
 // pass weighted by a further power of the strength, until a copy runs empty or nothing
-// common is left. Scores divide by the longer length, the shorter length and their mean;
-// empty texts give 0 / 0 (not a number), as floating-point division does.
+// common is left (which the units that the texts share, less those counted so far, tell
+// in advance). Scores divide by the longer length, the shorter length and their mean;
+// empty texts give 0 / 0 (not a number), as floating-point division does. The steps of
+// all searches of a comparison come off one budget.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +30,7 @@ struct CompareOptions {
   // False leaves Comparison::common empty (its length and the scores are still given),
   // sparing a copy when only a score is wanted.
   bool keep_common = true;
-  // For the whole comparison, all passes together.
+  // For the whole comparison, all passes together (unless the caller gives a budget).
   SearchLimits limits = {};
 };
 
@@ -40,12 +42,13 @@ struct Comparison {
   double score_mean = 0;
 };
 
-// FindCommonText at the top level of a comparison: clears the instance's best common
-// text, searches, and leaves the result there; the steps taken come off the budget.
-Status FindBestCommonText(FunctionContext& self, std::u16string_view first, std::u16string_view second,
-                                           SearchLimits& limits);
-
 Outcome<Comparison> CompareTexts(FunctionContext& self, std::u16string_view text_1, std::u16string_view text_2,
                                  const CompareOptions& options);
+
+// The same with the steps of every search taken from `budget` instead of
+// options.limits, so that many comparisons can share one budget (the fuzzy lookups share
+// one between all the comparisons of a call). Fails with kBudgetExceeded once it is spent.
+Outcome<Comparison> CompareTexts(FunctionContext& self, std::u16string_view text_1, std::u16string_view text_2,
+                                 const CompareOptions& options, SearchLimits& budget);
 
 }  // namespace lorvane::fuzzy

@@ -82,7 +82,7 @@ Status FuzzyKeyIndex::Find(KeySearch& search, FunctionContext& self, std::u16str
   Ranking ranking(search.top, query);
   if (query.top == 0 || items_.empty()) return Ok();
   auto score = [&](const Item& item) -> Status {
-    LV_ASSIGN(const double s, search.scorer.Score(self, key, Text(item), budget));
+    LV_ASSIGN(const double s, LookupScore(self, key, Text(item), budget));
     ranking.Offer(item.id, s);
     return Ok();
   };

@@ -51,7 +51,6 @@ struct KeyQuery {
 // The scratch of one thread's searches.
 struct KeySearch {
   KeyProfile profile;
-  LookupScorer scorer;
   struct Candidate {
     double bound;
     std::size_t item;  // index into the index's items

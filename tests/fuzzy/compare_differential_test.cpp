@@ -16,7 +16,9 @@
 namespace lorvane::fuzzy {
 namespace {
 
-Comparison LiteralCompare(std::u16string text_1, std::u16string text_2, bool case_sensitive, double strength) {
+// `last`: the text of the last search run, which the instance keeps.
+Comparison LiteralCompare(std::u16string text_1, std::u16string text_2, bool case_sensitive, double strength,
+                          std::u16string& last) {
   std::u16string longer = text_1.size() >= text_2.size() ? text_1 : text_2;
   std::u16string shorter = text_1.size() >= text_2.size() ? text_2 : text_1;
   if (!case_sensitive) {
@@ -26,6 +28,7 @@ Comparison LiteralCompare(std::u16string text_1, std::u16string text_2, bool cas
   Comparison c;
   c.common = literal::FindCommonText(longer, shorter);
   c.common_length = static_cast<int32_t>(c.common.size());
+  last = c.common;
   const double len_long = static_cast<double>(longer.size()), len_short = static_cast<double>(shorter.size());
   const double len_mean = static_cast<double>(longer.size() + shorter.size()) / 2;
   double add_long = 0, add_short = 0, add_mean = 0, weight = strength;
@@ -41,6 +44,7 @@ Comparison LiteralCompare(std::u16string text_1, std::u16string text_2, bool cas
     }
     if (!going) break;
     const std::u16string next = literal::FindCommonText(rest_long, rest_short);
+    last = next;
     if (next.empty()) break;
     const auto n = static_cast<double>(next.size());
     add_long += n / len_long * weight;
@@ -59,9 +63,12 @@ void ExpectSameComparison(clsLorvane& self, const std::u16string& a, const std::
   for (const bool case_sensitive : {true, false}) {
     CompareOptions options;
     options.case_sensitive = case_sensitive;
-    const Comparison expected = LiteralCompare(a, b, case_sensitive, options.strength);
+    std::u16string last;
+    const Comparison expected = LiteralCompare(a, b, case_sensitive, options.strength, last);
     const Outcome<Comparison> got = CompareTexts(self, a, b, options);
     ASSERT_TRUE(got.ok());
+    // The passes may end without their last search, but not with another text left.
+    ASSERT_EQ(self.best_common_text(), last) << Utf16ToUtf8(a) << " / " << Utf16ToUtf8(b);
     const auto same = [](double x, double y) { return x == y || (x != x && y != y); };  // NaN alike
     ASSERT_EQ(got->common, expected.common) << Utf16ToUtf8(a) << " / " << Utf16ToUtf8(b);
     ASSERT_TRUE(same(got->score_long, expected.score_long) && same(got->score_short, expected.score_short) &&

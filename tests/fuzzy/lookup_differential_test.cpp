@@ -162,14 +162,13 @@ TEST_F(LookupDifferential, BlocksRankWithinThemselves) {
 // The score and its bound on their own, for a failure that names the pair.
 TEST_F(LookupDifferential, ScoreIsTheComparisonsAndTheBoundIsAboveIt) {
   std::mt19937 random(99);
-  LookupScorer scorer;
   KeyProfile profile;
   for (int i = 0; i < 3000; ++i) {
     const std::u16string key = UpperText(RandomText(random, u"ABCDE", 0, 90));
     const std::u16string item = UpperText(RandomText(random, u"ABCDE", 1, 90));
     SCOPED_TRACE(Utf16ToUtf8(key) + " / " + Utf16ToUtf8(item));
     SearchLimits budget;
-    const double score = scorer.Score(*lorvane_, key, item, budget).value();
+    const double score = LookupScore(*lorvane_, key, item, budget).value();
     ASSERT_EQ(score, BruteScore(*lorvane_, key, item));
     profile.Set(key);
     ASSERT_LE(score, profile.Bound(item));
