@@ -12,7 +12,11 @@
 //   kinds (-1 or infinity after a failure);
 // - the search gives the same text with its reach table built at once, after the usual
 //   number of steps, and never, with calls remembered from the first step, and with the
-//   bound's bits counted the plain way.
+//   bound's bits counted the plain way;
+// - the out-of-order passes, which end by the count of units left to share and count a
+//   last shared unit without searching, give the scores and leave the instance the text
+//   of the passes written out plainly (each removal by first occurrence, each search run)
+//   over the same search.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -20,6 +24,7 @@
 #include "component/values/text_primitives.h"
 #include "fuzz_support.h"
 #include "fuzzy/common_text_search.h"
+#include "fuzzy/fuzzy_compare.h"
 
 namespace lorvane::fuzz {
 namespace {
@@ -87,6 +92,50 @@ void CheckSearchSettings(const std::u16string& a, const std::u16string& b) {
   }
 }
 
+// The passes step by step: remove the counted units one at a time by first occurrence,
+// stop when a copy runs empty, search what is left, stop when it finds nothing.
+void CheckPasses(const std::u16string& a, const std::u16string& b, double strength) {
+  const std::string where = Utf16ToUtf8(a) + " / " + Utf16ToUtf8(b);
+  std::u16string rest_long = a.size() >= b.size() ? a : b, rest_short = a.size() >= b.size() ? b : a;
+  const double len_long = static_cast<double>(rest_long.size()), len_short = static_cast<double>(rest_short.size());
+  const double len_mean = static_cast<double>(rest_long.size() + rest_short.size()) / 2;
+  const Outcome<std::u16string> common = fuzzy::FindCommonText(rest_long, rest_short);
+  Require(common.ok(), "the search failed", where);
+  std::u16string last = *common;
+  double add_long = 0, add_short = 0, add_mean = 0, weight = strength;
+  for (bool going = true; going;) {
+    for (const char16_t unit : last) {
+      rest_long.erase(rest_long.find(unit), 1);
+      going = !rest_long.empty();
+      if (!going) break;
+      rest_short.erase(rest_short.find(unit), 1);
+      going = !rest_short.empty();
+      if (!going) break;
+    }
+    if (!going) break;
+    const Outcome<std::u16string> next = fuzzy::FindCommonText(rest_long, rest_short);
+    Require(next.ok(), "a pass's search failed", where);
+    last = *next;
+    if (last.empty()) break;
+    const auto n = static_cast<double>(last.size());
+    add_long += n / len_long * weight;
+    add_short += n / len_short * weight;
+    add_mean += n / len_mean * weight;
+    weight *= strength;
+  }
+  fuzzy::CompareOptions options;
+  options.strength = strength;
+  const Outcome<fuzzy::Comparison> got = fuzzy::CompareTexts(Lorvane(), a, b, options);
+  Require(got.ok(), "the comparison failed", where);
+  const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+  const double length = static_cast<double>(common->size());
+  Require(got->common == *common && same(got->score_long, length / len_long + add_long) &&
+              same(got->score_short, length / len_short + add_short) &&
+              same(got->score_mean, length / len_mean + add_mean),
+          "the passes differ from the passes written out", where);
+  Require(Lorvane().best_common_text() == last, "the passes left the instance another text", where);
+}
+
 }  // namespace
 }  // namespace lorvane::fuzz
 
@@ -97,7 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 0: {
       const std::u16string a = fuzz::FuzzText(in, 40), b = fuzz::FuzzText(in, 40);
       const bool out_of_order = in.ConsumeBool();
-      fuzz::CheckPair(a, b, out_of_order, in.ConsumeProbability<double>());
+      const double strength = in.ConsumeProbability<double>();
+      fuzz::CheckPair(a, b, out_of_order, strength);
+      fuzz::CheckPasses(a, b, strength);
       break;
     }
     case 3: {

@@ -147,7 +147,8 @@ Outcome<Comparison> CompareTexts(FunctionContext& self, std::u16string_view text
       shared -= static_cast<int32_t>(found);
       counted += found;
     }
-    // The search that the last removal would have led to, when it left both copies.
+    // The last removal, unless it emptied the shorter copy (which ends the passes as it
+    // stands), leaves copies with nothing in common, whose search would leave no text.
     if (counted < shorter.size()) self.best_common_text().clear();
   }
   result.score_long = result.common_length / len_long + add_long;
