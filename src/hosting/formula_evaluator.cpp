@@ -58,13 +58,18 @@ Outcome<WorksheetValue> RepeatedEvaluation::Evaluate(const FormulaNode& node, st
     }
     call.values = std::move(written);
   }
-  Outcome<WorksheetValue> result = CallFunction(lorvane, *node.method, call.values,
-                                                call.direct ? ArgumentForm::kOnePerParameter : ArgumentForm::kWorksheet);
-  // The caller's ranges are let go at once, so that a host refilling its one-cell ranges
-  // in place (CellSlot) finds them unshared on the next row.
-  for (WorksheetValue& value : call.values)
-    if (value.is_range()) value = WorksheetValue::Empty();
-  return result;
+  // The caller's ranges are let go as soon as the call is over, so that a host refilling
+  // its one-cell ranges in place (CellSlot) finds them unshared on the next row. Done by a
+  // destructor, so that the result is still built in the caller's place, not moved.
+  struct ReleaseRanges {
+    std::vector<WorksheetValue>& values;
+    ~ReleaseRanges() {
+      for (WorksheetValue& value : values)
+        if (value.is_range()) value = WorksheetValue::Empty();
+    }
+  } release{call.values};
+  return CallFunction(lorvane, *node.method, call.values,
+                      call.direct ? ArgumentForm::kOnePerParameter : ArgumentForm::kWorksheet);
 }
 
 }  // namespace lorvane
