@@ -9,11 +9,6 @@ namespace lorvane::cli {
 
 namespace {
 
-void CollectReferences(const FormulaNode& node, std::vector<const FormulaNode*>& found) {
-  if (node.kind == FormulaNode::Kind::kReference) found.push_back(&node);
-  for (const FormulaNode& argument : node.arguments) CollectReferences(argument, found);
-}
-
 std::string Located(const ReadFormula& formula, std::size_t position, const std::string& message) {
   return "--formula " + formula.name + ": " + message + " (at character " + std::to_string(position + 1) + ")\n" +
          PointAt(formula.text, position);
@@ -48,12 +43,10 @@ std::variant<ApplyPlan, std::string> MakeApplyPlan(const ApplyOptions& options, 
     for (const PlannedFormula& earlier : plan.formulas)
       if (earlier.formula.name == formula.name) return "--formula " + formula.name + ": the name is given twice";
     PlannedFormula planned;
-    std::vector<const FormulaNode*> references;
-    CollectReferences(*formula.tree, references);
-    for (const FormulaNode* reference : references) {
-      auto column = FindColumn(reference->reference, reference->bracketed, columns);
-      if (const auto* message = std::get_if<std::string>(&column)) return Located(formula, reference->position, *message);
-      const std::size_t c = std::get<std::size_t>(column);
+    auto resolved = ResolveReferences(*formula.tree, columns);
+    if (const auto* problem = std::get_if<ReferenceProblem>(&resolved))
+      return Located(formula, problem->position, problem->message);
+    for (const auto& [reference, c] : std::get<std::vector<ResolvedReference>>(resolved)) {
       planned.references.emplace_back(reference, c);
       if (std::find(plan.referenced_columns.begin(), plan.referenced_columns.end(), c) == plan.referenced_columns.end())
         plan.referenced_columns.push_back(c);

@@ -9,15 +9,6 @@
 
 namespace lorvane::python {
 
-namespace {
-
-void CollectReferences(const FormulaNode& node, std::vector<const FormulaNode*>& found) {
-  if (node.kind == FormulaNode::Kind::kReference) found.push_back(&node);
-  for (const FormulaNode& argument : node.arguments) CollectReferences(argument, found);
-}
-
-}  // namespace
-
 std::variant<RowFormulas, FormulaProblem> RowFormulas::Read(const std::vector<std::u16string>& texts,
                                                              const std::vector<std::string>& column_names) {
   const ColumnNames columns{column_names.size(), column_names};
@@ -30,12 +21,10 @@ std::variant<RowFormulas, FormulaProblem> RowFormulas::Read(const std::vector<st
     if (const auto* error = std::get_if<FormulaSyntaxError>(&parsed))
       return problem(f, error->position, error->message);
     Formula formula{std::make_unique<FormulaNode>(std::move(std::get<FormulaNode>(parsed))), {}};
-    std::vector<const FormulaNode*> references;
-    CollectReferences(*formula.tree, references);
-    for (const FormulaNode* reference : references) {
-      auto column = FindColumn(reference->reference, reference->bracketed, columns);
-      if (const auto* message = std::get_if<std::string>(&column)) return problem(f, reference->position, *message);
-      const std::size_t c = std::get<std::size_t>(column);
+    auto resolved = ResolveReferences(*formula.tree, columns);
+    if (const auto* unknown = std::get_if<ReferenceProblem>(&resolved))
+      return problem(f, unknown->position, unknown->message);
+    for (const auto& [reference, c] : std::get<std::vector<ResolvedReference>>(resolved)) {
       auto place = std::find(read.referenced_.begin(), read.referenced_.end(), c);
       if (place == read.referenced_.end()) place = read.referenced_.insert(read.referenced_.end(), c);
       formula.references.emplace_back(reference, static_cast<std::size_t>(place - read.referenced_.begin()));

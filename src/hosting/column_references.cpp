@@ -104,4 +104,26 @@ std::variant<std::vector<std::size_t>, std::string> FindColumns(std::string_view
   return found;
 }
 
+namespace {
+
+void CollectReferences(const FormulaNode& node, std::vector<ResolvedReference>& found) {
+  if (node.kind == FormulaNode::Kind::kReference) found.push_back({&node, 0});
+  for (const FormulaNode& argument : node.arguments) CollectReferences(argument, found);
+}
+
+}  // namespace
+
+std::variant<std::vector<ResolvedReference>, ReferenceProblem> ResolveReferences(const FormulaNode& tree,
+                                                                                 const ColumnNames& columns) {
+  std::vector<ResolvedReference> references;
+  CollectReferences(tree, references);
+  for (ResolvedReference& reference : references) {
+    auto column = FindColumn(reference.node->reference, reference.node->bracketed, columns);
+    if (const auto* message = std::get_if<std::string>(&column))
+      return ReferenceProblem{reference.node->position, *message};
+    reference.column = std::get<std::size_t>(column);
+  }
+  return references;
+}
+
 }  // namespace lorvane

@@ -14,6 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include "hosting/formula_tree.h"
+
 namespace lorvane {
 
 // The 0-based column of a letter name ("A" 0, "AA" 26), in either letter case; nullopt
@@ -33,6 +35,19 @@ struct ColumnNames {
 
 // The column of a reference, or a message that says why there is none.
 std::variant<std::size_t, std::string> FindColumn(std::u16string_view name, bool bracketed, const ColumnNames& columns);
+
+// A formula's cell references tied to the columns they name, in the order they are
+// written; or the first that names no column, with its place in the formula.
+struct ResolvedReference {
+  const FormulaNode* node;
+  std::size_t column;
+};
+struct ReferenceProblem {
+  std::size_t position;
+  std::string message;
+};
+std::variant<std::vector<ResolvedReference>, ReferenceProblem> ResolveReferences(const FormulaNode& tree,
+                                                                                 const ColumnNames& columns);
 
 // A comma-separated list of column names ("name,C,[last name]") for --keep and --drop.
 std::variant<std::vector<std::size_t>, std::string> FindColumns(std::string_view list, const ColumnNames& columns);
