@@ -13,6 +13,9 @@ digits='digits=lvREPLACE([phone], "[0-9]{1,}", "#", , -1)'
 spaces='spaces=lvCOUNTINCELL(C, " ")'
 echo "\$ lorvane apply samples/people.csv --formula '$surname' --formula '$digits' --formula '$spaces'"
 "$lorvane" apply samples/people.csv --formula "$surname" --formula "$digits" --formula "$spaces"
+match='--on customer=company --block country --right-columns id'
+echo "\$ lorvane match samples/orders.csv samples/companies.csv $match"
+"$lorvane" match samples/orders.csv samples/companies.csv $match
 show() {
   printf "$ lorvane eval '%s'\n" "$1"
   "$lorvane" eval "$1" || true
@@ -21,5 +24,6 @@ show '=lvTEST()'
 show '=lvVERSION()'
 show '=lvREVERSE("one two three")'
 show '=lvGETWORD("one two three", 2)'
+show '=lvFUZZYLOOKUP("Smith", {"Jones";"Smyth";"SMITH"})'
 echo '$ lorvane call <<< '"'"'{"fn":"lvSEARCH","args":["one two three"," "]}'"'"
 "$lorvane" call <<<'{"fn":"lvSEARCH","args":["one two three"," "]}'
