@@ -208,6 +208,27 @@ class LiteralBlocks {
 }
 #endif
 
+// The number of places where `unit` stands in `text`: the count of the matches of a
+// literal of that one unit, which never overlap. Eight units at a time, each hit lane
+// masked to 1 and summed by _mm_sad_epu8 into two 64-bit counts, which cannot overflow.
+inline std::size_t CountUnit(std::u16string_view text, char16_t unit) {
+  const char16_t* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t at = 0, count = 0;
+#if defined(__SSE2__)
+  const __m128i wanted = EveryLane(unit), one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
+  __m128i sums = zero;
+  for (; at + 8 <= size; at += 8) {
+    const __m128i hits = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)), wanted);
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(hits, one), zero));
+  }
+  count = static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+          static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+#endif
+  for (; at < size; ++at) count += data[at] == unit;
+  return count;
+}
+
 // The first offset at or after `start` where `literal` (not empty) stands in `text`, or
 // npos.
 [[gnu::always_inline]] inline std::size_t FindLiteral(std::u16string_view text, std::size_t start,

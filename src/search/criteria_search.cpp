@@ -195,6 +195,18 @@ Outcome<bool> FindFirstOccurrence(const PreparedCriteria& criteria, RegexMatch& 
   return ResultOf(return_type, matches, criteria, args);
 }
 
+// The count (return type 9), which reads neither offset nor any occurrence: the
+// occurrences counted as they are found, without the buffer.
+Outcome<WorksheetValue> CountEveryOccurrence(const PreparedCriteria& criteria) {
+  platform::CompiledRegex& regex = *criteria.regex->regex;
+  const std::u16string_view w = criteria.working_text();
+  LV_TRY(regex.PrepareToScan(w));
+  platform::CompiledRegex::Budget budget;
+  LV_ASSIGN(const std::size_t count, regex.CountMatches(w, budget));
+  if (count == 0) return NoOccurrence();
+  return WorksheetValue::Number(static_cast<double>(count));
+}
+
 Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const CriteriaArguments& args) {
   const double return_number = *criteria.return_number;
   // A return type outside 1 to 21 gives not_found_return whatever the text holds, so
@@ -203,6 +215,7 @@ Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const CriteriaA
         return_number == static_cast<double>(static_cast<int>(return_number))))
     return NoOccurrence();
   const int return_type = static_cast<int>(return_number);
+  if (return_type == 9) return CountEveryOccurrence(criteria);
   if (!NeedsEveryOccurrence(return_type)) {
     RegexMatch first;
     LV_ASSIGN(const bool found, FindFirstOccurrence(criteria, first));
@@ -216,17 +229,18 @@ Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const CriteriaA
 
 namespace {
 
-// Whether the arguments need none of the engine's conversions: the texts are texts (or
-// omitted where they may be), the switches Booleans and return_type a number or a
-// Boolean (lvREPLACE's replace_all), each perhaps omitted. Nothing can then fail before
-// the search, so PrepareCommonCriteria can stand in for the general steps. The offsets
-// are converted only by the results that read them, and not_found_return never is, so
-// they may be anything.
+// Whether the arguments need none of the engine's conversions but perhaps that of
+// string_to_search (a host's cell): the other texts are texts (or omitted where they may
+// be), the switches Booleans and return_type a number or a Boolean (lvREPLACE's
+// replace_all), each perhaps omitted. Nothing else can then fail before the search, and
+// the general steps convert string_to_search after every default, so
+// PrepareCommonCriteria can stand in for them. The offsets are converted only by the
+// results that read them, and not_found_return never is, so they may be anything.
 [[gnu::always_inline]] inline bool IsCommonCall(const CriteriaArguments& args) {
   const auto missing_or = [](const WorksheetValue* value, ValueKind kind) {
     return value->kind() == kind || value->is_missing();
   };
-  return args[kStringToSearch]->is_text() && args[kFindText]->is_text() &&
+  return args[kFindText]->is_text() &&
          missing_or(args[kReplaceText], ValueKind::kText) && missing_or(args[kCaseSensitive], ValueKind::kBoolean) &&
          (missing_or(args[kReturnType], ValueKind::kNumber) || args[kReturnType]->is_boolean()) &&
          missing_or(args[kFindBeforeText], ValueKind::kText) &&
@@ -282,9 +296,9 @@ namespace {
   criteria.regex = &criteria.thread->criteria.ForFindText(args[kFindText]->text());
 }
 
-// The general steps for a call that needs no conversion: the same defaults written back,
-// none of the conversions.
-[[gnu::always_inline]] inline void PrepareCommonCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
+// The general steps for a call that needs no conversion but perhaps string_to_search's:
+// the same defaults written back, then that conversion, the last step that can fail.
+[[gnu::always_inline]] inline Status PrepareCommonCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
   WriteDefaults(args);
   const WorksheetValue& return_type = *args[kReturnType];
   const double return_number =
@@ -299,8 +313,10 @@ namespace {
     }
   }
   criteria.replace_mode = !args[kReplaceText]->is_missing();
+  LV_TRY(ConvertToText(*args[kStringToSearch]));
   criteria.from_right = args[kSearchFromRight]->boolean();
   FinishCriteria(args, args[kCaseSensitive]->boolean(), criteria);
+  return Ok();
 }
 
 // The general steps, for every other call.
@@ -311,7 +327,7 @@ Status PrepareAnyCriteria(const CriteriaArguments& args, PreparedCriteria& crite
   if (args[kStringToSearch]->is_text() && args[kFindText]->is_text() && AllOthersOmitted(args)) [[likely]] {
     PrepareOmittedCriteria(args, criteria);
   } else if (IsCommonCall(args)) [[likely]] {
-    PrepareCommonCriteria(args, criteria);
+    return PrepareCommonCriteria(args, criteria);
   } else {
     return PrepareAnyCriteria(args, criteria);
   }
