@@ -93,11 +93,42 @@ TEST_F(CommonCall, ReplaceGivesWhatTheGeneralWayGives) {
   }
 }
 
+// The cells that a host passes as string_to_search, which the shorter way converts too:
+// a text, a number and an error in a one-cell range, and the values that fail to convert.
+std::vector<WorksheetValue> CellsToSearch() {
+  std::vector<WorksheetValue> cells = {OneCell(N(1.5)), OneCell(WorksheetValue::Error(2015)), N(-2), TwoCells(),
+                                       AnArray()};
+  for (std::u16string_view text : kTexts) cells.push_back(OneCell(T(text)));
+  return cells;
+}
+
 TEST_F(CommonCall, CountInCellGivesWhatTheGeneralWayGives) {
-  for (std::u16string_view text : kTexts) {
+  std::vector<WorksheetValue> cells = CellsToSearch();
+  for (std::u16string_view text : kTexts) cells.push_back(T(text));
+  for (const WorksheetValue& cell : cells) {
     for (std::u16string_view criterion : kCriteria) {
       for (const WorksheetValue& case_sensitive : kSwitches) {
-        ExpectBothWaysAgree("lvCOUNTINCELL", {T(text), T(criterion), case_sensitive}, 2);
+        ExpectBothWaysAgree("lvCOUNTINCELL", {cell, T(criterion), case_sensitive}, 2);
+      }
+    }
+  }
+}
+
+TEST_F(CommonCall, CellsToSearchGiveWhatTheGeneralWayGives) {
+  const WorksheetValue return_types[] = {M(), N(1), N(3), N(9), N(18), N(21), N(99), B(true)};
+  for (const WorksheetValue& cell : CellsToSearch()) {
+    for (std::u16string_view criterion : kCriteria) {
+      for (const WorksheetValue& return_type : return_types) {
+        for (const WorksheetValue& from_right : kSwitches) {
+          for (const WorksheetValue& case_sensitive : kSwitches) {
+            ExpectBothWaysAgree("lvSEARCH", {cell, T(criterion), case_sensitive, return_type, M(), M(), M(), M(),
+                                             from_right, M()},
+                                2);
+            ExpectBothWaysAgree("lvREPLACE", {cell, T(criterion), T(u"_"), case_sensitive, return_type, M(), M(),
+                                              from_right, M()},
+                                3);
+          }
+        }
       }
     }
   }
