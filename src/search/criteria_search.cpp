@@ -26,8 +26,16 @@ Failure NoOccurrence() { return Failure{FailureCode::kInvalidArgument, {}, 0}; }
   return text;
 }
 
-// ToTextLoose of a value that is not a text, written back into it.
+// ToTextLoose of a value that is not a text, written back into it. A host's one cell
+// holding a text, the commonest such value, gives a copy of that text, made in place.
 [[gnu::noinline]] Status WriteTextOf(WorksheetValue& value) {
+  if (value.is_range()) {
+    const RangeValue& range = value.range();
+    if (range.rows() == 1 && range.columns() == 1 && range.cell(0, 0).is_text()) {
+      value = WorksheetValue(WorksheetValue::TextCopy{}, range.cell(0, 0).text());  // copied before the range goes
+      return Ok();
+    }
+  }
   LV_ASSIGN(std::u16string text, ToTextLoose(value));
   value = WorksheetValue::Text(std::move(text));
   return Ok();
