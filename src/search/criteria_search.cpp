@@ -256,11 +256,22 @@ namespace {
          missing_or(args[kSearchFromRight], ValueKind::kBoolean);
 }
 
+// The working text, at first string_to_search itself. Built from its two words: GCC
+// would otherwise store them apart and load them back as one 16-byte copy, which the
+// processor cannot forward from the two stores and so waits for.
+[[gnu::always_inline]] inline void StartFromSource(const CriteriaArguments& args, PreparedCriteria& criteria) {
+  const std::u16string& text = args[kStringToSearch]->text();
+  const char16_t* const data = text.data();
+  const std::size_t size = text.size();
+  criteria.source = std::u16string_view(data, size);
+  criteria.working = std::u16string_view(data, size);
+}
+
 // What both ways of preparing end with, once every argument holds its final value: the
 // working text, the switches and the pattern.
 [[gnu::always_inline]] inline void FinishCriteria(const CriteriaArguments& args, bool case_sensitive,
                                                   PreparedCriteria& criteria) {
-  criteria.source = criteria.working = args[kStringToSearch]->text();
+  StartFromSource(args, criteria);
   if (criteria.from_right) [[unlikely]] {
     criteria.reversed = ReverseText(criteria.source);
     criteria.working = criteria.reversed;
@@ -299,7 +310,7 @@ namespace {
   args[kNotFoundReturn]->DefaultConstantText(ValueErrorConstantText());
   criteria.return_number = 1.0;
   criteria.replace_mode = criteria.from_right = criteria.ignore_case = false;
-  criteria.source = criteria.working = args[kStringToSearch]->text();
+  StartFromSource(args, criteria);
   criteria.thread = &ThreadState<SearchThread>();
   criteria.regex = &criteria.thread->criteria.ForFindText(args[kFindText]->text());
 }
