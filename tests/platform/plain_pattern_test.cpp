@@ -68,8 +68,8 @@ TEST(LiteralSearch, FindsWhatPcre2Finds) {
 TEST(CountMatches, CountsWhatCollectMatchesLists) {
   std::mt19937 rng(13);
   const std::u16string alphabet = {u'a', u'b', u' ', char16_t{0xD83D}, char16_t{0xDE00}};
-  const std::u16string patterns[] = {u" ", u"a", std::u16string(1, char16_t{0xDE00}), u"aa", u"ab a", u"a+", u"( {1,}|a{1,})",
-                                     u"b|", u"", u"(?:a)", u"[ab]{2}"};
+  const std::u16string patterns[] = {u" ", u"a", std::u16string(1, char16_t{0xDE00}), u"aa", u"ab a", u"a+",
+                                     u"( {1,}|a{1,})", u"b|", u"", u"(?:a)", u"[ab]{2}"};
   for (const std::u16string& pattern : patterns) {
     const auto regex = CompiledRegex::Compile(pattern, false);
     ASSERT_TRUE(regex->status().ok()) << Utf16ToUtf8(pattern);
