@@ -130,6 +130,11 @@ TEST_F(CommonCall, CellsToSearchGiveWhatTheGeneralWayGives) {
           }
         }
       }
+      for (const WorksheetValue& from_right : kSwitches) {
+        for (const WorksheetValue& case_sensitive : kSwitches) {
+          ExpectBothWaysAgree("lvGETWORD", {cell, N(2), T(criterion), case_sensitive, from_right, M()}, 3);
+        }
+      }
     }
   }
 }
