@@ -1,7 +1,7 @@
 // A call whose arguments need no conversion (texts as texts, switches as Booleans,
-// return_type as a number, each perhaps omitted) takes a shorter way through the engine
-// than one that needs some, and a call that omits everything after the criterion a
-// shorter one still. Every way must give the same result and write the same values back,
+// return_type as a number, each perhaps omitted), or only that of string_to_search (a
+// host's cell), takes a shorter way through the engine than one that needs others, and a
+// call that omits everything after the criterion a shorter one still. Every way must give the same result and write the same values back,
 // for each function that reaches the engine: lvSEARCH, lvREPLACE (its own replacement of
 // literal texts as well as the service's tokens), lvCOUNTINCELL and lvGETWORD.
 #include "call_helpers.h"
@@ -94,7 +94,8 @@ TEST_F(CommonCall, ReplaceGivesWhatTheGeneralWayGives) {
 }
 
 // The cells that a host passes as string_to_search, which the shorter way converts too:
-// a text, a number and an error in a one-cell range, and the values that fail to convert.
+// a text, a number and an error in a one-cell range, a bare number, and the values that
+// fail to convert.
 std::vector<WorksheetValue> CellsToSearch() {
   std::vector<WorksheetValue> cells = {OneCell(N(1.5)), OneCell(WorksheetValue::Error(2015)), N(-2), TwoCells(),
                                        AnArray()};
