@@ -12,7 +12,7 @@ set -euo pipefail
 
 bench=${1:-build/bench/criteria_search_bench}
 runs=${2:-5}
-cases=("lvSEARCH type 1" "lvSEARCH type 9" "lvSEARCH type 18" "lvREPLACE replace_all" "lvGETWORD word 3")
+cases=("lvSEARCH type 1" "lvSEARCH type 9" "lvSEARCH type 18" "lvCOUNTINCELL" "lvREPLACE replace_all" "lvGETWORD word 3")
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-36s %8s %16s\n' "case" "median" "range"

@@ -107,6 +107,7 @@ std::vector<Case> Cases(const std::u16string& text) {
        u" ", kEveryMatch},
       {"lvSEARCH type 18", "lvSEARCH", {t, TextValue(u" "), WorksheetValue::Missing(), WorksheetValue::Number(18)},
        u" ", kEveryMatch},
+      {"lvCOUNTINCELL", "lvCOUNTINCELL", {t, TextValue(u" ")}, u" ", kEveryMatch},
       {"lvREPLACE replace_all", "lvREPLACE",
        {t, TextValue(u" "), TextValue(u"_"), WorksheetValue::Missing(), WorksheetValue::Boolean(true)}, u" ", kEveryMatch},
       // Word 3 ends at the third separator.

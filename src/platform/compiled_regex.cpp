@@ -258,6 +258,21 @@ Status CompiledRegex::CollectMatches(std::u16string_view text, bool all, Budget&
   return Ok();
 }
 
+Outcome<std::size_t> CompiledRegex::CountMatches(std::u16string_view text, Budget& budget) {
+  // A literal's matches are never empty, so each search goes on at the end of the last
+  // match, as NextStart would; those of a literal of one unit are its units.
+  if (literal_ && pattern_.size() == 1) return CountUnit(text, pattern_[0]);
+  std::size_t count = 0;
+  if (literal_) {
+    for (std::size_t at = FindLiteral(text, 0, pattern_); at != std::u16string_view::npos;
+         at = FindLiteral(text, at + pattern_.size(), pattern_))
+      ++count;
+    return count;
+  }
+  LV_TRY(Scan(text, 0, true, budget, [&count](std::span<const std::size_t>) { return static_cast<bool>(++count); }));
+  return count;
+}
+
 // One engine's search from `start`; when the engine gives up, `start` is where the chunk
 // it gave up in began (no match starts before it).
 int CompiledRegex::SearchWith(std::size_t engine, std::u16string_view text, std::size_t& start, Budget& budget) {

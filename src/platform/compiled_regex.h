@@ -136,6 +136,9 @@ class CompiledRegex {
   // Scan's matches appended to `into`, with the loop and the search in one function: what
   // a caller that lists the matches uses, as it costs a fraction of a callback per match.
   Status CollectMatches(std::u16string_view text, bool all, Budget& budget, std::vector<RegexMatch>& into);
+  // The number of Scan's matches from the start of `text` with `all`, counted without
+  // handing them out; fails where Scan fails.
+  Outcome<std::size_t> CountMatches(std::u16string_view text, Budget& budget);
   // Where the search after a match goes on.
   static std::size_t NextStart(std::size_t start, std::span<const std::size_t> groups) {
     const std::size_t next = groups[1] > groups[0] ? groups[1] : groups[1] + 1;

@@ -186,9 +186,12 @@ class LiteralBlocks {
 };
 
 // FindLiteral's search of the starts from `at` to `last`, sixteen or more of them. Out of
-// line, so that the search of a short cell keeps to a few registers.
-[[gnu::noinline]] inline std::size_t FindLiteralInBlocks(const char16_t* units, std::size_t at, std::size_t last,
-                                                         std::u16string_view literal) {
+// line, so that the search of a short cell keeps to a few registers. Its start is fixed to
+// a cache line, as where its loop falls against the processor's fetch windows changed its
+// speed on a long text by a quarter from one build to the next (code moved elsewhere).
+[[gnu::noinline, gnu::aligned(64)]] inline std::size_t FindLiteralInBlocks(const char16_t* units, std::size_t at,
+                                                                           std::size_t last,
+                                                                           std::u16string_view literal) {
   const LiteralBlocks blocks(units, literal);
   // Sixteen starts a round while there is room, tested together.
   for (; at + 16 <= last + 1; at += 16) {
@@ -207,6 +210,38 @@ class LiteralBlocks {
   return blocks.FindInTwoBlocks(at, last);
 }
 #endif
+
+// The number of places where `unit` stands in `text`: the count of the matches of a
+// literal of that one unit, which never overlap. Eight units at a time, each hit lane
+// masked to 1 and summed by _mm_sad_epu8 into two 64-bit counts, which cannot overflow;
+// the last units by the block that ends the text, its lanes already counted masked to 0.
+inline std::size_t CountUnit(std::u16string_view text, char16_t unit) {
+  const char16_t* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t count = 0;
+#if defined(__SSE2__)
+  if (size >= 8) {
+    const auto block = [&](std::size_t from) {
+      return _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)), EveryLane(unit));
+    };
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sums = zero;
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8)
+      sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(block(at), _mm_set1_epi16(1)), zero));
+    if (at < size) {
+      // Lane k of the last block is counted when k >= 8 - left: kept[left + k] is 1.
+      static constexpr uint16_t kept[16] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+      const __m128i lanes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + (size - at)));
+      sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(block(size - 8), lanes), zero));
+    }
+    return static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+           static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  }
+#endif
+  for (std::size_t at = 0; at < size; ++at) count += data[at] == unit;
+  return count;
+}
 
 // The first offset at or after `start` where `literal` (not empty) stands in `text`, or
 // npos.

@@ -60,7 +60,7 @@ Outcome<WorksheetValue> BuiltSearchResult(int return_type, const OccurrenceTable
 // The result of return type 1 to 21. The position of the first occurrence, the count and
 // TRUE take a few instructions, and a call on a short cell little more, so they are
 // computed here, inline; the rest by BuiltSearchResult.
-inline Outcome<WorksheetValue> SearchResult(int return_type, const OccurrenceTable& table) {
+[[gnu::always_inline]] inline Outcome<WorksheetValue> SearchResult(int return_type, const OccurrenceTable& table) {
   switch (return_type) {
     // In this order of the sums, as the other positions are computed, which is exact
     // while they are whole numbers under 2^53.

@@ -26,8 +26,16 @@ Failure NoOccurrence() { return Failure{FailureCode::kInvalidArgument, {}, 0}; }
   return text;
 }
 
-// ToTextLoose of a value that is not a text, written back into it.
+// ToTextLoose of a value that is not a text, written back into it. A host's one cell
+// holding a text, the commonest such value, gives a copy of that text, made in place.
 [[gnu::noinline]] Status WriteTextOf(WorksheetValue& value) {
+  if (value.is_range()) {
+    const RangeValue& range = value.range();
+    if (range.rows() == 1 && range.columns() == 1 && range.cell(0, 0).is_text()) {
+      value = WorksheetValue(WorksheetValue::TextCopy{}, range.cell(0, 0).text());  // copied before the range goes
+      return Ok();
+    }
+  }
   LV_ASSIGN(std::u16string text, ToTextLoose(value));
   value = WorksheetValue::Text(std::move(text));
   return Ok();
@@ -195,6 +203,18 @@ Outcome<bool> FindFirstOccurrence(const PreparedCriteria& criteria, RegexMatch& 
   return ResultOf(return_type, matches, criteria, args);
 }
 
+// The count (return type 9), which reads neither offset nor any occurrence: the
+// occurrences counted as they are found, without the buffer.
+Outcome<WorksheetValue> CountEveryOccurrence(const PreparedCriteria& criteria) {
+  platform::CompiledRegex& regex = *criteria.regex->regex;
+  const std::u16string_view w = criteria.working_text();
+  LV_TRY(regex.PrepareToScan(w));
+  platform::CompiledRegex::Budget budget;
+  LV_ASSIGN(const std::size_t count, regex.CountMatches(w, budget));
+  if (count == 0) return NoOccurrence();
+  return WorksheetValue::Number(static_cast<double>(count));
+}
+
 Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const CriteriaArguments& args) {
   const double return_number = *criteria.return_number;
   // A return type outside 1 to 21 gives not_found_return whatever the text holds, so
@@ -203,6 +223,7 @@ Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const CriteriaA
         return_number == static_cast<double>(static_cast<int>(return_number))))
     return NoOccurrence();
   const int return_type = static_cast<int>(return_number);
+  if (return_type == 9) return CountEveryOccurrence(criteria);
   if (!NeedsEveryOccurrence(return_type)) {
     RegexMatch first;
     LV_ASSIGN(const bool found, FindFirstOccurrence(criteria, first));
@@ -216,17 +237,18 @@ Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const CriteriaA
 
 namespace {
 
-// Whether the arguments need none of the engine's conversions: the texts are texts (or
-// omitted where they may be), the switches Booleans and return_type a number or a
-// Boolean (lvREPLACE's replace_all), each perhaps omitted. Nothing can then fail before
-// the search, so PrepareCommonCriteria can stand in for the general steps. The offsets
-// are converted only by the results that read them, and not_found_return never is, so
-// they may be anything.
+// Whether the arguments need none of the engine's conversions but perhaps that of
+// string_to_search (a host's cell): the other texts are texts (or omitted where they may
+// be), the switches Booleans and return_type a number or a Boolean (lvREPLACE's
+// replace_all), each perhaps omitted. Nothing else can then fail before the search, and
+// the general steps convert string_to_search after every default, so
+// PrepareCommonCriteria can stand in for them. The offsets are converted only by the
+// results that read them, and not_found_return never is, so they may be anything.
 [[gnu::always_inline]] inline bool IsCommonCall(const CriteriaArguments& args) {
   const auto missing_or = [](const WorksheetValue* value, ValueKind kind) {
     return value->kind() == kind || value->is_missing();
   };
-  return args[kStringToSearch]->is_text() && args[kFindText]->is_text() &&
+  return args[kFindText]->is_text() &&
          missing_or(args[kReplaceText], ValueKind::kText) && missing_or(args[kCaseSensitive], ValueKind::kBoolean) &&
          (missing_or(args[kReturnType], ValueKind::kNumber) || args[kReturnType]->is_boolean()) &&
          missing_or(args[kFindBeforeText], ValueKind::kText) &&
@@ -234,11 +256,22 @@ namespace {
          missing_or(args[kSearchFromRight], ValueKind::kBoolean);
 }
 
+// The working text, at first string_to_search itself. Built from its two words: GCC
+// would otherwise store them apart and load them back as one 16-byte copy, which the
+// processor cannot forward from the two stores and so waits for.
+[[gnu::always_inline]] inline void StartFromSource(const CriteriaArguments& args, PreparedCriteria& criteria) {
+  const std::u16string& text = args[kStringToSearch]->text();
+  const char16_t* const data = text.data();
+  const std::size_t size = text.size();
+  criteria.source = std::u16string_view(data, size);
+  criteria.working = std::u16string_view(data, size);
+}
+
 // What both ways of preparing end with, once every argument holds its final value: the
 // working text, the switches and the pattern.
 [[gnu::always_inline]] inline void FinishCriteria(const CriteriaArguments& args, bool case_sensitive,
                                                   PreparedCriteria& criteria) {
-  criteria.source = criteria.working = args[kStringToSearch]->text();
+  StartFromSource(args, criteria);
   if (criteria.from_right) [[unlikely]] {
     criteria.reversed = ReverseText(criteria.source);
     criteria.working = criteria.reversed;
@@ -277,14 +310,14 @@ namespace {
   args[kNotFoundReturn]->DefaultConstantText(ValueErrorConstantText());
   criteria.return_number = 1.0;
   criteria.replace_mode = criteria.from_right = criteria.ignore_case = false;
-  criteria.source = criteria.working = args[kStringToSearch]->text();
+  StartFromSource(args, criteria);
   criteria.thread = &ThreadState<SearchThread>();
   criteria.regex = &criteria.thread->criteria.ForFindText(args[kFindText]->text());
 }
 
-// The general steps for a call that needs no conversion: the same defaults written back,
-// none of the conversions.
-[[gnu::always_inline]] inline void PrepareCommonCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
+// The general steps for a call that needs no conversion but perhaps string_to_search's:
+// the same defaults written back, then that conversion, the last step that can fail.
+[[gnu::always_inline]] inline Status PrepareCommonCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
   WriteDefaults(args);
   const WorksheetValue& return_type = *args[kReturnType];
   const double return_number =
@@ -299,8 +332,10 @@ namespace {
     }
   }
   criteria.replace_mode = !args[kReplaceText]->is_missing();
+  LV_TRY(ConvertToText(*args[kStringToSearch]));
   criteria.from_right = args[kSearchFromRight]->boolean();
   FinishCriteria(args, args[kCaseSensitive]->boolean(), criteria);
+  return Ok();
 }
 
 // The general steps, for every other call.
@@ -311,7 +346,7 @@ Status PrepareAnyCriteria(const CriteriaArguments& args, PreparedCriteria& crite
   if (args[kStringToSearch]->is_text() && args[kFindText]->is_text() && AllOthersOmitted(args)) [[likely]] {
     PrepareOmittedCriteria(args, criteria);
   } else if (IsCommonCall(args)) [[likely]] {
-    PrepareCommonCriteria(args, criteria);
+    return PrepareCommonCriteria(args, criteria);
   } else {
     return PrepareAnyCriteria(args, criteria);
   }

@@ -63,6 +63,37 @@ TEST(LiteralSearch, FindsWhatPcre2Finds) {
   }
 }
 
+// CountMatches against the matches that CollectMatches lists, for the literals (one unit,
+// counted by CountUnit, and longer), the runs and patterns that PCRE2 searches.
+TEST(CountMatches, CountsWhatCollectMatchesLists) {
+  std::mt19937 rng(13);
+  const std::u16string alphabet = {u'a', u'b', u' ', char16_t{0xD83D}, char16_t{0xDE00}};
+  const std::u16string patterns[] = {u" ", u"a", std::u16string(1, char16_t{0xDE00}), u"aa", u"ab a", u"a+",
+                                     u"( {1,}|a{1,})", u"b|", u"", u"(?:a)", u"[ab]{2}"};
+  for (const std::u16string& pattern : patterns) {
+    const auto regex = CompiledRegex::Compile(pattern, false);
+    ASSERT_TRUE(regex->status().ok()) << Utf16ToUtf8(pattern);
+    for (int trial = 0; trial < 500; ++trial) {
+      // Lengths around the blocks of eight units, and a few long texts.
+      std::u16string text(trial % 50 == 0 ? 1000 + rng() % 100 : rng() % 40, u' ');
+      for (char16_t& unit : text) unit = alphabet[rng() % alphabet.size()];
+      CompiledRegex::Budget budget;
+      const Outcome<std::size_t> count = regex->CountMatches(text, budget);
+      ASSERT_TRUE(count.ok());
+      EXPECT_EQ(*count, AllMatches(regex, text).size()) << Utf16ToUtf8(pattern) << " in " << Utf16ToUtf8(text);
+    }
+  }
+}
+
+TEST(CountMatches, FailsWhereTheSearchFails) {
+  const auto runaway = CompiledRegex::Compile(u"(a+)+$", false);
+  const std::u16string text = std::u16string(30, u'a') + u"b";
+  CompiledRegex::Budget budget;
+  const Outcome<std::size_t> count = runaway->CountMatches(text, budget);
+  ASSERT_FALSE(count.ok());
+  EXPECT_EQ(count.failure().code, FailureCode::kBudgetExceeded);
+}
+
 TEST(LiteralSearch, ComparesRunsOfEveryLength) {
   std::u16string a(70, u'x');
   for (std::size_t k = 0; k < a.size(); ++k) a[k] = static_cast<char16_t>(u'a' + k % 26);

@@ -1,7 +1,7 @@
 // A call whose arguments need no conversion (texts as texts, switches as Booleans,
-// return_type as a number, each perhaps omitted) takes a shorter way through the engine
-// than one that needs some, and a call that omits everything after the criterion a
-// shorter one still. Every way must give the same result and write the same values back,
+// return_type as a number, each perhaps omitted), or only that of string_to_search (a
+// host's cell), takes a shorter way through the engine than one that needs others, and a
+// call that omits everything after the criterion a shorter one still. Every way must give the same result and write the same values back,
 // for each function that reaches the engine: lvSEARCH, lvREPLACE (its own replacement of
 // literal texts as well as the service's tokens), lvCOUNTINCELL and lvGETWORD.
 #include "call_helpers.h"
@@ -93,11 +93,48 @@ TEST_F(CommonCall, ReplaceGivesWhatTheGeneralWayGives) {
   }
 }
 
+// The cells that a host passes as string_to_search, which the shorter way converts too:
+// a text, a number and an error in a one-cell range, a bare number, and the values that
+// fail to convert.
+std::vector<WorksheetValue> CellsToSearch() {
+  std::vector<WorksheetValue> cells = {OneCell(N(1.5)), OneCell(WorksheetValue::Error(2015)), N(-2), TwoCells(),
+                                       AnArray()};
+  for (std::u16string_view text : kTexts) cells.push_back(OneCell(T(text)));
+  return cells;
+}
+
 TEST_F(CommonCall, CountInCellGivesWhatTheGeneralWayGives) {
-  for (std::u16string_view text : kTexts) {
+  std::vector<WorksheetValue> cells = CellsToSearch();
+  for (std::u16string_view text : kTexts) cells.push_back(T(text));
+  for (const WorksheetValue& cell : cells) {
     for (std::u16string_view criterion : kCriteria) {
       for (const WorksheetValue& case_sensitive : kSwitches) {
-        ExpectBothWaysAgree("lvCOUNTINCELL", {T(text), T(criterion), case_sensitive}, 2);
+        ExpectBothWaysAgree("lvCOUNTINCELL", {cell, T(criterion), case_sensitive}, 2);
+      }
+    }
+  }
+}
+
+TEST_F(CommonCall, CellsToSearchGiveWhatTheGeneralWayGives) {
+  const WorksheetValue return_types[] = {M(), N(1), N(3), N(9), N(18), N(21), N(99), B(true)};
+  for (const WorksheetValue& cell : CellsToSearch()) {
+    for (std::u16string_view criterion : kCriteria) {
+      for (const WorksheetValue& return_type : return_types) {
+        for (const WorksheetValue& from_right : kSwitches) {
+          for (const WorksheetValue& case_sensitive : kSwitches) {
+            ExpectBothWaysAgree("lvSEARCH", {cell, T(criterion), case_sensitive, return_type, M(), M(), M(), M(),
+                                             from_right, M()},
+                                2);
+            ExpectBothWaysAgree("lvREPLACE", {cell, T(criterion), T(u"_"), case_sensitive, return_type, M(), M(),
+                                              from_right, M()},
+                                3);
+          }
+        }
+      }
+      for (const WorksheetValue& from_right : kSwitches) {
+        for (const WorksheetValue& case_sensitive : kSwitches) {
+          ExpectBothWaysAgree("lvGETWORD", {cell, N(2), T(criterion), case_sensitive, from_right, M()}, 3);
+        }
       }
     }
   }
