@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzzy/fuzzy_lookup_functions.h"
+
 namespace lorvane::cli {
 
 struct MatchOptions {
@@ -22,7 +24,7 @@ struct MatchOptions {
   bool header = true;
   unsigned jobs = 0;  // 0: one per core
   bool progress = true;
-  double min_score = 0.666666666666666;
+  double min_score = kDefaultMinFuzzyScore;  // as lvFUZZYVLOOKUP
   std::optional<unsigned> top;  // given: up to this many rows per LEFT row, with match_rank
   bool inner = false;           // drop LEFT rows without a match
   bool score_every_row = false;  // compare every RIGHT row, the bounds unused (for checks)

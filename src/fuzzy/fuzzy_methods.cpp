@@ -12,7 +12,6 @@ namespace lorvane {
 
 namespace {
 
-constexpr double kDefaultMinMatchStrength = kDefaultMinFuzzyScore;
 constexpr double kDefaultStrength = 0.75;
 
 // Parameter positions of lvFUZZYCOMPARE(_Function) and lvISFUZZYMATCH(_Function).
@@ -59,7 +58,7 @@ Outcome<WorksheetValue> lvFUZZYCOMPARE_Function(FunctionContext& self, Arguments
 }
 
 Outcome<WorksheetValue> lvISFUZZYMATCH_Function(FunctionContext& self, Arguments args) {
-  if (args[kMinStrength].is_missing()) args[kMinStrength] = WorksheetValue::Number(kDefaultMinMatchStrength);
+  if (args[kMinStrength].is_missing()) args[kMinStrength] = WorksheetValue::Number(kDefaultMinFuzzyScore);
   // Score types 1, 2 and 3 are return types 3, 4 and 5 of lvFUZZYCOMPARE; any other
   // value picks whatever return type the sum gives.
   int32_t return_type = 3;
@@ -145,7 +144,7 @@ constexpr ParamSpec kVLookupParams[] = {
      .kind = ParamKind::kNumber,
      .optional = true,
      .description = "The lowest score that counts as a match.",
-     .default_value = DefaultValue::Number(kDefaultMinMatchStrength)},
+     .default_value = DefaultValue::Number(kDefaultMinFuzzyScore)},
     {.name = "return_type",
      .kind = ParamKind::kWholeNumber,
      .optional = true,
@@ -161,7 +160,7 @@ constexpr ParamSpec kMatchParams[] = {
      .kind = ParamKind::kNumber,
      .optional = true,
      .description = "The score that the texts must reach.",
-     .default_value = DefaultValue::Number(kDefaultMinMatchStrength)},
+     .default_value = DefaultValue::Number(kDefaultMinFuzzyScore)},
     {.name = "min_match_strength_type",
      .kind = ParamKind::kWholeNumber,
      .optional = true,
