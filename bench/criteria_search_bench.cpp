@@ -115,10 +115,15 @@ std::vector<Case> Cases(const std::u16string& text) {
   };
 }
 
+// How the engine is called: one call as a host makes it (clsLorvane::Call, every argument
+// looked at), or a row of a column whose other arguments stay the same (the body that
+// the method prepared for the column, as `lorvane apply` and the Python package call it).
+enum class Way { kCall, kColumn };
+
 // One case: engine calls and direct matches in alternating batches of `batch`, so that
 // both see the same machine load, which on a shared machine changes from one second to
 // the next. Reports the time of one call of each and their ratio.
-void Paired(benchmark::State& state, const Case& c, const std::u16string& text, int batch) {
+void Paired(benchmark::State& state, const Case& c, const std::u16string& text, int batch, Way way) {
   using Clock = std::chrono::steady_clock;
   auto lorvane = std::move(CreateInstance().value());
   const MethodSpec& method = *FindMethod(c.function);
@@ -130,13 +135,29 @@ void Paired(benchmark::State& state, const Case& c, const std::u16string& text, 
   // side.
   WorksheetValue* const omitted = args.data() + c.args.size();
   WorksheetValue* const end = args.data() + args.size();
+  std::unique_ptr<ColumnBody> column;
+  if (way == Way::kColumn) {
+    column = method.prepare_column(args, 0);
+    if (!column) {
+      state.SkipWithError("the method prepares no body for these arguments");
+      return;
+    }
+  }
+  const WorksheetValue cell = args[0];
   Clock::duration engine{}, direct{};
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    for (int i = 0; i < batch; ++i) {
-      for (WorksheetValue* a = omitted; a != end; ++a) *a = WorksheetValue::Missing();
-      Outcome<WorksheetValue> result = lorvane->Call(method, args);
-      benchmark::DoNotOptimize(result);
+    if (way == Way::kColumn) {
+      for (int i = 0; i < batch; ++i) {
+        Outcome<WorksheetValue> result = lorvane->CallColumn(method, *column, cell);
+        benchmark::DoNotOptimize(result);
+      }
+    } else {
+      for (int i = 0; i < batch; ++i) {
+        for (WorksheetValue* a = omitted; a != end; ++a) *a = WorksheetValue::Missing();
+        Outcome<WorksheetValue> result = lorvane->Call(method, args);
+        benchmark::DoNotOptimize(result);
+      }
     }
     const Clock::time_point middle = Clock::now();
     for (int i = 0; i < batch; ++i) benchmark::DoNotOptimize(regex.Matches(text, c.matches_needed));
@@ -175,12 +196,16 @@ int main(int argc, char** argv) {
   std::vector<std::string> names;
   for (const Case& c : long_cases) {
     names.push_back("10000 chars/" + c.name);
-    benchmark::RegisterBenchmark(names.back().c_str(), Paired, c, long_text, 1);
+    benchmark::RegisterBenchmark(names.back().c_str(), Paired, c, long_text, 1, Way::kCall);
   }
-  // 1,000 iterations of 100 calls: the cell is called 100,000 times.
-  for (const Case& c : short_cases) {
-    names.push_back("20 chars/" + c.name + "/iterations:1000");
-    benchmark::RegisterBenchmark(("20 chars/" + c.name).c_str(), Paired, c, kShortCell, 100)->Iterations(1000);
+  // 1,000 iterations of 100 calls: the cell is called 100,000 times, as single calls and
+  // as the rows of a column.
+  for (const auto& [prefix, way] : {std::pair{"20 chars/", Way::kCall}, std::pair{"20 chars column/", Way::kColumn}}) {
+    for (const Case& c : short_cases) {
+      if (way == Way::kColumn && FindMethod(c.function)->prepare_column == nullptr) continue;
+      names.push_back(prefix + c.name + "/iterations:1000");
+      benchmark::RegisterBenchmark((prefix + c.name).c_str(), Paired, c, kShortCell, 100, way)->Iterations(1000);
+    }
   }
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;

@@ -61,6 +61,12 @@ Outcome<WorksheetValue> clsLorvane::Call(const MethodSpec& method, Arguments arg
   return outcome;
 }
 
+Outcome<WorksheetValue> clsLorvane::CallColumn(const MethodSpec& method, ColumnBody& body, const WorksheetValue& cell) {
+  Outcome<WorksheetValue> outcome = WithMemoryGuard([&]() { return body.Run(*this, cell); });
+  if (!outcome.ok() && method.trap()) outcome = WithMemoryGuard([&]() { return TrapResult(method, body.arguments()); });
+  return outcome;
+}
+
 Outcome<WorksheetValue> clsLorvane::Call(std::string_view name, Arguments args) {
   const MethodSpec* method = FindMethod(name);
   if (method == nullptr) return MakeFailure(FailureCode::kInvalidArgument, u"Unknown method");

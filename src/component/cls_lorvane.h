@@ -54,6 +54,9 @@ class clsLorvane : public FunctionContext {
   // By name, without regard to letter case; a failure when there is no such method or
   // the number of arguments is wrong.
   Outcome<WorksheetValue> Call(std::string_view name, Arguments args);
+  // Calls a body that `method.prepare_column` prepared, with this row's cell, as Call
+  // calls the method: the same trap, the same guard against exhausted memory.
+  Outcome<WorksheetValue> CallColumn(const MethodSpec& method, ColumnBody& body, const WorksheetValue& cell);
 
  private:
   explicit clsLorvane(std::unique_ptr<platform::SpreadsheetHost> host);

@@ -17,6 +17,7 @@
 
 #include "component/values/failure.h"
 #include "component/values/worksheet_value.h"
+#include "platform/column_body.h"
 #include "platform/function_context.h"
 
 namespace lorvane {
@@ -102,6 +103,9 @@ struct MethodSpec {
   // The reference text of the help file: return types, rules and examples.
   std::string_view help;
   MethodBody body;
+  // The body prepared for a column of cells (platform/column_body.h), where the function
+  // has such a way; nullptr where every row takes `body`.
+  ColumnPreparer prepare_column = nullptr;
 
   // A trap turns a failure into a result: every function whose failure gives one.
   constexpr bool trap() const { return failure != FailureResult::kCallFails && failure != FailureResult::kCannotFail; }

@@ -256,30 +256,30 @@ namespace {
          missing_or(args[kSearchFromRight], ValueKind::kBoolean);
 }
 
-// The working text, at first string_to_search itself. Built from its two words: GCC
-// would otherwise store them apart and load them back as one 16-byte copy, which the
-// processor cannot forward from the two stores and so waits for.
-[[gnu::always_inline]] inline void StartFromSource(const CriteriaArguments& args, PreparedCriteria& criteria) {
-  const std::u16string& text = args[kStringToSearch]->text();
-  const char16_t* const data = text.data();
-  const std::size_t size = text.size();
+// The working text, at first string_to_search itself (`source`, passed as its two words:
+// a view stored in memory and read back as one 16-byte copy would wait on the two stores
+// that wrote it, which the processor cannot forward).
+[[gnu::always_inline]] inline void StartFromSource(const char16_t* data, std::size_t size, PreparedCriteria& criteria) {
   criteria.source = std::u16string_view(data, size);
   criteria.working = std::u16string_view(data, size);
 }
 
-// What both ways of preparing end with, once every argument holds its final value: the
-// working text, the switches and the pattern.
-[[gnu::always_inline]] inline void FinishCriteria(const CriteriaArguments& args, bool case_sensitive,
+// What every way of preparing ends with, once every argument holds its final value and
+// the switches are set: the working text and the pattern.
+[[gnu::always_inline]] inline void FinishCriteria(const CriteriaArguments& args, const char16_t* data, std::size_t size,
                                                   PreparedCriteria& criteria) {
-  StartFromSource(args, criteria);
+  StartFromSource(data, size, criteria);
   if (criteria.from_right) [[unlikely]] {
     criteria.reversed = ReverseText(criteria.source);
     criteria.working = criteria.reversed;
   }
-  criteria.ignore_case = !case_sensitive;
   criteria.thread = &ThreadState<SearchThread>();
   criteria.regex = &criteria.thread->criteria.For(args[kFindText]->text(), args[kFindBeforeText]->text(),
                                                   args[kFindNotBeforeText]->text(), criteria.ignore_case);
+}
+[[gnu::always_inline]] inline void FinishCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
+  const std::u16string& text = args[kStringToSearch]->text();
+  FinishCriteria(args, text.data(), text.size(), criteria);
 }
 
 // The defaults of the arguments that are omitted, as the general steps write them, for
@@ -310,19 +310,20 @@ namespace {
   args[kNotFoundReturn]->DefaultConstantText(ValueErrorConstantText());
   criteria.return_number = 1.0;
   criteria.replace_mode = criteria.from_right = criteria.ignore_case = false;
-  StartFromSource(args, criteria);
+  const std::u16string& text = args[kStringToSearch]->text();
+  StartFromSource(text.data(), text.size(), criteria);
   criteria.thread = &ThreadState<SearchThread>();
   criteria.regex = &criteria.thread->criteria.ForFindText(args[kFindText]->text());
 }
 
-// The general steps for a call that needs no conversion but perhaps string_to_search's:
-// the same defaults written back, then that conversion, the last step that can fail.
-[[gnu::always_inline]] inline Status PrepareCommonCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
+// The defaults of a call that needs no conversion but perhaps string_to_search's, written
+// back as the general steps write them, and the return type read from them; nothing here
+// can fail.
+[[gnu::always_inline]] inline double WriteCommonDefaults(const CriteriaArguments& args) {
   WriteDefaults(args);
   const WorksheetValue& return_type = *args[kReturnType];
   const double return_number =
       return_type.is_number() ? return_type.number() : BooleanAsNumber(return_type.boolean());  // as ToNumber
-  criteria.return_number = return_number;
   WorksheetValue& not_found_return = *args[kNotFoundReturn];
   if (not_found_return.is_missing()) {
     if (return_number == 21) {
@@ -331,10 +332,18 @@ namespace {
       not_found_return.DefaultConstantText(ValueErrorConstantText());
     }
   }
+  return return_number;
+}
+
+// The general steps for a call that needs no conversion but perhaps string_to_search's:
+// the same defaults written back, then that conversion, the last step that can fail.
+[[gnu::always_inline]] inline Status PrepareCommonCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
+  criteria.return_number = WriteCommonDefaults(args);
   criteria.replace_mode = !args[kReplaceText]->is_missing();
   LV_TRY(ConvertToText(*args[kStringToSearch]));
   criteria.from_right = args[kSearchFromRight]->boolean();
-  FinishCriteria(args, args[kCaseSensitive]->boolean(), criteria);
+  criteria.ignore_case = !args[kCaseSensitive]->boolean();
+  FinishCriteria(args, criteria);
   return Ok();
 }
 
@@ -353,14 +362,62 @@ Status PrepareAnyCriteria(const CriteriaArguments& args, PreparedCriteria& crite
   return Ok();
 }
 
+// The pattern, the changed text or the search result of prepared criteria.
+[[gnu::always_inline]] inline Outcome<WorksheetValue> Run(const PreparedCriteria& criteria,
+                                                          const CriteriaArguments& args) {
+  if (!criteria.return_number) return criteria.return_number.failure();
+  if (*criteria.return_number == kPatternReturnType) return WorksheetValue(WorksheetValue::TextCopy{}, criteria.pattern());
+  return criteria.replace_mode ? Replace(criteria, args) : Search(criteria, args);
+}
+
+// string_to_search's text as ConvertToText makes it, without writing it back: read where
+// it is when the cell is a text or a one-cell range holding one (as WriteTextOf copies
+// it), converted into `converted` otherwise.
+Outcome<std::u16string_view> TextOfCell(const WorksheetValue& cell, std::u16string& converted) {
+  if (cell.is_text()) [[likely]] return std::u16string_view(cell.text());
+  if (cell.is_range()) {
+    const RangeValue& range = cell.range();
+    if (range.rows() == 1 && range.columns() == 1 && range.cell(0, 0).is_text())
+      return std::u16string_view(range.cell(0, 0).text());
+  }
+  LV_ASSIGN(converted, ToTextLoose(cell));
+  return std::u16string_view(converted);
+}
+
 }  // namespace
 
 Outcome<WorksheetValue> CriteriaSearchUntrapped(const CriteriaArguments& args) {
   PreparedCriteria criteria;
   LV_TRY(Prepare(args, criteria));
-  if (!criteria.return_number) return criteria.return_number.failure();
-  if (*criteria.return_number == kPatternReturnType) return WorksheetValue(WorksheetValue::TextCopy{}, criteria.pattern());
-  return criteria.replace_mode ? Replace(criteria, args) : Search(criteria, args);
+  return Run(criteria, args);
+}
+
+bool CriteriaColumn::Prepare(const CriteriaArguments& args) {
+  if (!IsCommonCall(args)) return false;
+  args_ = args;
+  return_number_ = WriteCommonDefaults(args);
+  replace_mode_ = !args[kReplaceText]->is_missing();
+  from_right_ = args[kSearchFromRight]->boolean();
+  ignore_case_ = !args[kCaseSensitive]->boolean();
+  return true;
+}
+
+Outcome<WorksheetValue> CriteriaColumn::SearchUntrapped(const WorksheetValue& cell) const {
+  std::u16string converted;
+  LV_ASSIGN(const std::u16string_view text, TextOfCell(cell, converted));
+  PreparedCriteria criteria;
+  criteria.return_number = return_number_;
+  criteria.replace_mode = replace_mode_;
+  criteria.from_right = from_right_;
+  criteria.ignore_case = ignore_case_;
+  FinishCriteria(args_, text.data(), text.size(), criteria);
+  return Run(criteria, args_);
+}
+
+WorksheetValue CriteriaColumn::Search(const WorksheetValue& cell) const {
+  Outcome<WorksheetValue> result = SearchUntrapped(cell);
+  if (result.ok()) return std::move(result).value();
+  return *args_[kNotFoundReturn];
 }
 
 Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) { return Prepare(args, criteria); }
@@ -391,7 +448,8 @@ Status PrepareAnyCriteria(const CriteriaArguments& args, PreparedCriteria& crite
 
   LV_ASSIGN(criteria.from_right, AsBoolean(*args[kSearchFromRight]));
   LV_ASSIGN(const bool case_sensitive, AsBoolean(*args[kCaseSensitive]));
-  FinishCriteria(args, case_sensitive, criteria);
+  criteria.ignore_case = !case_sensitive;
+  FinishCriteria(args, criteria);
   return Ok();
 }
 

@@ -102,6 +102,33 @@ struct PreparedCriteria {
 // `criteria`, and the thread prepares no other criteria while it is in use.
 Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria);
 
+// The engine's steps for a column of cells searched with the same other arguments: what
+// does not depend on string_to_search is done once, by Prepare, and each cell then costs
+// its conversion, the lookup of the compiled pattern and the search. Only for the calls
+// that need no conversion but string_to_search's (the rest fail or succeed the same on
+// every row, but take the general steps): where Prepare gives false, every cell takes
+// CriteriaSearch.
+//
+//   CriteriaColumn column;
+//   if (column.Prepare(args)) result = column.SearchUntrapped(cell);   // per row
+//
+// The arguments must outlive the column; Prepare writes the defaults into them, as a call
+// would, and SearchUntrapped reads them without changing them (string_to_search is never
+// read: the cell stands in its place).
+class CriteriaColumn {
+ public:
+  bool Prepare(const CriteriaArguments& args);
+  // CriteriaSearchUntrapped with `cell` as string_to_search.
+  Outcome<WorksheetValue> SearchUntrapped(const WorksheetValue& cell) const;
+  // CriteriaSearch with `cell` as string_to_search: not_found_return for any failure.
+  WorksheetValue Search(const WorksheetValue& cell) const;
+
+ private:
+  CriteriaArguments args_ = {};
+  double return_number_ = 1;
+  bool replace_mode_ = false, from_right_ = false, ignore_case_ = false;
+};
+
 // The occurrences of the pattern in the working text, leftmost first, one at a time,
 // until on_occurrence returns false. A pattern that the service rejects fails.
 template <class OnOccurrence>

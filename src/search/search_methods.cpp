@@ -3,6 +3,10 @@
 // Each is a thin forwarder to the criteria search engine: its own arguments go to the
 // engine by reference, so the engine's defaults land in them, and the engine's remaining
 // arguments get fixed values.
+#include <memory>
+#include <span>
+#include <vector>
+
 #include "component/method_table.h"
 #include "search/criteria_search.h"
 #include "search/get_word.h"
@@ -143,29 +147,80 @@ constexpr ParamSpec kGetWordParams[] = {
      .default_value = DefaultValue::Text(u"#VALUE!")},
 };
 
-// lvSEARCH and lvREPLACE pass their own not_found_return, which their trap gives on a
-// failure, so they take the engine's failure as it is.
-Outcome<WorksheetValue> lvSEARCH(FunctionContext&, Arguments args) {
+// Each function's arguments as the engine's: its own by reference, the engine's others
+// held here with the fixed values the function gives them.
+struct SearchEngineArguments {
   WorksheetValue replace_text = WorksheetValue::Missing();  // search mode
-  return CriteriaSearchUntrapped({&args[0], &args[1], &replace_text, &args[2], &args[3], &args[4], &args[5], &args[6],
-                         &args[7], &args[8], &args[9]});
-}
+  CriteriaArguments Of(Arguments args) {
+    return {&args[0], &args[1], &replace_text, &args[2], &args[3], &args[4],
+            &args[5], &args[6], &args[7],      &args[8], &args[9]};
+  }
+};
 
-Outcome<WorksheetValue> lvREPLACE(FunctionContext&, Arguments args) {
+struct ReplaceEngineArguments {
   // replace_all stands in the place of return_type.
   WorksheetValue position_offset = WorksheetValue::Missing(), length_offset = WorksheetValue::Missing();
-  return CriteriaSearchUntrapped({&args[0], &args[1], &args[2], &args[3], &args[4], &args[5], &args[6], &position_offset,
-                         &length_offset, &args[7], &args[8]});
-}
+  CriteriaArguments Of(Arguments args) {
+    return {&args[0], &args[1],         &args[2],       &args[3], &args[4], &args[5],
+            &args[6], &position_offset, &length_offset, &args[7], &args[8]};
+  }
+};
 
-Outcome<WorksheetValue> lvCOUNTINCELL(FunctionContext&, Arguments args) {
+struct CountEngineArguments {
   WorksheetValue replace_text = WorksheetValue::Missing(), return_type = WorksheetValue::Number(9);
   WorksheetValue find_before_text = WorksheetValue::Missing(), find_not_before_text = WorksheetValue::Missing();
   WorksheetValue position_offset = WorksheetValue::Missing(), length_offset = WorksheetValue::Missing();
   WorksheetValue search_from_right = WorksheetValue::Missing(), not_found_return = WorksheetValue::Number(0);
-  return CriteriaSearch({&args[0], &args[1], &replace_text, &args[2], &return_type, &find_before_text,
-                         &find_not_before_text, &position_offset, &length_offset, &search_from_right,
-                         &not_found_return});
+  CriteriaArguments Of(Arguments args) {
+    return {&args[0],          &args[1],           &replace_text,   &args[2],
+            &return_type,      &find_before_text,  &find_not_before_text,
+            &position_offset,  &length_offset,     &search_from_right, &not_found_return};
+  }
+};
+
+// lvSEARCH and lvREPLACE pass their own not_found_return, which their trap gives on a
+// failure, so they take the engine's failure as it is; lvCOUNTINCELL gives the engine's
+// not_found_return (0) itself.
+Outcome<WorksheetValue> lvSEARCH(FunctionContext&, Arguments args) {
+  SearchEngineArguments engine;
+  return CriteriaSearchUntrapped(engine.Of(args));
+}
+
+Outcome<WorksheetValue> lvREPLACE(FunctionContext&, Arguments args) {
+  ReplaceEngineArguments engine;
+  return CriteriaSearchUntrapped(engine.Of(args));
+}
+
+Outcome<WorksheetValue> lvCOUNTINCELL(FunctionContext&, Arguments args) {
+  CountEngineArguments engine;
+  return CriteriaSearch(engine.Of(args));
+}
+
+// The three over a column of cells in string_to_search, the engine's steps for the other
+// arguments taken once (CriteriaColumn).
+template <class EngineArguments, bool kEngineTraps>
+class CriteriaColumnBody final : public ColumnBody {
+ public:
+  explicit CriteriaColumnBody(std::span<const WorksheetValue> fixed) : params_(fixed.begin(), fixed.end()) {}
+  bool Prepare() { return column_.Prepare(engine_.Of(params_)); }
+  Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
+    if constexpr (kEngineTraps) return column_.Search(cell);
+    return column_.SearchUntrapped(cell);
+  }
+  Arguments arguments() override { return params_; }
+
+ private:
+  std::vector<WorksheetValue> params_;  // the engine's arguments point into these
+  EngineArguments engine_;
+  CriteriaColumn column_;
+};
+
+template <class Body>
+std::unique_ptr<ColumnBody> PrepareCriteriaColumn(std::span<const WorksheetValue> fixed, std::size_t varying) {
+  if (varying != 0) return nullptr;  // only string_to_search: the criteria make the pattern
+  auto body = std::make_unique<Body>(fixed);
+  if (!body->Prepare()) return nullptr;
+  return body;
 }
 
 Outcome<WorksheetValue> lvGETWORD(FunctionContext&, Arguments args) { return GetWord(args); }
@@ -177,14 +232,16 @@ extern const MethodSpec kSearchMethod = {
     .failure = FailureResult::kNotFoundReturn, .not_found_return_index = 9,
     .summary = "Finds text by criteria and returns one of 21 kinds of result.",
     .registration_row = 1, .registered_description = "Extremely versatile and flexible text search.",
-    .help = search_help::kSearch, .body = lvSEARCH};
+    .help = search_help::kSearch, .body = lvSEARCH,
+    .prepare_column = PrepareCriteriaColumn<CriteriaColumnBody<SearchEngineArguments, false>>};
 
 extern const MethodSpec kReplaceMethod = {
     .name = "lvREPLACE", .params = kReplaceParams, .result = ResultKind::kValue,
     .failure = FailureResult::kNotFoundReturn, .not_found_return_index = 8,
     .summary = "Replaces text found by criteria.",
     .registration_row = 2, .registered_description = "Extremely versatile and flexible text replacement.",
-    .help = search_help::kReplace, .body = lvREPLACE};
+    .help = search_help::kReplace, .body = lvREPLACE,
+    .prepare_column = PrepareCriteriaColumn<CriteriaColumnBody<ReplaceEngineArguments, false>>};
 
 extern const MethodSpec kCountInCellMethod = {
     .name = "lvCOUNTINCELL", .params = kCountParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText,
@@ -192,7 +249,8 @@ extern const MethodSpec kCountInCellMethod = {
     .registration_row = 3,
     .registered_description = "Counts the occurrences of a given string in a worksheet cell, or within in any "
                               "text string, allowing versatile and flexible criteria.",
-    .help = search_help::kCountInCell, .body = lvCOUNTINCELL};
+    .help = search_help::kCountInCell, .body = lvCOUNTINCELL,
+    .prepare_column = PrepareCriteriaColumn<CriteriaColumnBody<CountEngineArguments, true>>};
 
 extern const MethodSpec kGetWordMethod = {
     .name = "lvGETWORD", .params = kGetWordParams, .result = ResultKind::kValue,
