@@ -7,7 +7,10 @@ Outcome<WorksheetValue> EvaluateFormula(const FormulaNode& formula, clsLorvane& 
   return RepeatedEvaluation(formula).Evaluate(lorvane, resolve);
 }
 
-RepeatedEvaluation::RepeatedEvaluation(const FormulaNode& formula) : formula_(formula) { Prepare(formula); }
+RepeatedEvaluation::RepeatedEvaluation(const FormulaNode& formula, bool column_bodies)
+    : formula_(formula), column_bodies_(column_bodies) {
+  Prepare(formula);
+}
 
 // Calls are numbered in the order Evaluate reaches them: a call before its arguments'.
 void RepeatedEvaluation::Prepare(const FormulaNode& node) {
@@ -15,7 +18,18 @@ void RepeatedEvaluation::Prepare(const FormulaNode& node) {
   const MethodSpec& method = *node.method;
   bool direct = node.arguments.size() <= method.params.size();
   for (const ParamSpec& param : method.params) direct = direct && !param.is_list();
-  calls_.push_back(CallArguments{std::vector<WorksheetValue>(method.params.size()), direct});
+  std::size_t varying = kNoVarying;
+  if (direct && column_bodies_ && method.prepare_column != nullptr) {
+    std::size_t computed = 0;
+    for (std::size_t i = 0; i < node.arguments.size(); ++i) {
+      const FormulaNode::Kind kind = node.arguments[i].kind;
+      if (kind == FormulaNode::Kind::kConstant || kind == FormulaNode::Kind::kOmitted) continue;
+      ++computed;
+      varying = i;
+    }
+    if (computed != 1) varying = kNoVarying;
+  }
+  calls_.push_back(CallArguments{std::vector<WorksheetValue>(method.params.size()), direct, varying});
   for (const FormulaNode& argument : node.arguments) Prepare(argument);
 }
 
@@ -35,6 +49,19 @@ Outcome<WorksheetValue> RepeatedEvaluation::Evaluate(const FormulaNode& node, st
     case FormulaNode::Kind::kCall: break;
   }
   CallArguments& call = calls_[next_call++];
+  if (call.varying != kNoVarying) {
+    if (!call.column_prepared) {
+      // The fixed arguments as they stand in the formula, the varying one a place only.
+      for (std::size_t i = 0; i < call.values.size(); ++i) {
+        const FormulaNode* argument = i < node.arguments.size() ? &node.arguments[i] : nullptr;
+        const bool fixed = argument != nullptr && argument->kind == FormulaNode::Kind::kConstant;
+        call.values[i] = fixed ? argument->constant : WorksheetValue::Missing();
+      }
+      call.column = node.method->prepare_column(call.values, call.varying);
+      call.column_prepared = true;
+    }
+    if (call.column) return EvaluateColumn(node, call, next_call, lorvane, resolve);
+  }
   if (call.direct) {
     // Arguments are computed from left to right, each straight into its parameter.
     // An omitted argument or a constant is stored in place, without the Outcome of a
@@ -70,6 +97,14 @@ Outcome<WorksheetValue> RepeatedEvaluation::Evaluate(const FormulaNode& node, st
   } release{call.values};
   return CallFunction(lorvane, *node.method, call.values,
                       call.direct ? ArgumentForm::kOnePerParameter : ArgumentForm::kWorksheet);
+}
+
+Outcome<WorksheetValue> RepeatedEvaluation::EvaluateColumn(const FormulaNode& node, CallArguments& call,
+                                                           std::size_t& next_call, clsLorvane& lorvane,
+                                                           const ReferenceResolver& resolve) {
+  // The cell lives only for the call, so that a host's one-cell range is let go at once.
+  LV_ASSIGN(const WorksheetValue cell, Evaluate(node.arguments[call.varying], next_call, lorvane, resolve));
+  return lorvane.CallColumn(*node.method, *call.column, cell);
 }
 
 }  // namespace lorvane

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "component/cls_lorvane.h"
+#include "component/values/utf.h"
 #include "component/values/version.h"
 #include "hosting/formula_evaluator.h"
 #include "hosting/formula_parser.h"
@@ -179,6 +180,41 @@ TEST_F(FormulaEvaluation, ResolvesReferencesThroughTheHook) {
   auto failed = Evaluate(u"=lvREVERSE(lvREVERSE([missing column]))", resolve);
   ASSERT_FALSE(failed.ok());
   EXPECT_EQ(failed.failure().description, u"No column \"missing column\"");
+}
+
+
+// A formula run row after row, whose calls have one computed argument (the row's cell, or
+// an inner call) and so take the body their method prepares for a column: every row must
+// give what the general way gives, including a failing reference.
+TEST_F(FormulaEvaluation, ColumnCallsGiveWhatEachCallGives) {
+  ASSERT_TRUE(instance_.ok());
+  const std::vector<WorksheetValue> cells = {
+      TextValue(u"one two"), WorksheetValue::Range(RangeValue::SingleCell(TextValue(u"no zero"))),
+      WorksheetValue::Number(100.5), WorksheetValue::Array(ArrayValue::OneDimensional({TextValue(u"o")})),
+      TextValue(u""), WorksheetValue::Range(RangeValue::SingleCell(WorksheetValue::Number(7)))};
+  const std::u16string formulas[] = {
+      u"=lvSEARCH([a],\"o\",,3)",          u"=lvSEARCH([a],\"*o\",FALSE,18,,,1)",
+      u"=lvREPLACE([a],\"o\",\"0\",,TRUE)", u"=lvCOUNTINCELL([a],\"o\")",
+      u"=lvSEARCH(lvREPLACE([a],\"o\",\"0\"),\"0\",,9,,,,,,\"none\")", u"=lvSEARCH(\"one\",[a])",
+      u"=lvREPLACE([a],\"o\",[a])"};
+  for (const std::u16string& formula : formulas) {
+    auto parsed = ParseFormula(formula, FormulaOptions{true});
+    ASSERT_TRUE(std::holds_alternative<FormulaNode>(parsed));
+    RepeatedEvaluation column(std::get<FormulaNode>(parsed)), general(std::get<FormulaNode>(parsed), false);
+    for (std::size_t row = 0; row <= cells.size(); ++row) {
+      SCOPED_TRACE(Utf16ToUtf8(formula) + " row " + std::to_string(row));
+      // The row past the cells has no cell: its reference fails.
+      auto resolve = [&](const FormulaNode&) -> Outcome<WorksheetValue> {
+        if (row == cells.size()) return InvalidArgument(u"No cell");
+        return cells[row];
+      };
+      const Outcome<WorksheetValue> got = column.Evaluate(**instance_, resolve);
+      const Outcome<WorksheetValue> alone = general.Evaluate(**instance_, resolve);
+      ASSERT_EQ(got.ok(), alone.ok());
+      EXPECT_EQ(got.ok() ? JsonText(*got) : Utf16ToUtf8(got.failure().description),
+                alone.ok() ? JsonText(*alone) : Utf16ToUtf8(alone.failure().description));
+    }
+  }
 }
 
 }  // namespace

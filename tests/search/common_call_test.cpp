@@ -3,7 +3,9 @@
 // host's cell), takes a shorter way through the engine than one that needs others, and a
 // call that omits everything after the criterion a shorter one still. Every way must give the same result and write the same values back,
 // for each function that reaches the engine: lvSEARCH, lvREPLACE (its own replacement of
-// literal texts as well as the service's tokens), lvCOUNTINCELL and lvGETWORD.
+// literal texts as well as the service's tokens), lvCOUNTINCELL and lvGETWORD. A column of
+// cells takes the body that the method prepares for it (ColumnBody) where it has one,
+// which must give every cell what the call gives.
 #include "call_helpers.h"
 
 namespace lorvane::testing {
@@ -32,7 +34,33 @@ class CommonCall : public SearchFunctions {
     std::vector<WorksheetValue> written = b.args;
     written[case_index] = case_sensitive.is_missing() ? B(true) : case_sensitive;
     EXPECT_EQ(a.args, written);
+    ExpectTheColumnWayAgrees(name, args, a.result);
   }
+
+  // The body prepared for a column of cells in string_to_search, run with this call's
+  // cell, gives the call's result; counted in columns_run_, so that a test can show that
+  // its calls took that way at all.
+  void ExpectTheColumnWayAgrees(std::string_view name, std::vector<WorksheetValue> args,
+                                const Outcome<WorksheetValue>& called) {
+    const MethodSpec& method = *FindMethod(name);
+    if (method.prepare_column == nullptr) return;
+    const WorksheetValue cell = args[0];
+    args.resize(method.params.size(), M());
+    std::unique_ptr<ColumnBody> column = method.prepare_column(args, 0);
+    if (!column) return;
+    ++columns_run_;
+    // Twice, as a column runs it row after row.
+    for (int row = 0; row < 2; ++row) {
+      const Outcome<WorksheetValue> result = lorvane_->CallColumn(method, *column, cell);
+      ASSERT_EQ(result.ok(), called.ok());
+      if (result.ok()) {
+        EXPECT_EQ(result.value(), called.value());
+      } else {
+        EXPECT_EQ(result.failure().code, called.failure().code);
+      }
+    }
+  }
+  int columns_run_ = 0;
 };
 
 const WorksheetValue kSwitches[] = {M(), B(true), B(false)};
@@ -63,6 +91,7 @@ TEST_F(CommonCall, SearchGivesWhatTheGeneralWayGives) {
       }
     }
   }
+  EXPECT_GT(columns_run_, 0);
 }
 
 TEST_F(CommonCall, ReplaceGivesWhatTheGeneralWayGives) {
@@ -91,6 +120,7 @@ TEST_F(CommonCall, ReplaceGivesWhatTheGeneralWayGives) {
       }
     }
   }
+  EXPECT_GT(columns_run_, 0);
 }
 
 // The cells that a host passes as string_to_search, which the shorter way converts too:
@@ -113,6 +143,7 @@ TEST_F(CommonCall, CountInCellGivesWhatTheGeneralWayGives) {
       }
     }
   }
+  EXPECT_GT(columns_run_, 0);
 }
 
 TEST_F(CommonCall, CellsToSearchGiveWhatTheGeneralWayGives) {
@@ -138,6 +169,7 @@ TEST_F(CommonCall, CellsToSearchGiveWhatTheGeneralWayGives) {
       }
     }
   }
+  EXPECT_GT(columns_run_, 0);
 }
 
 TEST_F(CommonCall, GetWordGivesWhatTheGeneralWayGives) {
