@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <mutex>
 
 #include "column_cells.h"
@@ -90,13 +91,43 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
 
   std::vector<WorksheetValue> results(rows);
   FirstFailure first_failure;
+  const auto keep_outcome = [&](std::size_t row, Outcome<WorksheetValue> outcome) {
+    if (outcome.ok()) {
+      results[row] = std::move(*outcome);
+    } else {
+      first_failure.Note(row, 0, outcome.failure());
+    }
+  };
   // Without a list parameter gathered from several arguments, each parameter has at most
   // one source, and a column's texts go straight into the arguments kept from row to row.
   const bool direct = std::none_of(plan.parameters.begin(), plan.parameters.end(),
                                    [](const ArgumentPlan::Parameter& p) { return p.gathered; });
+  // With one column and every other argument the same for all rows, the body that the
+  // method prepares for a column (where it has one) serves every row: its parameter.
+  std::size_t varying = kNoRow;
+  if (direct && columns.size() == 1 && method.prepare_column != nullptr) {
+    for (std::size_t p = 0; p < plan.parameters.size(); ++p) {
+      const std::vector<std::size_t>& sources = plan.parameters[p].sources;
+      if (!sources.empty() && column_of[sources[0]] >= 0) varying = p;
+    }
+  }
   RowWork work = [&](clsLorvane& lorvane, std::size_t begin, std::size_t end) {
     std::vector<WorksheetValue> call_args(plan.parameters.size());
+    std::unique_ptr<ColumnBody> column_body;
+    if (varying != kNoRow) {
+      for (std::size_t p = 0; p < plan.parameters.size(); ++p) {
+        const std::vector<std::size_t>& sources = plan.parameters[p].sources;
+        call_args[p] = sources.empty() || p == varying ? WorksheetValue::Missing() : same_for_all[sources[0]];
+      }
+      column_body = method.prepare_column(call_args, varying);
+    }
+    WorksheetValue cell;  // the column's value of the row, its text storage kept from row to row
     for (std::size_t row = begin; row < end; ++row) {
+      if (column_body) {
+        columns[0].Put(row, cell);
+        keep_outcome(row, lorvane.CallColumn(method, *column_body, cell));
+        continue;
+      }
       if (direct) {
         for (std::size_t p = 0; p < plan.parameters.size(); ++p) {
           const std::vector<std::size_t>& sources = plan.parameters[p].sources;
@@ -115,12 +146,7 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
                          },
                          call_args);
       }
-      Outcome<WorksheetValue> outcome = CallFunction(lorvane, method, call_args);
-      if (outcome.ok()) {
-        results[row] = std::move(*outcome);
-      } else {
-        first_failure.Note(row, 0, outcome.failure());
-      }
+      keep_outcome(row, CallFunction(lorvane, method, call_args));
     }
   };
   Outcome<bool> ran = true;

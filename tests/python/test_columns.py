@@ -33,6 +33,16 @@ def test_map_equals_the_calls_row_by_row(jobs):
     assert lorvane.lvGETWORD.map(many, nth_word=1, search_from_right=True, jobs=jobs) == \
         [lorvane.lvGETWORD(n, 1, search_from_right=True) for n in many]
     assert lorvane.lvEXCLUDE.map(many, "a", other, jobs=jobs) == [lorvane.lvEXCLUDE(a, "a", b) for a, b in zip(many, other)]
+    # The criteria functions run a column with the other arguments fixed through the body
+    # they prepare for it, on every kind of cell.
+    mixed = many + [1.5, None, True, -2.0, "no o in it"]
+    assert lorvane.lvSEARCH.map(mixed, " ", return_type=18, jobs=jobs) == \
+        [lorvane.lvSEARCH(c, " ", return_type=18) for c in mixed]
+    assert lorvane.lvSEARCH.map(mixed, "*a", False, 3, search_from_right=True, jobs=jobs) == \
+        [lorvane.lvSEARCH(c, "*a", False, 3, search_from_right=True) for c in mixed]
+    assert lorvane.lvREPLACE.map(mixed, "o", "0", replace_all=True, jobs=jobs) == \
+        [lorvane.lvREPLACE(c, "o", "0", replace_all=True) for c in mixed]
+    assert lorvane.lvCOUNTINCELL.map(mixed, "o", jobs=jobs) == [lorvane.lvCOUNTINCELL(c, "o") for c in mixed]
 
 
 def test_map_gives_a_series_with_the_index():
