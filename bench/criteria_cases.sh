@@ -5,6 +5,7 @@
 #
 #   bench/criteria_cases.sh [BENCH_BINARY] [RUNS]
 #   LENGTHS="20 chars" bench/criteria_cases.sh     # the short cell only
+#   LENGTHS="20 chars column" bench/criteria_cases.sh   # the short cell as rows of a column
 #
 # To compare two builds, run it once per build; LD_LIBRARY_PATH picks the library that
 # a copied binary loads (it takes precedence over the binary's RUNPATH).
@@ -24,8 +25,11 @@ for length in "${lengths[@]}"; do
       ratio=$("$bench" --benchmark_filter="^${length}/${c}(/|\$)" --benchmark_repetitions=5 \
         --benchmark_report_aggregates_only=true 2>/dev/null | awk -v name="${length}/${c}" \
         'index($0, name) == 1 && substr($0, length(name) + 1, 1) == " " { print $(NF - 1) }')
-      ratios+=("$ratio")
+      [ -n "$ratio" ] && ratios+=("$ratio")
     done
+    # A case that the binary does not run (a column row of a function without a column
+    # body) has no ratio.
+    [ "${#ratios[@]}" -eq 0 ] && continue
     printf '%s\n' "${ratios[@]}" | sort -g | awk -v name="${length}/${c}" '
       { v[NR] = $1 }
       END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2

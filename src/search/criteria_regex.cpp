@@ -1,6 +1,7 @@
 #include "search/criteria_regex.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "search/criteria_pattern.h"
 
@@ -10,6 +11,9 @@ namespace {
 
 // Distinct criteria kept per thread.
 constexpr std::size_t kCacheSize = 16;
+
+// The tickets of the entries, counted over every thread; 0 is never given.
+std::atomic<uint64_t> last_ticket{0};
 
 }  // namespace
 
@@ -30,6 +34,7 @@ const CriteriaRegex& CriteriaRegexCache::Lookup(std::u16string_view find_text, s
     entry.ignore_case = ignore_case;
     entry.pattern = BuildSearchPattern(find_text, find_before_text, find_not_before_text);
     entry.regex = platform::CompiledRegex::Compile(entry.pattern, ignore_case);
+    entry.ticket = last_ticket.fetch_add(1, std::memory_order_relaxed) + 1;
     hit = entries_.end() - 1;
   }
   std::rotate(entries_.begin(), hit, hit + 1);

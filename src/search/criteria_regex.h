@@ -14,6 +14,7 @@
 //   found.regex;     // compiled (or holding the compile failure in its status())
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ struct CriteriaRegex {
   // What the key gives.
   std::u16string pattern;  // BuildSearchPattern of the three criteria
   std::shared_ptr<platform::CompiledRegex> regex;
+  // Set with the key, and unique in the process: no other key in any thread's cache ever
+  // had the same ticket, so a caller that kept it knows the entry by it (see Front).
+  uint64_t ticket = 0;
 };
 
 class CriteriaRegexCache {
@@ -47,6 +51,15 @@ class CriteriaRegexCache {
         return last;
     }
     return Lookup(find_text, find_before_text, find_not_before_text, ignore_case);
+  }
+  // The most recently used entry when it still holds the key that it held under `ticket`
+  // (a ticket that For gave in this thread), nullptr otherwise: a caller that searches
+  // with the same criteria call after call (a column of cells) finds them again with one
+  // comparison instead of the texts'. Only this cache's own entries are read, so a
+  // ticket kept from another thread's cache does no harm: it never matches here.
+  const CriteriaRegex* Front(uint64_t ticket) const {
+    if (entries_.empty() || entries_.front()->ticket != ticket) return nullptr;
+    return entries_.front().get();
   }
   // The same for a criterion alone, letter case counting.
   [[gnu::always_inline]] const CriteriaRegex& ForFindText(std::u16string_view find_text) {

@@ -264,18 +264,30 @@ namespace {
   criteria.working = std::u16string_view(data, size);
 }
 
-// What every way of preparing ends with, once every argument holds its final value and
-// the switches are set: the working text and the pattern.
-[[gnu::always_inline]] inline void FinishCriteria(const CriteriaArguments& args, const char16_t* data, std::size_t size,
-                                                  PreparedCriteria& criteria) {
+// The working text: string_to_search itself, or its reversal when searching from the
+// right.
+[[gnu::always_inline]] inline void SetWorkingText(const char16_t* data, std::size_t size, PreparedCriteria& criteria) {
   StartFromSource(data, size, criteria);
   if (criteria.from_right) [[unlikely]] {
     criteria.reversed = ReverseText(criteria.source);
     criteria.working = criteria.reversed;
   }
+}
+
+// The entry of the arguments' criteria in the thread's cache.
+[[gnu::always_inline]] inline const CriteriaRegex& CriteriaEntry(SearchThread& thread, const CriteriaArguments& args,
+                                                                 bool ignore_case) {
+  return thread.criteria.For(args[kFindText]->text(), args[kFindBeforeText]->text(), args[kFindNotBeforeText]->text(),
+                             ignore_case);
+}
+
+// What every way of preparing ends with, once every argument holds its final value and
+// the switches are set: the working text and the pattern.
+[[gnu::always_inline]] inline void FinishCriteria(const CriteriaArguments& args, const char16_t* data, std::size_t size,
+                                                  PreparedCriteria& criteria) {
+  SetWorkingText(data, size, criteria);
   criteria.thread = &ThreadState<SearchThread>();
-  criteria.regex = &criteria.thread->criteria.For(args[kFindText]->text(), args[kFindBeforeText]->text(),
-                                                  args[kFindNotBeforeText]->text(), criteria.ignore_case);
+  criteria.regex = &CriteriaEntry(*criteria.thread, args, criteria.ignore_case);
 }
 [[gnu::always_inline]] inline void FinishCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
   const std::u16string& text = args[kStringToSearch]->text();
@@ -370,11 +382,10 @@ Status PrepareAnyCriteria(const CriteriaArguments& args, PreparedCriteria& crite
   return criteria.replace_mode ? Replace(criteria, args) : Search(criteria, args);
 }
 
-// string_to_search's text as ConvertToText makes it, without writing it back: read where
-// it is when the cell is a text or a one-cell range holding one (as WriteTextOf copies
-// it), converted into `converted` otherwise.
-Outcome<std::u16string_view> TextOfCell(const WorksheetValue& cell, std::u16string& converted) {
-  if (cell.is_text()) [[likely]] return std::u16string_view(cell.text());
+// string_to_search's text as ConvertToText makes it, for a cell that is not a text,
+// without writing it back: a one-cell range's text read where it is (as WriteTextOf
+// copies it), any other value converted into `converted`.
+[[gnu::noinline]] Outcome<std::u16string_view> TextOfCell(const WorksheetValue& cell, std::u16string& converted) {
   if (cell.is_range()) {
     const RangeValue& range = cell.range();
     if (range.rows() == 1 && range.columns() == 1 && range.cell(0, 0).is_text())
@@ -402,19 +413,33 @@ bool CriteriaColumn::Prepare(const CriteriaArguments& args) {
   return true;
 }
 
-Outcome<WorksheetValue> CriteriaColumn::SearchUntrapped(const WorksheetValue& cell) const {
+Outcome<WorksheetValue> CriteriaColumn::SearchUntrapped(const WorksheetValue& cell) {
   std::u16string converted;
-  LV_ASSIGN(const std::u16string_view text, TextOfCell(cell, converted));
+  std::u16string_view text;
+  if (cell.is_text()) [[likely]] {
+    text = cell.text();
+  } else {
+    LV_ASSIGN(text, TextOfCell(cell, converted));
+  }
   PreparedCriteria criteria;
   criteria.return_number = return_number_;
   criteria.replace_mode = replace_mode_;
   criteria.from_right = from_right_;
   criteria.ignore_case = ignore_case_;
-  FinishCriteria(args_, text.data(), text.size(), criteria);
+  SetWorkingText(text.data(), text.size(), criteria);
+  // The criteria's entry: by the ticket while it is the thread's most recent one (a
+  // column searched on its own), by the criteria's texts otherwise.
+  SearchThread& thread = ThreadState<SearchThread>();
+  criteria.thread = &thread;
+  criteria.regex = thread.criteria.Front(ticket_);
+  if (criteria.regex == nullptr) [[unlikely]] {
+    criteria.regex = &CriteriaEntry(thread, args_, ignore_case_);
+    ticket_ = criteria.regex->ticket;
+  }
   return Run(criteria, args_);
 }
 
-WorksheetValue CriteriaColumn::Search(const WorksheetValue& cell) const {
+WorksheetValue CriteriaColumn::Search(const WorksheetValue& cell) {
   Outcome<WorksheetValue> result = SearchUntrapped(cell);
   if (result.ok()) return std::move(result).value();
   return *args_[kNotFoundReturn];

@@ -119,12 +119,13 @@ class CriteriaColumn {
  public:
   bool Prepare(const CriteriaArguments& args);
   // CriteriaSearchUntrapped with `cell` as string_to_search.
-  Outcome<WorksheetValue> SearchUntrapped(const WorksheetValue& cell) const;
+  Outcome<WorksheetValue> SearchUntrapped(const WorksheetValue& cell);
   // CriteriaSearch with `cell` as string_to_search: not_found_return for any failure.
-  WorksheetValue Search(const WorksheetValue& cell) const;
+  WorksheetValue Search(const WorksheetValue& cell);
 
  private:
   CriteriaArguments args_ = {};
+  uint64_t ticket_ = 0;  // of the cache entry that the last cell's search used
   double return_number_ = 1;
   bool replace_mode_ = false, from_right_ = false, ignore_case_ = false;
 };

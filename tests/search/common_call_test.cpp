@@ -193,5 +193,34 @@ TEST_F(CommonCall, GetWordGivesWhatTheGeneralWayGives) {
   }
 }
 
+
+// Column bodies keep the cache entry of their criteria by its ticket: columns of other
+// criteria searched in between, and enough other criteria to reuse every entry of the
+// cache, must never leave a body searching with the wrong pattern.
+TEST_F(CommonCall, ColumnsOfOtherCriteriaInBetweenKeepTheirOwn) {
+  const MethodSpec& search = *FindMethod("lvSEARCH");
+  const auto prepare = [&](std::u16string_view criterion, bool case_sensitive) {
+    std::vector<WorksheetValue> args = {M(), T(criterion), B(case_sensitive), N(3)};
+    args.resize(search.params.size(), M());
+    return search.prepare_column(args, 0);
+  };
+  const std::unique_ptr<ColumnBody> o = prepare(u"o*", true), e = prepare(u"e*", true), o_any = prepare(u"O*", false);
+  ASSERT_TRUE(o && e && o_any);
+  const WorksheetValue cell = T(u"one two three");
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(lorvane_->CallColumn(search, *o, cell).value(), T(u"o"));
+    EXPECT_EQ(lorvane_->CallColumn(search, *o, cell).value(), T(u"o"));
+    EXPECT_EQ(lorvane_->CallColumn(search, *e, cell).value(), T(u"e"));
+    EXPECT_EQ(lorvane_->CallColumn(search, *o_any, T(u"ONE")).value(), T(u"O"));
+    EXPECT_EQ(lorvane_->CallColumn(search, *o, cell).value(), T(u"o"));
+    // More criteria than the cache keeps, each searched once.
+    for (int k = 0; k < 40; ++k) {
+      const std::u16string criterion = u"t" + std::u16string(static_cast<std::size_t>(k % 20), u'?');
+      Run("lvSEARCH", {cell, T(criterion), B(k < 20)});
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lorvane::testing
