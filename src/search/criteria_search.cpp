@@ -413,15 +413,16 @@ bool CriteriaColumn::Prepare(const CriteriaArguments& args) {
   return true;
 }
 
-Outcome<WorksheetValue> CriteriaColumn::SearchUntrapped(const WorksheetValue& cell) {
-  std::u16string converted;
+// PrepareCell, inline where a search follows.
+[[gnu::always_inline]] inline Status CriteriaColumn::PrepareCellInline(const WorksheetValue& cell,
+                                                                      std::u16string& converted,
+                                                                      PreparedCriteria& criteria) {
   std::u16string_view text;
   if (cell.is_text()) [[likely]] {
     text = cell.text();
   } else {
     LV_ASSIGN(text, TextOfCell(cell, converted));
   }
-  PreparedCriteria criteria;
   criteria.return_number = return_number_;
   criteria.replace_mode = replace_mode_;
   criteria.from_right = from_right_;
@@ -436,6 +437,18 @@ Outcome<WorksheetValue> CriteriaColumn::SearchUntrapped(const WorksheetValue& ce
     criteria.regex = &CriteriaEntry(thread, args_, ignore_case_);
     ticket_ = criteria.regex->ticket;
   }
+  return Ok();
+}
+
+Status CriteriaColumn::PrepareCell(const WorksheetValue& cell, std::u16string& converted,
+                                   PreparedCriteria& criteria) {
+  return PrepareCellInline(cell, converted, criteria);
+}
+
+Outcome<WorksheetValue> CriteriaColumn::SearchUntrapped(const WorksheetValue& cell) {
+  std::u16string converted;
+  PreparedCriteria criteria;
+  LV_TRY(PrepareCellInline(cell, converted, criteria));
   return Run(criteria, args_);
 }
 

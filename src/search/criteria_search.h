@@ -120,10 +120,16 @@ class CriteriaColumn {
   bool Prepare(const CriteriaArguments& args);
   // CriteriaSearchUntrapped with `cell` as string_to_search.
   Outcome<WorksheetValue> SearchUntrapped(const WorksheetValue& cell);
+  // PrepareCriteria with `cell` as string_to_search, for a caller that walks the
+  // occurrences itself (lvGETWORD). A cell that is not a text is converted into
+  // `converted`, which must outlive `criteria`.
+  Status PrepareCell(const WorksheetValue& cell, std::u16string& converted, PreparedCriteria& criteria);
   // CriteriaSearch with `cell` as string_to_search: not_found_return for any failure.
   WorksheetValue Search(const WorksheetValue& cell);
 
  private:
+  Status PrepareCellInline(const WorksheetValue& cell, std::u16string& converted, PreparedCriteria& criteria);
+
   CriteriaArguments args_ = {};
   uint64_t ticket_ = 0;  // of the cache entry that the last cell's search used
   double return_number_ = 1;

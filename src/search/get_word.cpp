@@ -1,6 +1,9 @@
 #include "search/get_word.h"
 
 #include <algorithm>
+#include <memory>
+#include <span>
+#include <vector>
 
 #include "component/values/conversions.h"
 #include "search/criteria_search.h"
@@ -26,30 +29,34 @@ Outcome<int32_t> WholeNumberOf(const WorksheetValue& value) {
 
 }  // namespace
 
-Outcome<WorksheetValue> GetWord(Arguments args) {
-  WorksheetValue& word_separator = args[2];
-  WorksheetValue& not_found_return = args[5];
-  static const std::u16string& default_separator = ConstantTextOf(kDefaultWordSeparator);
-  word_separator.DefaultConstantText(default_separator);
-  not_found_return.DefaultConstantText(ValueErrorConstantText());
+namespace {
 
-  // The engine converts the text and the separator and defaults case_sensitive and
-  // search_from_right into this function's own arguments, as its search for the pieces
-  // of return type 18 does. Only one piece is wanted, so the occurrences are walked one
-  // at a time instead of building that list, and the walk stops at the end of the word.
+// The defaults that lvGETWORD writes into its own arguments before the engine's.
+void WriteGetWordDefaults(Arguments args) {
+  static const std::u16string& default_separator = ConstantTextOf(kDefaultWordSeparator);
+  args[2].DefaultConstantText(default_separator);
+  args[5].DefaultConstantText(ValueErrorConstantText());
+}
+
+// lvGETWORD's arguments as the engine's: the text, the separator as the criterion, and
+// the two switches by reference (the engine converts them and writes its defaults into
+// them), return type 18 and the engine's others held here. Only one piece is wanted, so
+// the occurrences are walked one at a time (NthWord) instead of building that list.
+struct GetWordEngineArguments {
   WorksheetValue replace_text = WorksheetValue::Missing(), return_type = WorksheetValue::Number(18);
   WorksheetValue find_before_text = WorksheetValue::Missing(), find_not_before_text = WorksheetValue::Missing();
   WorksheetValue position_offset = WorksheetValue::Missing(), length_offset = WorksheetValue::Missing();
   WorksheetValue engine_not_found = WorksheetValue::Missing();
-  const CriteriaArguments engine_args = {&args[0],         &word_separator,       &replace_text,
-                                         &args[3],         &return_type,          &find_before_text,
-                                         &find_not_before_text, &position_offset, &length_offset,
-                                         &args[4],         &engine_not_found};
-  PreparedCriteria criteria;
-  LV_TRY(PrepareCriteria(engine_args, criteria));
-  LV_ASSIGN(const int32_t nth_word, WholeNumberOf(args[1]));
-  if (nth_word < 1) return NoSuchWord();
+  CriteriaArguments Of(Arguments args) {
+    return {&args[0],          &args[2],           &replace_text,         &args[3],
+            &return_type,      &find_before_text,  &find_not_before_text, &position_offset,
+            &length_offset,    &args[4],           &engine_not_found};
+  }
+};
 
+// The nth word (counted from 1) of the prepared criteria's working text.
+Outcome<WorksheetValue> NthWord(const PreparedCriteria& criteria, int32_t nth_word) {
+  if (nth_word < 1) return NoSuchWord();
   // The pieces lie between the occurrences, one more than there are occurrences; the
   // words are the pieces that are not empty.
   const std::u16string_view w = criteria.working_text();
@@ -76,6 +83,51 @@ Outcome<WorksheetValue> GetWord(Arguments args) {
   if (!found) return NoSuchWord();
   if (!criteria.from_right) return WorksheetValue(WorksheetValue::TextCopy{}, word);
   return WorksheetValue::Text(std::u16string(word.rbegin(), word.rend()));
+}
+
+// lvGETWORD over a column of cells in string_to_search: the defaults, the criteria and
+// nth_word taken once.
+class GetWordColumn final : public ColumnBody {
+ public:
+  explicit GetWordColumn(std::span<const WorksheetValue> fixed) : params_(fixed.begin(), fixed.end()) {}
+  bool Prepare() {
+    WriteGetWordDefaults(params_);
+    if (!column_.Prepare(engine_.Of(params_))) return false;
+    nth_word_ = WholeNumberOf(params_[1]);
+    return true;
+  }
+  Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
+    std::u16string converted;
+    PreparedCriteria criteria;
+    LV_TRY(column_.PrepareCell(cell, converted, criteria));
+    if (!nth_word_) return nth_word_.failure();
+    return NthWord(criteria, *nth_word_);
+  }
+  Arguments arguments() override { return params_; }
+
+ private:
+  std::vector<WorksheetValue> params_;  // the engine's arguments point into these
+  GetWordEngineArguments engine_;
+  CriteriaColumn column_;
+  Outcome<int32_t> nth_word_ = 0;
+};
+
+}  // namespace
+
+Outcome<WorksheetValue> GetWord(Arguments args) {
+  WriteGetWordDefaults(args);
+  GetWordEngineArguments engine;
+  PreparedCriteria criteria;
+  LV_TRY(PrepareCriteria(engine.Of(args), criteria));
+  LV_ASSIGN(const int32_t nth_word, WholeNumberOf(args[1]));
+  return NthWord(criteria, nth_word);
+}
+
+std::unique_ptr<ColumnBody> PrepareGetWordColumn(std::span<const WorksheetValue> fixed, std::size_t varying) {
+  if (varying != 0) return nullptr;  // only string_to_search: the separator makes the pattern
+  auto body = std::make_unique<GetWordColumn>(fixed);
+  if (!body->Prepare()) return nullptr;
+  return body;
 }
 
 }  // namespace lorvane

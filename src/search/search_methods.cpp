@@ -259,6 +259,7 @@ extern const MethodSpec kGetWordMethod = {
     .registration_row = 4,
     .registered_description = "Returns the nth word in a string, with allowing versatile and flexible criteria "
                               "for word separators.",
-    .help = search_help::kGetWord, .body = lvGETWORD};
+    .help = search_help::kGetWord, .body = lvGETWORD,
+    .prepare_column = PrepareGetWordColumn};
 
 }  // namespace lorvane

@@ -196,7 +196,7 @@ TEST_F(FormulaEvaluation, ColumnCallsGiveWhatEachCallGives) {
       u"=lvSEARCH([a],\"o\",,3)",          u"=lvSEARCH([a],\"*o\",FALSE,18,,,1)",
       u"=lvREPLACE([a],\"o\",\"0\",,TRUE)", u"=lvCOUNTINCELL([a],\"o\")",
       u"=lvSEARCH(lvREPLACE([a],\"o\",\"0\"),\"0\",,9,,,,,,\"none\")", u"=lvSEARCH(\"one\",[a])",
-      u"=lvREPLACE([a],\"o\",[a])"};
+      u"=lvREPLACE([a],\"o\",[a])",           u"=lvGETWORD([a],2)", u"=lvGETWORD([a],1.5,\"O\",FALSE,TRUE,0)"};
   for (const std::u16string& formula : formulas) {
     auto parsed = ParseFormula(formula, FormulaOptions{true});
     ASSERT_TRUE(std::holds_alternative<FormulaNode>(parsed));

@@ -191,6 +191,7 @@ TEST_F(CommonCall, GetWordGivesWhatTheGeneralWayGives) {
       }
     }
   }
+  EXPECT_GT(columns_run_, 0);
 }
 
 
