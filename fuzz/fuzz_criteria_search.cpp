@@ -7,11 +7,14 @@
 //   can give: a Number, a Text, TRUE, an m-by-m list Array counted from 1 holding Texts
 //   (and Empty off its first row and column), or that Error;
 // - lvCOUNTINCELL gives a whole Number of at least 0;
+// - the body that a function prepares for a column of cells in string_to_search gives
+//   the call's result;
 // - a search from the right of a text agrees with the search from the left of the
 //   reversed text: the same numbers, the texts turned back (lists 11, 12 and 14 hold
 //   number texts, which are not), the pattern unchanged.
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "fuzz_support.h"
 #include "righttoleft/reverse_text.h"
@@ -102,8 +105,16 @@ void FuzzAnyArguments(FuzzedDataProvider& in, const MethodSpec& method) {
     args.resize(method.params.size(), WorksheetValue::Missing());
     args[static_cast<std::size_t>(method.not_found_return_index)] = WorksheetValue::Error(kNotFound);
   }
+  std::vector<WorksheetValue> fixed = args;
   Outcome<WorksheetValue> result = CallChecked(method, args);
   if (!result.ok()) return;
+  fixed.resize(method.params.size(), WorksheetValue::Missing());
+  if (std::unique_ptr<ColumnBody> column = method.prepare_column(fixed, 0)) {
+    const Outcome<WorksheetValue> row = Lorvane().CallColumn(method, *column, fixed[0]);
+    Require(row.ok() && SameValue(*row, *result), "the column body disagrees with the call",
+            std::string(method.name) + Describe(fixed) + " gave " + Describe(*result) + ", as a column " +
+                (row.ok() ? Describe(*row) : std::string("a failure")));
+  }
   if (method.name == "lvCOUNTINCELL") {
     Require(result->is_number() && result->number() >= 0 && std::floor(result->number()) == result->number(),
             "lvCOUNTINCELL gave something else than a count", Describe(args) + " gave " + Describe(*result));

@@ -29,7 +29,7 @@ void RepeatedEvaluation::Prepare(const FormulaNode& node) {
     }
     if (computed != 1) varying = kNoVarying;
   }
-  calls_.push_back(CallArguments{std::vector<WorksheetValue>(method.params.size()), direct, varying});
+  calls_.push_back(CallArguments{std::vector<WorksheetValue>(method.params.size()), direct, varying, false, nullptr});
   for (const FormulaNode& argument : node.arguments) Prepare(argument);
 }
 
