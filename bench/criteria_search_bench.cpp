@@ -10,6 +10,9 @@
 // alike. An engine call includes what a host's call costs the component: the
 // dispatch, the defaults written back into the omitted arguments (which the loop omits
 // again before each call), the pattern built from the criteria and the result value.
+// The rows "20 chars column/" call the short cell as one row of a column instead: the
+// body that the method prepared once for the fixed arguments, run through
+// clsLorvane::CallColumn, as `lorvane apply` and the Python package's .map run them.
 //
 //   build/bench/criteria_search_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #define PCRE2_CODE_UNIT_WIDTH 16
