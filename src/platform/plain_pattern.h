@@ -261,4 +261,50 @@ inline std::size_t CountUnit(std::u16string_view text, char16_t unit) {
   return std::u16string_view::npos;
 }
 
+// Calls on_match(offset) for every place where `literal` (not empty) stands in `text`,
+// leftmost first and never overlapping: the offsets of FindLiteral from 0 and then from
+// the end of each one found. One pass over the blocks of starts, each candidate taken
+// only past the last occurrence, instead of a search set up anew after every occurrence,
+// which on a short cell costs more than the scan itself.
+template <class OnMatch>
+inline void ForEachLiteral(std::u16string_view text, std::u16string_view literal, OnMatch&& on_match) {
+  const std::size_t length = literal.size();
+  if (text.size() < length) return;
+  const std::size_t last = text.size() - length;  // the last offset where it could start
+  const char16_t* const units = text.data();
+  std::size_t next = 0;  // the first start that overlaps no occurrence found
+  // Both helpers inline: called out of line, they keep the scan's state in memory.
+  const auto take = [&](std::size_t at) __attribute__((always_inline)) {
+    if (at < next || !SameUnits(units + at, literal.data(), length)) return;
+    on_match(at);
+    next = at + length;
+  };
+#if defined(__SSE2__)
+  if (last >= 7) {
+    const LiteralBlocks blocks(units, literal);
+    // The candidates of a mask of the starts from `from`, two bits each.
+    const auto take_all = [&](std::size_t from, uint32_t mask) __attribute__((always_inline)) {
+      for (; mask != 0; mask &= mask - 1, mask &= mask - 1)
+        take(from + static_cast<std::size_t>(__builtin_ctz(mask)) / 2);
+    };
+    std::size_t at = 0;
+    for (; at + 15 <= last; at += 16) {
+      const __m128i low = blocks.HitsAt(at), high = blocks.HitsAt(at + 8);
+      if (_mm_movemask_epi8(_mm_or_si128(low, high)) == 0) continue;
+      take_all(at, LiteralBlocks::Mask(low) | LiteralBlocks::Mask(high) << 16);
+    }
+    if (at + 7 <= last) {
+      take_all(at, LiteralBlocks::Mask(blocks.HitsAt(at)));
+      at += 8;
+    }
+    // Fewer than eight starts left: the block that ends at the last start, without the
+    // starts already tested.
+    if (at <= last) take_all(at, LiteralBlocks::Mask(blocks.HitsAt(last - 7)) >> (2 * (at - (last - 7))));
+    return;
+  }
+#endif
+  for (std::size_t at = 0; at <= last; ++at)
+    if (units[at] == literal[0]) take(at);
+}
+
 }  // namespace lorvane::platform

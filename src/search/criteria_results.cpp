@@ -40,9 +40,13 @@ class ResultBuilder {
         n_(table.matches.size()) {}
 
   Outcome<WorksheetValue> Compute(int return_type) const {
-    WorksheetValue result = Unchecked(return_type);
-    if (failed_) return OverflowFailure();
-    if (list_units_ > kMaxTextLength) [[unlikely]] return CheckTextLength(list_units_).failure();
+    // Made in place and returned by every path, so that a list is never moved.
+    Outcome<WorksheetValue> result(MadeBy{}, [&] { return Unchecked(return_type); });
+    if (failed_) [[unlikely]] {
+      result = OverflowFailure();
+    } else if (list_units_ > kMaxTextLength) [[unlikely]] {
+      result = CheckTextLength(list_units_).failure();
+    }
     return result;
   }
 
