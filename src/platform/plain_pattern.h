@@ -274,8 +274,9 @@ inline void ForEachLiteral(std::u16string_view text, std::u16string_view literal
   const char16_t* const units = text.data();
   std::size_t next = 0;  // the first start that overlaps no occurrence found
   // Both helpers inline: called out of line, they keep the scan's state in memory.
+  // A candidate of a literal of one unit is an occurrence (and none overlap).
   const auto take = [&](std::size_t at) __attribute__((always_inline)) {
-    if (at < next || !SameUnits(units + at, literal.data(), length)) return;
+    if (length > 1 && (at < next || !SameUnits(units + at, literal.data(), length))) return;
     on_match(at);
     next = at + length;
   };
