@@ -273,9 +273,9 @@ inline void ForEachLiteral(std::u16string_view text, std::u16string_view literal
   const std::size_t last = text.size() - length;  // the last offset where it could start
   const char16_t* const units = text.data();
   std::size_t next = 0;  // the first start that overlaps no occurrence found
-  // Both helpers inline: called out of line, they keep the scan's state in memory.
-  // A candidate of a literal of one unit is an occurrence (and none overlap).
+  // The helpers inline: called out of line, they keep the scan's state in memory.
   const auto take = [&](std::size_t at) __attribute__((always_inline)) {
+    // A candidate of a literal of one unit is an occurrence (and none overlap).
     if (length > 1 && (at < next || !SameUnits(units + at, literal.data(), length))) return;
     on_match(at);
     next = at + length;
@@ -283,24 +283,25 @@ inline void ForEachLiteral(std::u16string_view text, std::u16string_view literal
 #if defined(__SSE2__)
   if (last >= 7) {
     const LiteralBlocks blocks(units, literal);
-    // The candidates of a mask of the starts from `from`, two bits each.
-    const auto take_all = [&](std::size_t from, uint32_t mask) __attribute__((always_inline)) {
-      for (; mask != 0; mask &= mask - 1, mask &= mask - 1)
-        take(from + static_cast<std::size_t>(__builtin_ctz(mask)) / 2);
+    // The candidates among the eight starts from `from` and the eight of `high`, one bit
+    // a start (the lanes packed to bytes, where FindLiteral's masks have two bits a start).
+    const auto starts = [&](std::size_t from, __m128i high) __attribute__((always_inline)) {
+      return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(blocks.HitsAt(from), high)));
     };
+    const auto take_all = [&](std::size_t from, uint32_t mask) __attribute__((always_inline)) {
+      for (; mask != 0; mask &= mask - 1) take(from + static_cast<std::size_t>(__builtin_ctz(mask)));
+    };
+    const __m128i none = _mm_setzero_si128();
     std::size_t at = 0;
-    for (; at + 15 <= last; at += 16) {
-      const __m128i low = blocks.HitsAt(at), high = blocks.HitsAt(at + 8);
-      if (_mm_movemask_epi8(_mm_or_si128(low, high)) == 0) continue;
-      take_all(at, LiteralBlocks::Mask(low) | LiteralBlocks::Mask(high) << 16);
-    }
+    for (; at + 15 <= last; at += 16)
+      if (const uint32_t mask = starts(at, blocks.HitsAt(at + 8)); mask != 0) take_all(at, mask);
     if (at + 7 <= last) {
-      take_all(at, LiteralBlocks::Mask(blocks.HitsAt(at)));
+      take_all(at, starts(at, none));
       at += 8;
     }
     // Fewer than eight starts left: the block that ends at the last start, without the
     // starts already tested.
-    if (at <= last) take_all(at, LiteralBlocks::Mask(blocks.HitsAt(last - 7)) >> (2 * (at - (last - 7))));
+    if (at <= last) take_all(at, starts(last - 7, none) >> (at - (last - 7)));
     return;
   }
 #endif

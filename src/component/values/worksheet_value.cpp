@@ -24,18 +24,6 @@ WorksheetValue WorksheetValue::Int32(int32_t number) {
 WorksheetValue WorksheetValue::Error(int32_t host_error_number) {
   return Plain(ValueKind::kError, PlainData::OfError(host_error_number));
 }
-WorksheetValue WorksheetValue::Range(std::shared_ptr<const RangeValue> range) {
-  WorksheetValue value;
-  new (&value.range_) std::shared_ptr<const RangeValue>(std::move(range));
-  value.tag_ = TagOf(ValueKind::kRange, Rep::kRange);
-  return value;
-}
-WorksheetValue WorksheetValue::Array(std::shared_ptr<const ArrayValue> array) {
-  WorksheetValue value;
-  new (&value.array_) std::shared_ptr<const ArrayValue>(std::move(array));
-  value.tag_ = TagOf(ValueKind::kArray, Rep::kArray);
-  return value;
-}
 
 void WorksheetValue::WrongKind() { throw std::logic_error("WorksheetValue: accessor of another kind"); }
 
@@ -159,18 +147,6 @@ ArrayValue::ListBuilder::ListBuilder(std::size_t capacity) {
   array_ = std::allocate_shared<ArrayValue>(WithRoomFor<ArrayValue>(capacity, &room), Key{}, &room);
   next_ = room;
   end_ = room + capacity;
-}
-
-ArrayValue::ListBuilder::~ListBuilder() {
-  // Not done (an element could not be made): the array destroys those that were.
-  if (array_) array_->room_size_ = static_cast<std::size_t>(next_ - array_->room_);
-}
-
-std::shared_ptr<const ArrayValue> ArrayValue::ListBuilder::Done() && {
-  ArrayValue& array = *array_;
-  array.room_size_ = static_cast<std::size_t>(next_ - array.room_);
-  array.extent_[0] = array.extent_[1] = array.room_size_;
-  return std::move(array_);
 }
 
 ArrayValue::ArrayValue(Key, WorksheetValue* const* room) : dimensions_(2), cross_(true), extent_{0, 0}, room_(*room) {}
