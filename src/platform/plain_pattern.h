@@ -266,8 +266,11 @@ inline std::size_t CountUnit(std::u16string_view text, char16_t unit) {
 // the end of each one found. One pass over the blocks of starts, each candidate taken
 // only past the last occurrence, instead of a search set up anew after every occurrence,
 // which on a short cell costs more than the scan itself.
-template <class OnMatch>
-inline void ForEachLiteral(std::u16string_view text, std::u16string_view literal, OnMatch&& on_match) {
+//
+// Compiled apart for a literal of one unit, whose every candidate is an occurrence (and
+// none overlap), so that its scan compares nothing again.
+template <bool kOneUnit, class OnMatch>
+inline void ForEachLiteralOf(std::u16string_view text, std::u16string_view literal, OnMatch& on_match) {
   const std::size_t length = literal.size();
   if (text.size() < length) return;
   const std::size_t last = text.size() - length;  // the last offset where it could start
@@ -275,8 +278,7 @@ inline void ForEachLiteral(std::u16string_view text, std::u16string_view literal
   std::size_t next = 0;  // the first start that overlaps no occurrence found
   // The helpers inline: called out of line, they keep the scan's state in memory.
   const auto take = [&](std::size_t at) __attribute__((always_inline)) {
-    // A candidate of a literal of one unit is an occurrence (and none overlap).
-    if (length > 1 && (at < next || !SameUnits(units + at, literal.data(), length))) return;
+    if (!kOneUnit && (at < next || !SameUnits(units + at, literal.data(), length))) return;
     on_match(at);
     next = at + length;
   };
@@ -307,6 +309,15 @@ inline void ForEachLiteral(std::u16string_view text, std::u16string_view literal
 #endif
   for (std::size_t at = 0; at <= last; ++at)
     if (units[at] == literal[0]) take(at);
+}
+
+template <class OnMatch>
+inline void ForEachLiteral(std::u16string_view text, std::u16string_view literal, OnMatch&& on_match) {
+  if (literal.size() == 1) {
+    ForEachLiteralOf<true>(text, literal, on_match);
+  } else {
+    ForEachLiteralOf<false>(text, literal, on_match);
+  }
 }
 
 }  // namespace lorvane::platform
