@@ -261,14 +261,8 @@ inline std::size_t CountUnit(std::u16string_view text, char16_t unit) {
   return std::u16string_view::npos;
 }
 
-// Calls on_match(offset) for every place where `literal` (not empty) stands in `text`,
-// leftmost first and never overlapping: the offsets of FindLiteral from 0 and then from
-// the end of each one found. One pass over the blocks of starts, each candidate taken
-// only past the last occurrence, instead of a search set up anew after every occurrence,
-// which on a short cell costs more than the scan itself.
-//
-// Compiled apart for a literal of one unit, whose every candidate is an occurrence (and
-// none overlap), so that its scan compares nothing again.
+// ForEachLiteral's scan, compiled apart for a literal of one unit, whose every candidate
+// is an occurrence (and none overlap), so that its scan compares nothing again.
 template <bool kOneUnit, class OnMatch>
 inline void ForEachLiteralOf(std::u16string_view text, std::u16string_view literal, OnMatch& on_match) {
   const std::size_t length = literal.size();
@@ -311,6 +305,11 @@ inline void ForEachLiteralOf(std::u16string_view text, std::u16string_view liter
     if (units[at] == literal[0]) take(at);
 }
 
+// Calls on_match(offset) for every place where `literal` (not empty) stands in `text`,
+// leftmost first and never overlapping: the offsets of FindLiteral from 0 and then from
+// the end of each one found. One pass over the blocks of starts, each candidate taken
+// only past the last occurrence, instead of a search set up anew after every occurrence,
+// which on a short cell costs more than the scan itself.
 template <class OnMatch>
 inline void ForEachLiteral(std::u16string_view text, std::u16string_view literal, OnMatch&& on_match) {
   if (literal.size() == 1) {

@@ -52,12 +52,12 @@ Failure OverflowFailure(std::u16string_view what = u"Overflow");
 // What Outcome's accessors do when asked for the side it does not hold.
 [[noreturn]] void OutcomeWrongSide();
 
-// The result of a step: a value, or the Failure that stopped it. A tagged union rather
-// than std::variant: building, moving and destroying one is a branch and the member's
-// own work, with no visit, which counts on paths that make millions of calls.
 // The tag of the Outcome constructor that makes its value in place.
 struct MadeBy {};
 
+// The result of a step: a value, or the Failure that stopped it. A tagged union rather
+// than std::variant: building, moving and destroying one is a branch and the member's
+// own work, with no visit, which counts on paths that make millions of calls.
 template <class T>
 class [[nodiscard]] Outcome {
  public:

@@ -114,9 +114,10 @@ namespace {
 // the same size: a column of list results, each given back before the next row's is
 // made, then allocates once instead of at every row, where the allocator's malloc and
 // free of the block cost as much as making a short list's elements. Kept in
-// initial-exec TLS (one load away, see thread_state.h) and trivially destructible, so
-// that it can be read to the thread's very end; the block still kept then is freed by a
-// releaser registered with the first one kept.
+// initial-exec TLS (one load away, sixteen bytes of the static space, see
+// thread_state.h) and trivially destructible, so that it can be read to the thread's
+// very end; the block still kept then is freed by a releaser registered with the first
+// one kept.
 struct SpareListBlock {
   static constexpr uint32_t kMostBytes = 1024;
   void* block = nullptr;
@@ -124,6 +125,7 @@ struct SpareListBlock {
   bool armed = false;    // the releaser is registered
   bool closed = false;   // the thread is ending: no block is kept any more
 };
+static_assert(sizeof(SpareListBlock) == 16);
 [[gnu::tls_model("initial-exec")]] thread_local SpareListBlock spare;
 
 struct SpareListBlockRelease {
