@@ -455,14 +455,6 @@ Status PrepareAnyCriteria(const CriteriaArguments& args, PreparedCriteria& crite
 
 }  // namespace
 
-Status FindOccurrences(const PreparedCriteria& criteria, bool every_one, std::vector<RegexMatch>& into) {
-  platform::CompiledRegex& regex = *criteria.regex->regex;
-  const std::u16string_view w = criteria.working_text();
-  LV_TRY(regex.PrepareToScan(w));
-  platform::CompiledRegex::Budget budget;
-  return regex.CollectMatches(w, every_one, budget, into);
-}
-
 WorksheetValue CriteriaSearch(const CriteriaArguments& args) {
   Outcome<WorksheetValue> result = CriteriaSearchUntrapped(args);
   if (result.ok()) return std::move(result).value();
