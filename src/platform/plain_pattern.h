@@ -15,6 +15,7 @@
 //   IsLiteralPattern(u"needle")   // true
 //   IsLiteralPattern(u"a.c")      // false: '.' means any unit
 //   FindLiteral(u"a needle", 0, u"needle")   // 2
+//   ForEachLiteral(u"aaaaa", u"aa", on_match)   // on_match(0), on_match(2): all, in one pass
 //   UnitRuns::Of(u"( {1,}|\t{1,})")          // units ' ' and '\t', in a group
 #pragma once
 
