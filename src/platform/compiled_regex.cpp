@@ -246,6 +246,12 @@ int CompiledRegex::SearchPcre2(std::u16string_view text, std::size_t start, Budg
 
 Status CompiledRegex::CollectMatches(std::u16string_view text, bool all, Budget& budget,
                                      std::vector<RegexMatch>& into) {
+  if (literal_ && all) {
+    // A literal's matches are never empty, so the next search starts where one ends.
+    const auto length = static_cast<int32_t>(pattern_.size());
+    ForEachLiteral(text, pattern_, [&](std::size_t at) { into.push_back({static_cast<int32_t>(at), length}); });
+    return Ok();
+  }
   std::size_t start = 0;
   while (start <= text.size()) {
     const int found = Search(text, start, budget);
@@ -264,9 +270,7 @@ Outcome<std::size_t> CompiledRegex::CountMatches(std::u16string_view text, Budge
   if (literal_ && pattern_.size() == 1) return CountUnit(text, pattern_[0]);
   std::size_t count = 0;
   if (literal_) {
-    for (std::size_t at = FindLiteral(text, 0, pattern_); at != std::u16string_view::npos;
-         at = FindLiteral(text, at + pattern_.size(), pattern_))
-      ++count;
+    ForEachLiteral(text, pattern_, [&count](std::size_t) { ++count; });
     return count;
   }
   LV_TRY(Scan(text, 0, true, budget, [&count](std::span<const std::size_t>) { return static_cast<bool>(++count); }));

@@ -15,6 +15,7 @@
 //   IsLiteralPattern(u"needle")   // true
 //   IsLiteralPattern(u"a.c")      // false: '.' means any unit
 //   FindLiteral(u"a needle", 0, u"needle")   // 2
+//   ForEachLiteral(u"aaaaa", u"aa", on_match)   // on_match(0), on_match(2): all, in one pass
 //   UnitRuns::Of(u"( {1,}|\t{1,})")          // units ' ' and '\t', in a group
 #pragma once
 
@@ -259,6 +260,64 @@ inline std::size_t CountUnit(std::u16string_view text, char16_t unit) {
   for (std::size_t at = start; at <= last; ++at)
     if (units[at] == literal[0] && SameUnits(units + at, literal.data(), length)) return at;
   return std::u16string_view::npos;
+}
+
+// ForEachLiteral's scan, compiled apart for a literal of one unit, whose every candidate
+// is an occurrence (and none overlap), so that its scan compares nothing again.
+template <bool kOneUnit, class OnMatch>
+inline void ForEachLiteralOf(std::u16string_view text, std::u16string_view literal, OnMatch& on_match) {
+  const std::size_t length = literal.size();
+  if (text.size() < length) return;
+  const std::size_t last = text.size() - length;  // the last offset where it could start
+  const char16_t* const units = text.data();
+  std::size_t next = 0;  // the first start that overlaps no occurrence found
+  // The helpers inline: called out of line, they keep the scan's state in memory.
+  const auto take = [&](std::size_t at) __attribute__((always_inline)) {
+    if (!kOneUnit && (at < next || !SameUnits(units + at, literal.data(), length))) return;
+    on_match(at);
+    next = at + length;
+  };
+#if defined(__SSE2__)
+  if (last >= 7) {
+    const LiteralBlocks blocks(units, literal);
+    // The candidates among the eight starts from `from` and the eight of `high`, one bit
+    // a start (the lanes packed to bytes, where FindLiteral's masks have two bits a start).
+    const auto starts = [&](std::size_t from, __m128i high) __attribute__((always_inline)) {
+      return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(blocks.HitsAt(from), high)));
+    };
+    const auto take_all = [&](std::size_t from, uint32_t mask) __attribute__((always_inline)) {
+      for (; mask != 0; mask &= mask - 1) take(from + static_cast<std::size_t>(__builtin_ctz(mask)));
+    };
+    const __m128i none = _mm_setzero_si128();
+    std::size_t at = 0;
+    for (; at + 15 <= last; at += 16)
+      if (const uint32_t mask = starts(at, blocks.HitsAt(at + 8)); mask != 0) take_all(at, mask);
+    if (at + 7 <= last) {
+      take_all(at, starts(at, none));
+      at += 8;
+    }
+    // Fewer than eight starts left: the block that ends at the last start, without the
+    // starts already tested.
+    if (at <= last) take_all(at, starts(last - 7, none) >> (at - (last - 7)));
+    return;
+  }
+#endif
+  for (std::size_t at = 0; at <= last; ++at)
+    if (units[at] == literal[0]) take(at);
+}
+
+// Calls on_match(offset) for every place where `literal` (not empty) stands in `text`,
+// leftmost first and never overlapping: the offsets of FindLiteral from 0 and then from
+// the end of each one found. One pass over the blocks of starts, each candidate taken
+// only past the last occurrence, instead of a search set up anew after every occurrence,
+// which on a short cell costs more than the scan itself.
+template <class OnMatch>
+inline void ForEachLiteral(std::u16string_view text, std::u16string_view literal, OnMatch&& on_match) {
+  if (literal.size() == 1) {
+    ForEachLiteralOf<true>(text, literal, on_match);
+  } else {
+    ForEachLiteralOf<false>(text, literal, on_match);
+  }
 }
 
 }  // namespace lorvane::platform

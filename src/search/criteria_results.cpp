@@ -19,6 +19,9 @@ using platform::RegexMatch;
 struct Slice {
   std::size_t offset = 0;
   std::size_t length = 0;
+
+  // Its units in the text; clipped already, so without substr's check.
+  std::u16string_view In(std::u16string_view text) const { return {text.data() + offset, length}; }
 };
 
 // The pieces of one list element: one, or two joined.
@@ -40,9 +43,13 @@ class ResultBuilder {
         n_(table.matches.size()) {}
 
   Outcome<WorksheetValue> Compute(int return_type) const {
-    WorksheetValue result = Unchecked(return_type);
-    if (failed_) return OverflowFailure();
-    if (list_units_ > kMaxTextLength) [[unlikely]] return CheckTextLength(list_units_).failure();
+    // Made in place and returned by every path, so that a list is never moved.
+    Outcome<WorksheetValue> result(MadeBy{}, [&] { return Unchecked(return_type); });
+    if (failed_) [[unlikely]] {
+      result = OverflowFailure();
+    } else if (list_units_ > kMaxTextLength) [[unlikely]] {
+      result = CheckTextLength(list_units_).failure();
+    }
     return result;
   }
 
@@ -142,7 +149,7 @@ class ResultBuilder {
   // The text of one or two slices joined, turned back when the search ran on the
   // reversed text, so that it reads as in the given text.
   WorksheetValue TextOf(Slice a, Slice b = {}) const {
-    const std::u16string_view first = w_.substr(a.offset, a.length), second = w_.substr(b.offset, b.length);
+    const std::u16string_view first = a.In(w_), second = b.In(w_);
     if (second.empty()) {
       if (!t_.turn_back) return WorksheetValue(WorksheetValue::TextCopy{}, first);
       return WorksheetValue::Text(std::u16string(first.rbegin(), first.rend()));
@@ -177,7 +184,7 @@ class ResultBuilder {
       units += slices.first.length + slices.second.length;
       if (units > kMaxTextLength) break;
       if (!turn_back && slices.second.length == 0) {
-        list.Emplace(WorksheetValue::TextCopy{}, w.substr(slices.first.offset, slices.first.length));
+        list.Emplace(WorksheetValue::TextCopy{}, slices.first.In(w));
       } else {
         list.Emplace(TextOf(slices.first, slices.second));
       }

@@ -25,6 +25,8 @@
 // row 1 (ArrayValue::CrossList, whose memory grows with m).
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -43,14 +45,17 @@ struct OccurrenceTable {
 };
 
 // Whether a return type (1 to 21) reads each offset; only those are converted, so an
-// offset that is not a number fails only the results that use it.
-inline bool UsesPositionOffset(int return_type) {
-  return !(return_type == 4 || return_type == 9 || return_type == 14 || return_type == 15 || return_type == 21);
+// offset that is not a number fails only the results that use it. The types that do not
+// are bits of a mask, tested in one step.
+constexpr uint32_t ReturnTypes(std::initializer_list<int> types) {
+  uint32_t bits = 0;
+  for (const int type : types) bits |= 1u << type;
+  return bits;
 }
-inline bool UsesLengthOffset(int return_type) {
-  return !(return_type == 1 || return_type == 5 || return_type == 9 || return_type == 11 || return_type == 16 ||
-           return_type == 21);
-}
+inline constexpr uint32_t kTypesWithoutPositionOffset = ReturnTypes({4, 9, 14, 15, 21});
+inline constexpr uint32_t kTypesWithoutLengthOffset = ReturnTypes({1, 5, 9, 11, 16, 21});
+inline bool UsesPositionOffset(int return_type) { return !(kTypesWithoutPositionOffset >> return_type & 1); }
+inline bool UsesLengthOffset(int return_type) { return !(kTypesWithoutLengthOffset >> return_type & 1); }
 // Whether a return type needs every occurrence, or the first one is enough.
 inline bool NeedsEveryOccurrence(int return_type) { return return_type >= 9 && return_type <= 20; }
 

@@ -185,9 +185,12 @@ Outcome<bool> FindFirstOccurrence(const PreparedCriteria& criteria, RegexMatch& 
 // The result of return type 1 to 21 from the occurrences found (at least one).
 [[gnu::always_inline]] inline Outcome<WorksheetValue> ResultOf(int return_type, std::span<const RegexMatch> matches,
                                  const PreparedCriteria& criteria, const CriteriaArguments& args) {
-  OccurrenceTable table{.text = criteria.working_text(), .matches = matches, .turn_back = criteria.from_right};
-  LV_ASSIGN(table.position_offset, Offset(*args[kReturnPositionOffset], UsesPositionOffset(return_type)));
-  LV_ASSIGN(table.length_offset, Offset(*args[kReturnLengthOffset], UsesLengthOffset(return_type)));
+  LV_ASSIGN(const double position_offset, Offset(*args[kReturnPositionOffset], UsesPositionOffset(return_type)));
+  LV_ASSIGN(const double length_offset, Offset(*args[kReturnLengthOffset], UsesLengthOffset(return_type)));
+  // Made whole once both offsets are known, which are then stored together as the result
+  // reads them (read at once from two stores apart, they would wait for both to land).
+  const OccurrenceTable table{.text = criteria.working_text(), .matches = matches, .turn_back = criteria.from_right,
+                              .position_offset = position_offset, .length_offset = length_offset};
   return SearchResult(return_type, table);
 }
 
@@ -492,14 +495,6 @@ Status PrepareAnyCriteria(const CriteriaArguments& args, PreparedCriteria& crite
 }
 
 }  // namespace
-
-Status FindOccurrences(const PreparedCriteria& criteria, bool every_one, std::vector<RegexMatch>& into) {
-  platform::CompiledRegex& regex = *criteria.regex->regex;
-  const std::u16string_view w = criteria.working_text();
-  LV_TRY(regex.PrepareToScan(w));
-  platform::CompiledRegex::Budget budget;
-  return regex.CollectMatches(w, every_one, budget, into);
-}
 
 WorksheetValue CriteriaSearch(const CriteriaArguments& args) {
   Outcome<WorksheetValue> result = CriteriaSearchUntrapped(args);

@@ -148,7 +148,15 @@ Status ForEachOccurrence(const PreparedCriteria& criteria, OnOccurrence&& on_occ
     return static_cast<bool>(on_occurrence(platform::MatchOf(groups)));
   });
 }
-// The same occurrences, every one or only the first, appended to `into`.
-Status FindOccurrences(const PreparedCriteria& criteria, bool every_one, std::vector<platform::RegexMatch>& into);
+// The same occurrences, every one or only the first, appended to `into`. Inline, as a
+// list result of a short cell does little else before it builds the list.
+inline Status FindOccurrences(const PreparedCriteria& criteria, bool every_one,
+                              std::vector<platform::RegexMatch>& into) {
+  platform::CompiledRegex& regex = *criteria.regex->regex;
+  const std::u16string_view w = criteria.working_text();
+  LV_TRY(regex.PrepareToScan(w));
+  platform::CompiledRegex::Budget budget;
+  return regex.CollectMatches(w, every_one, budget, into);
+}
 
 }  // namespace lorvane

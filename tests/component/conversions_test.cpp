@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "component/values/conversions.h"
 #include "component/values/locale.h"
@@ -24,6 +29,30 @@ TEST(NumberText, FollowsFifteenDigitsAndExponentRule) {
     SCOPED_TRACE(c.number);
     EXPECT_EQ(NumberText(c.number), c.text);
   }
+}
+
+// Whole numbers below 10^15 take a shorter way to the same text: their digits as
+// "%.15g" writes them (15 significant digits, no exponent below 10^15), of every
+// magnitude and sign, up to the largest; from 10^15 on the rule's exponent form.
+TEST(NumberText, WholeNumbersAreTheirFifteenDigits) {
+  std::mt19937_64 rng(17);
+  std::vector<double> numbers = {1, -1, 9, 10, 999999999999999.0, -999999999999999.0, 4503599627370496.0 / 8};
+  for (int digits = 1; digits <= 15; ++digits)
+    for (int trial = 0; trial < 200; ++trial) {
+      const double number = std::floor(std::ldexp(static_cast<double>(rng() >> 11), -53) * std::pow(10.0, digits));
+      if (number != 0) numbers.push_back(trial % 2 == 0 ? number : -number);  // -0 is "0", see above
+    }
+  for (const double number : numbers) {
+    SCOPED_TRACE(number);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.15g", number);
+    EXPECT_EQ(NumberText(number), std::u16string(expected, expected + std::strlen(expected)));
+    std::string utf8;
+    AppendNumberTextUtf8(number, utf8);
+    EXPECT_EQ(utf8, expected);
+  }
+  EXPECT_EQ(NumberText(1e15), u"1E+15");
+  EXPECT_EQ(NumberText(-1e15 - 2), u"-1E+15");
 }
 
 TEST(NumberText, UsesLocaleDecimalSeparator) {

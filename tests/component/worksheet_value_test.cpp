@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -139,6 +140,37 @@ TEST(ArrayValueTest, AListMadeInItsRoomReadsAsTheSameListMadeFromAVector) {
   ArrayValue::ListBuilder abandoned(2);  // never done: its element is still released
   abandoned.Emplace(TextValue(long_text));
   EXPECT_EQ(WorksheetValue::Array(ArrayValue::ListBuilder(0).Done()), WorksheetValue::Array(ArrayValue::CrossList({})));
+}
+
+// A list given back keeps its block for the thread's next list of the same size, which
+// must read as if it had a block of its own; others take blocks of their own. On threads
+// of their own, which start with no block kept.
+TEST(ArrayValueTest, AListGivenBackLendsItsBlockToTheNextOfItsSize) {
+  const std::u16string long_text(100, u'x');
+  auto list_of = [](std::size_t size, std::u16string_view text) {
+    ArrayValue::ListBuilder list(size);
+    for (std::size_t k = 0; k < size; ++k) list.Emplace(WorksheetValue::TextCopy{}, text);
+    return WorksheetValue::Array(std::move(list).Done());
+  };
+  WorksheetValue made_on_one = list_of(2, long_text);
+  const ArrayValue* block_of_one = &made_on_one.array();
+  std::thread([&] {
+    const ArrayValue* given_back = &list_of(4, long_text).array();
+    const WorksheetValue next = list_of(4, u"ab");
+    EXPECT_EQ(&next.array(), given_back);
+    EXPECT_EQ(next, WorksheetValue::Array(ArrayValue::CrossList(std::vector<WorksheetValue>(4, TextValue(u"ab")))));
+    const WorksheetValue other_size = list_of(3, u"cd");  // while `next` holds the block
+    EXPECT_NE(&other_size.array(), given_back);
+    EXPECT_EQ(other_size.array().at(3, 1), TextValue(u"cd"));
+  }).join();
+  // A list made on one thread and given back by another, which lends its block to its
+  // own next list and frees it when it ends.
+  std::thread([&] {
+    made_on_one = WorksheetValue::Empty();
+    const WorksheetValue there = list_of(2, u"ef");
+    EXPECT_EQ(&there.array(), block_of_one);
+    EXPECT_EQ(there.array().at(1, 2), TextValue(u"ef"));
+  }).join();
 }
 
 TEST(OutcomeTest, CopiesAndMovesBetweenAValueAndAFailure) {

@@ -27,6 +27,8 @@ TEST(LiteralSearch, TellsLiteralPatternsApart) {
     EXPECT_FALSE(IsLiteralPattern(pattern)) << Utf16ToUtf8(pattern);
 }
 
+// Every match listed (by the one pass of ForEachLiteral, of a literal of one unit and of
+// longer ones) and the match found from every start, against PCRE2's.
 TEST(LiteralSearch, FindsWhatPcre2Finds) {
   std::mt19937 rng(11);
   const std::u16string alphabet = {u'a', u'b', u' ', char16_t{0xD83D}, char16_t{0xDE00}};

@@ -105,16 +105,30 @@ void AppendNumberTextTo(double number, std::basic_string_view<typename Text::val
   ascii(exponent_text);
 }
 
+// NumberText of a whole number below 10^15 appended to `out`, when `number` is one: its
+// 15 significant digits are all its digits, and the rule above writes them as they stand
+// (no exponent, no separator), as the integer's own text; without the scientific form.
+template <class Text>
+bool AppendWholeNumberText(double number, Text& out) {
+  if (!(std::fabs(number) < 1e15) || static_cast<double>(static_cast<int64_t>(number)) != number) return false;
+  char digits[24];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(number)).ptr;
+  out.append(static_cast<const char*>(digits), end);
+  return true;
+}
+
 }  // namespace
 
 std::u16string NumberText(double number) {
-  const char16_t separator = platform::CurrentLocale().decimal_separator();
   std::u16string out;
+  if (AppendWholeNumberText(number, out)) return out;
+  const char16_t separator = platform::CurrentLocale().decimal_separator();
   AppendNumberTextTo(number, std::u16string_view(&separator, 1), out);
   return out;
 }
 
 void AppendNumberTextUtf8(double number, std::string& out) {
+  if (AppendWholeNumberText(number, out)) return;
   const char16_t separator = platform::CurrentLocale().decimal_separator();
   const std::string encoded = Utf16ToUtf8(std::u16string_view(&separator, 1));
   AppendNumberTextTo(number, std::string_view(encoded), out);

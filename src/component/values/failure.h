@@ -52,6 +52,9 @@ Failure OverflowFailure(std::u16string_view what = u"Overflow");
 // What Outcome's accessors do when asked for the side it does not hold.
 [[noreturn]] void OutcomeWrongSide();
 
+// The tag of the Outcome constructor that makes its value in place.
+struct MadeBy {};
+
 // The result of a step: a value, or the Failure that stopped it. A tagged union rather
 // than std::variant: building, moving and destroying one is a branch and the member's
 // own work, with no visit, which counts on paths that make millions of calls.
@@ -62,6 +65,15 @@ class [[nodiscard]] Outcome {
   Outcome(const T& value) : ok_(true) { new (&value_) T(value); }  // NOLINT
   Outcome(T&& value) : ok_(true) { new (&value_) T(std::move(value)); }  // NOLINT
   Outcome(Failure failure) : ok_(false) { new (&failure_) Failure(std::move(failure)); }  // NOLINT
+  // The value that make() returns, made in its place here: no move of it. For a result
+  // built just before it is returned, whose move would read back at once the words that
+  // were just written apart, which the processor waits for.
+  //
+  //   Outcome<WorksheetValue> result(MadeBy{}, [&] { return BuildList(); });
+  template <class Make>
+  Outcome(MadeBy, Make&& make) : ok_(true) {
+    new (&value_) T(std::forward<Make>(make)());
+  }
 
   Outcome(const Outcome& other) requires std::is_copy_constructible_v<T> : ok_(other.ok_) {
     if (ok_) {

@@ -24,18 +24,6 @@ WorksheetValue WorksheetValue::Int32(int32_t number) {
 WorksheetValue WorksheetValue::Error(int32_t host_error_number) {
   return Plain(ValueKind::kError, PlainData::OfError(host_error_number));
 }
-WorksheetValue WorksheetValue::Range(std::shared_ptr<const RangeValue> range) {
-  WorksheetValue value;
-  new (&value.range_) std::shared_ptr<const RangeValue>(std::move(range));
-  value.tag_ = TagOf(ValueKind::kRange, Rep::kRange);
-  return value;
-}
-WorksheetValue WorksheetValue::Array(std::shared_ptr<const ArrayValue> array) {
-  WorksheetValue value;
-  new (&value.array_) std::shared_ptr<const ArrayValue>(std::move(array));
-  value.tag_ = TagOf(ValueKind::kArray, Rep::kArray);
-  return value;
-}
 
 void WorksheetValue::WrongKind() { throw std::logic_error("WorksheetValue: accessor of another kind"); }
 
@@ -122,6 +110,59 @@ std::shared_ptr<const ArrayValue> ArrayValue::CrossList(std::vector<WorksheetVal
 
 namespace {
 
+// The block of the last short list that the thread gave back, kept for its next list of
+// the same size: a column of list results, each given back before the next row's is
+// made, then allocates once instead of at every row, where the allocator's malloc and
+// free of the block cost as much as making a short list's elements. Kept in
+// initial-exec TLS (one load away, sixteen bytes of the static space, see
+// thread_state.h) and trivially destructible, so that it can be read to the thread's
+// very end; the block still kept then is freed by a releaser registered with the first
+// one kept.
+struct SpareListBlock {
+  static constexpr uint32_t kMostBytes = 1024;
+  void* block = nullptr;
+  uint32_t bytes = 0;    // of the block kept; 0 when none is
+  bool armed = false;    // the releaser is registered
+  bool closed = false;   // the thread is ending: no block is kept any more
+};
+static_assert(sizeof(SpareListBlock) == 16);
+[[gnu::tls_model("initial-exec")]] thread_local SpareListBlock spare;
+
+struct SpareListBlockRelease {
+  ~SpareListBlockRelease() {
+    ::operator delete(spare.block);
+    spare.block = nullptr;
+    spare.bytes = 0;
+    spare.closed = true;
+  }
+};
+
+[[gnu::noinline]] void ArmSpareListBlockRelease() {
+  thread_local SpareListBlockRelease release;  // made here, at the first use, and destroyed at the thread's end
+  static_cast<void>(release);
+  spare.armed = true;
+}
+
+// A block of `bytes` for a list: the spare one when it has that size.
+void* NewListBlock(std::size_t bytes) {
+  if (spare.bytes == bytes) {
+    spare.bytes = 0;
+    return std::exchange(spare.block, nullptr);
+  }
+  return ::operator new(bytes);
+}
+
+// Gives a list's block back: kept as the spare when none is kept and it is short.
+void DeleteListBlock(void* block, std::size_t bytes) noexcept {
+  if (spare.block == nullptr && bytes <= SpareListBlock::kMostBytes && !spare.closed) {
+    if (!spare.armed) [[unlikely]] ArmSpareListBlockRelease();
+    spare.block = block;
+    spare.bytes = static_cast<uint32_t>(bytes);
+    return;
+  }
+  ::operator delete(block);
+}
+
 // An allocator for std::allocate_shared that gives the block of the shared array room for
 // `capacity` elements after it, and says where (in *room): an array made with it and its
 // elements take one allocation. The block is the only thing it allocates.
@@ -138,11 +179,12 @@ struct WithRoomFor {
   T* allocate(std::size_t n) {
     if (n != 1 || capacity > (std::numeric_limits<std::size_t>::max() - kBlock) / sizeof(WorksheetValue))
       throw std::length_error("ArrayValue: too many list elements");
-    char* block = static_cast<char*>(::operator new(kBlock + capacity * sizeof(WorksheetValue)));
+    char* block = static_cast<char*>(NewListBlock(Bytes()));
     *room = reinterpret_cast<WorksheetValue*>(block + kBlock);
     return reinterpret_cast<T*>(block);
   }
-  void deallocate(T* block, std::size_t) noexcept { ::operator delete(block); }
+  void deallocate(T* block, std::size_t) noexcept { DeleteListBlock(block, Bytes()); }
+  std::size_t Bytes() const { return kBlock + capacity * sizeof(WorksheetValue); }
   template <class U>
   bool operator==(const WithRoomFor<U>& other) const {
     return capacity == other.capacity && room == other.room;
@@ -159,18 +201,6 @@ ArrayValue::ListBuilder::ListBuilder(std::size_t capacity) {
   array_ = std::allocate_shared<ArrayValue>(WithRoomFor<ArrayValue>(capacity, &room), Key{}, &room);
   next_ = room;
   end_ = room + capacity;
-}
-
-ArrayValue::ListBuilder::~ListBuilder() {
-  // Not done (an element could not be made): the array destroys those that were.
-  if (array_) array_->room_size_ = static_cast<std::size_t>(next_ - array_->room_);
-}
-
-std::shared_ptr<const ArrayValue> ArrayValue::ListBuilder::Done() && {
-  ArrayValue& array = *array_;
-  array.room_size_ = static_cast<std::size_t>(next_ - array.room_);
-  array.extent_[0] = array.extent_[1] = array.room_size_;
-  return std::move(array_);
 }
 
 ArrayValue::ArrayValue(Key, WorksheetValue* const* room) : dimensions_(2), cross_(true), extent_{0, 0}, room_(*room) {}

@@ -140,8 +140,18 @@ class WorksheetValue {
     return Plain(ValueKind::kBoolean, PlainData::OfBoolean(value));
   }
   static WorksheetValue Error(int32_t host_error_number);
-  static WorksheetValue Range(std::shared_ptr<const RangeValue> range);
-  static WorksheetValue Array(std::shared_ptr<const ArrayValue> array);
+  static WorksheetValue Range(std::shared_ptr<const RangeValue> range) {
+    WorksheetValue value;
+    new (&value.range_) std::shared_ptr<const RangeValue>(std::move(range));
+    value.tag_ = TagOf(ValueKind::kRange, Rep::kRange);
+    return value;
+  }
+  static WorksheetValue Array(std::shared_ptr<const ArrayValue> array) {
+    WorksheetValue value;
+    new (&value.array_) std::shared_ptr<const ArrayValue>(std::move(array));
+    value.tag_ = TagOf(ValueKind::kArray, Rep::kArray);
+    return value;
+  }
 
   // Makes this value a Text holding a copy of `text`, built in its place: how a function
   // writes a default or converted text back into an argument without a temporary value.
@@ -323,7 +333,10 @@ class ArrayValue {
   class ListBuilder {
    public:
     explicit ListBuilder(std::size_t capacity);
-    ~ListBuilder();
+    ~ListBuilder() {
+      // Not done (an element could not be made): the array destroys those that were.
+      if (array_) array_->room_size_ = static_cast<std::size_t>(next_ - array_->room_);
+    }
     ListBuilder(const ListBuilder&) = delete;
     ListBuilder& operator=(const ListBuilder&) = delete;
 
@@ -337,7 +350,12 @@ class ArrayValue {
       ++next_;
     }
     // The list of the elements made so far.
-    std::shared_ptr<const ArrayValue> Done() &&;
+    std::shared_ptr<const ArrayValue> Done() && {
+      ArrayValue& array = *array_;
+      array.room_size_ = static_cast<std::size_t>(next_ - array.room_);
+      array.extent_[0] = array.extent_[1] = array.room_size_;
+      return std::move(array_);
+    }
 
    private:
     std::shared_ptr<ArrayValue> array_;
