@@ -170,6 +170,25 @@ Outcome<double> Offset(const WorksheetValue& value, bool used) {
   return AsNumber(value);
 }
 
+ResultPlan PlanOf(double return_number, const CriteriaArguments& args) {
+  ResultPlan plan;
+  if (!(return_number >= 1 && return_number <= 21 &&
+        return_number == static_cast<double>(static_cast<int>(return_number))))
+    return plan;
+  plan.return_type = static_cast<int>(return_number);
+  Outcome<double> position = Offset(*args[kReturnPositionOffset], UsesPositionOffset(plan.return_type));
+  Outcome<double> length = Offset(*args[kReturnLengthOffset], UsesLengthOffset(plan.return_type));
+  if (!position) {
+    plan.offsets = std::move(position).failure();
+  } else if (!length) {
+    plan.offsets = std::move(length).failure();
+  } else {
+    plan.position_offset = *position;
+    plan.length_offset = *length;
+  }
+  return plan;
+}
+
 // The first occurrence alone, when a result needs no other: no buffer, no loop.
 Outcome<bool> FindFirstOccurrence(const PreparedCriteria& criteria, RegexMatch& first) {
   platform::CompiledRegex& regex = *criteria.regex->regex;
@@ -182,28 +201,28 @@ Outcome<bool> FindFirstOccurrence(const PreparedCriteria& criteria, RegexMatch& 
   return found > 0;
 }
 
-// The result of return type 1 to 21 from the occurrences found (at least one).
-[[gnu::always_inline]] inline Outcome<WorksheetValue> ResultOf(int return_type, std::span<const RegexMatch> matches,
-                                 const PreparedCriteria& criteria, const CriteriaArguments& args) {
-  LV_ASSIGN(const double position_offset, Offset(*args[kReturnPositionOffset], UsesPositionOffset(return_type)));
-  LV_ASSIGN(const double length_offset, Offset(*args[kReturnLengthOffset], UsesLengthOffset(return_type)));
-  // Made whole once both offsets are known, which are then stored together as the result
-  // reads them (read at once from two stores apart, they would wait for both to land).
+// The result of the plan's return type from the occurrences found (at least one).
+[[gnu::always_inline]] inline Outcome<WorksheetValue> ResultOf(const ResultPlan& plan,
+                                                               std::span<const RegexMatch> matches,
+                                                               const PreparedCriteria& criteria) {
+  LV_TRY(plan.offsets);
+  // The offsets stored together as the result reads them (read at once from two stores
+  // apart, they would wait for both to land).
   const OccurrenceTable table{.text = criteria.working_text(), .matches = matches, .turn_back = criteria.from_right,
-                              .position_offset = position_offset, .length_offset = length_offset};
-  return SearchResult(return_type, table);
+                              .position_offset = plan.position_offset, .length_offset = plan.length_offset};
+  return SearchResult(plan.return_type, table);
 }
 
 // The results of every occurrence. Out of line, as are Replace and the general steps of
 // preparing, so that the call that needs the first occurrence alone, nearly all of it
 // inline, keeps a small frame.
-[[gnu::noinline]] Outcome<WorksheetValue> SearchEveryOccurrence(int return_type, const PreparedCriteria& criteria,
-                                                                const CriteriaArguments& args) {
+[[gnu::noinline]] Outcome<WorksheetValue> SearchEveryOccurrence(const ResultPlan& plan,
+                                                                const PreparedCriteria& criteria) {
   OccurrenceBuffer buffer(*criteria.thread);
   const std::vector<RegexMatch>& matches = buffer.matches();
   LV_TRY(FindOccurrences(criteria, true, buffer.matches()));
   if (matches.empty()) return NoOccurrence();
-  return ResultOf(return_type, matches, criteria, args);
+  return ResultOf(plan, matches, criteria);
 }
 
 // The count (return type 9), which reads neither offset nor any occurrence: the
@@ -218,22 +237,16 @@ Outcome<WorksheetValue> CountEveryOccurrence(const PreparedCriteria& criteria) {
   return WorksheetValue::Number(static_cast<double>(count));
 }
 
-Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const CriteriaArguments& args) {
-  const double return_number = *criteria.return_number;
-  // A return type outside 1 to 21 gives not_found_return whatever the text holds, so
-  // nothing needs to be searched for it.
-  if (!(return_number >= 1 && return_number <= 21 &&
-        return_number == static_cast<double>(static_cast<int>(return_number))))
-    return NoOccurrence();
-  const int return_type = static_cast<int>(return_number);
-  if (return_type == 9) return CountEveryOccurrence(criteria);
-  if (!NeedsEveryOccurrence(return_type)) {
+Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const ResultPlan& plan) {
+  if (plan.return_type == 0) return NoOccurrence();
+  if (plan.return_type == 9) return CountEveryOccurrence(criteria);
+  if (!NeedsEveryOccurrence(plan.return_type)) {
     RegexMatch first;
     LV_ASSIGN(const bool found, FindFirstOccurrence(criteria, first));
     if (!found) return NoOccurrence();
-    return ResultOf(return_type, {&first, 1}, criteria, args);
+    return ResultOf(plan, {&first, 1}, criteria);
   }
-  return SearchEveryOccurrence(return_type, criteria, args);
+  return SearchEveryOccurrence(plan, criteria);
 }
 
 }  // namespace
@@ -377,12 +390,15 @@ Status PrepareAnyCriteria(const CriteriaArguments& args, PreparedCriteria& crite
   return Ok();
 }
 
-// The pattern, the changed text or the search result of prepared criteria.
+// The pattern, the changed text or the search result of prepared criteria; the plan of
+// the search result made from the arguments, unless one is given.
 [[gnu::always_inline]] inline Outcome<WorksheetValue> Run(const PreparedCriteria& criteria,
-                                                          const CriteriaArguments& args) {
+                                                          const CriteriaArguments& args,
+                                                          const ResultPlan* plan = nullptr) {
   if (!criteria.return_number) return criteria.return_number.failure();
   if (*criteria.return_number == kPatternReturnType) return WorksheetValue(WorksheetValue::TextCopy{}, criteria.pattern());
-  return criteria.replace_mode ? Replace(criteria, args) : Search(criteria, args);
+  if (criteria.replace_mode) return Replace(criteria, args);
+  return plan != nullptr ? Search(criteria, *plan) : Search(criteria, PlanOf(*criteria.return_number, args));
 }
 
 // string_to_search's text as ConvertToText makes it, for a cell that is not a text,
@@ -413,18 +429,18 @@ bool CriteriaColumn::Prepare(const CriteriaArguments& args) {
   replace_mode_ = !args[kReplaceText]->is_missing();
   from_right_ = args[kSearchFromRight]->boolean();
   ignore_case_ = !args[kCaseSensitive]->boolean();
+  plan_ = PlanOf(return_number_, args);
   return true;
 }
 
 // PrepareCell, inline where a search follows.
 [[gnu::always_inline]] inline Status CriteriaColumn::PrepareCellInline(const WorksheetValue& cell,
-                                                                      std::u16string& converted,
                                                                       PreparedCriteria& criteria) {
   std::u16string_view text;
   if (cell.is_text()) [[likely]] {
     text = cell.text();
   } else {
-    LV_ASSIGN(text, TextOfCell(cell, converted));
+    LV_ASSIGN(text, TextOfCell(cell, converted_));
   }
   criteria.return_number = return_number_;
   criteria.replace_mode = replace_mode_;
@@ -443,16 +459,14 @@ bool CriteriaColumn::Prepare(const CriteriaArguments& args) {
   return Ok();
 }
 
-Status CriteriaColumn::PrepareCell(const WorksheetValue& cell, std::u16string& converted,
-                                   PreparedCriteria& criteria) {
-  return PrepareCellInline(cell, converted, criteria);
+Status CriteriaColumn::PrepareCell(const WorksheetValue& cell, PreparedCriteria& criteria) {
+  return PrepareCellInline(cell, criteria);
 }
 
 Outcome<WorksheetValue> CriteriaColumn::SearchUntrapped(const WorksheetValue& cell) {
-  std::u16string converted;
   PreparedCriteria criteria;
-  LV_TRY(PrepareCellInline(cell, converted, criteria));
-  return Run(criteria, args_);
+  LV_TRY(PrepareCellInline(cell, criteria));
+  return Run(criteria, args_, &plan_);
 }
 
 WorksheetValue CriteriaColumn::Search(const WorksheetValue& cell) {

@@ -96,6 +96,19 @@ struct PreparedCriteria {
   std::u16string_view working_text() const { return working; }
 };
 
+// What search mode reads of the arguments besides the text and the criteria: the
+// return type, and the offsets that it reads as numbers. Made per call, or once for a
+// column of cells.
+struct ResultPlan {
+  // 1 to 21; 0 for any other return number, which gives not_found_return whatever the
+  // text holds, so that nothing needs to be searched for it.
+  int return_type = 0;
+  double position_offset = 0, length_offset = 0;  // 0 where the return type reads none
+  // Ok, or the failure of an offset that the return type reads but that is no number,
+  // which a text with an occurrence gives.
+  Status offsets = Ok();
+};
+
 // The defaults and conversions of the engine, written into the arguments, then the
 // working text and the pattern, into `criteria`. Callers that pick from the occurrences
 // themselves (lvGETWORD) use it with ForEachOccurrence; the arguments must outlive
@@ -121,19 +134,20 @@ class CriteriaColumn {
   // CriteriaSearchUntrapped with `cell` as string_to_search.
   Outcome<WorksheetValue> SearchUntrapped(const WorksheetValue& cell);
   // PrepareCriteria with `cell` as string_to_search, for a caller that walks the
-  // occurrences itself (lvGETWORD). A cell that is not a text is converted into
-  // `converted`, which must outlive `criteria`.
-  Status PrepareCell(const WorksheetValue& cell, std::u16string& converted, PreparedCriteria& criteria);
+  // occurrences itself (lvGETWORD). `criteria` is valid until the next cell.
+  Status PrepareCell(const WorksheetValue& cell, PreparedCriteria& criteria);
   // CriteriaSearch with `cell` as string_to_search: not_found_return for any failure.
   WorksheetValue Search(const WorksheetValue& cell);
 
  private:
-  Status PrepareCellInline(const WorksheetValue& cell, std::u16string& converted, PreparedCriteria& criteria);
+  Status PrepareCellInline(const WorksheetValue& cell, PreparedCriteria& criteria);
 
   CriteriaArguments args_ = {};
   uint64_t ticket_ = 0;  // of the cache entry that the last cell's search used
   double return_number_ = 1;
   bool replace_mode_ = false, from_right_ = false, ignore_case_ = false;
+  ResultPlan plan_;  // of search mode
+  std::u16string converted_;  // the converted text of the last cell that was not a text
 };
 
 // The occurrences of the pattern in the working text, leftmost first, one at a time,

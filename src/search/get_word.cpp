@@ -97,9 +97,8 @@ class GetWordColumn final : public ColumnBody {
     return true;
   }
   Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
-    std::u16string converted;
     PreparedCriteria criteria;
-    LV_TRY(column_.PrepareCell(cell, converted, criteria));
+    LV_TRY(column_.PrepareCell(cell, criteria));
     if (!nth_word_) return nth_word_.failure();
     return NthWord(criteria, *nth_word_);
   }
