@@ -164,28 +164,29 @@ std::u16string ReplaceLiterally(std::u16string_view w, std::span<const RegexMatc
   return WorksheetValue::Text(std::move(changed));
 }
 
-// The offset argument as a number, when the return type reads it.
-Outcome<double> Offset(const WorksheetValue& value, bool used) {
-  if (!used) return 0.0;
-  return AsNumber(value);
-}
-
-ResultPlan PlanOf(double return_number, const CriteriaArguments& args) {
+[[gnu::always_inline]] inline ResultPlan PlanOf(double return_number, const CriteriaArguments& args) {
   ResultPlan plan;
   if (!(return_number >= 1 && return_number <= 21 &&
         return_number == static_cast<double>(static_cast<int>(return_number))))
     return plan;
   plan.return_type = static_cast<int>(return_number);
-  Outcome<double> position = Offset(*args[kReturnPositionOffset], UsesPositionOffset(plan.return_type));
-  Outcome<double> length = Offset(*args[kReturnLengthOffset], UsesLengthOffset(plan.return_type));
-  if (!position) {
-    plan.offsets = std::move(position).failure();
-  } else if (!length) {
-    plan.offsets = std::move(length).failure();
-  } else {
-    plan.position_offset = *position;
-    plan.length_offset = *length;
-  }
+  // Each offset that the type reads as ToNumber reads it, a Number taken as it stands;
+  // the first that fails is the plan's failure.
+  const auto offset = [&plan](const WorksheetValue& value, bool used, double& into) {
+    if (!used) return;
+    if (value.is_number()) [[likely]] {
+      into = value.number();
+      return;
+    }
+    Outcome<double> number = ToNumber(value);
+    if (number) {
+      into = *number;
+    } else if (plan.offsets.ok()) {
+      plan.offsets = std::move(number).failure();
+    }
+  };
+  offset(*args[kReturnPositionOffset], UsesPositionOffset(plan.return_type), plan.position_offset);
+  offset(*args[kReturnLengthOffset], UsesLengthOffset(plan.return_type), plan.length_offset);
   return plan;
 }
 
@@ -237,7 +238,8 @@ Outcome<WorksheetValue> CountEveryOccurrence(const PreparedCriteria& criteria) {
   return WorksheetValue::Number(static_cast<double>(count));
 }
 
-Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const ResultPlan& plan) {
+[[gnu::always_inline]] inline Outcome<WorksheetValue> SearchAsPlanned(const PreparedCriteria& criteria,
+                                                                      const ResultPlan& plan) {
   if (plan.return_type == 0) return NoOccurrence();
   if (plan.return_type == 9) return CountEveryOccurrence(criteria);
   if (!NeedsEveryOccurrence(plan.return_type)) {
@@ -247,6 +249,14 @@ Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const ResultPla
     return ResultOf(plan, {&first, 1}, criteria);
   }
   return SearchEveryOccurrence(plan, criteria);
+}
+
+// Search mode with a plan made once (a column of cells), or from the arguments.
+Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const ResultPlan& plan) {
+  return SearchAsPlanned(criteria, plan);
+}
+Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const CriteriaArguments& args) {
+  return SearchAsPlanned(criteria, PlanOf(*criteria.return_number, args));
 }
 
 }  // namespace
@@ -398,7 +408,7 @@ Status PrepareAnyCriteria(const CriteriaArguments& args, PreparedCriteria& crite
   if (!criteria.return_number) return criteria.return_number.failure();
   if (*criteria.return_number == kPatternReturnType) return WorksheetValue(WorksheetValue::TextCopy{}, criteria.pattern());
   if (criteria.replace_mode) return Replace(criteria, args);
-  return plan != nullptr ? Search(criteria, *plan) : Search(criteria, PlanOf(*criteria.return_number, args));
+  return plan != nullptr ? Search(criteria, *plan) : Search(criteria, args);
 }
 
 // string_to_search's text as ConvertToText makes it, for a cell that is not a text,
