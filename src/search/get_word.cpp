@@ -27,10 +27,6 @@ Outcome<int32_t> WholeNumberOf(const WorksheetValue& value) {
   return ToWholeNumber(value);
 }
 
-}  // namespace
-
-namespace {
-
 // The defaults that lvGETWORD writes into its own arguments before the engine's.
 void WriteGetWordDefaults(Arguments args) {
   static const std::u16string& default_separator = ConstantTextOf(kDefaultWordSeparator);
