@@ -9,8 +9,10 @@
 //   length; 1, 2 and 3 describe the first element of those lists;
 // - replacing the first match by a text without "$" gives the text with that piece
 //   replaced;
-// - any other arguments still give a result.
+// - any other arguments still give a result, and the body that lvREGEX prepares for a
+//   column of cells in string_to_search gives the same one.
 #include <cstdint>
+#include <memory>
 
 #include "fuzz_support.h"
 
@@ -94,7 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::CheckAgreement(text, pattern, case_sensitive, in);
   } else {
     std::vector<WorksheetValue> args = fuzz::FuzzArguments(in, 2, 6);
-    (void)fuzz::CallChecked(fuzz::Regex(), args);
+    std::vector<WorksheetValue> fixed = args;
+    const Outcome<WorksheetValue> result = fuzz::CallChecked(fuzz::Regex(), args);
+    fixed.resize(args.size(), WorksheetValue::Missing());
+    if (std::unique_ptr<ColumnBody> column = fuzz::Regex().prepare_column(fixed, 0); column && result.ok()) {
+      const Outcome<WorksheetValue> row = fuzz::Lorvane().CallColumn(fuzz::Regex(), *column, fixed[0]);
+      fuzz::Require(row.ok() && fuzz::SameValue(*row, *result), "the column body disagrees with the call",
+                    fuzz::Describe(fixed) + " gave " + fuzz::Describe(*result));
+    }
   }
   return 0;
 }

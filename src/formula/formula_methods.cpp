@@ -131,7 +131,8 @@ extern const MethodSpec kRegexMethod = {
         "  =lvREGEX(A1, \"B+\") gives #VALUE!, and =lvREGEX(A1, \"B+\", FALSE) gives 2\n"
         "  =lvREGEX(A1, \"z\", , , , 0) gives 0\n"
         "  =lvREGEX(\"2026-12-22\", \"(\\d+)-(\\d+)-(\\d+)\", , \"$3.$2.$1\") gives 22.12.2026",
-    .body = formula::RegexFunction};
+    .body = formula::RegexFunction,
+    .prepare_column = formula::PrepareRegexColumn};
 
 extern const MethodSpec kOrdinalMethod = {
     .name = "lvST", .params = kOrdinalParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText,

@@ -5,6 +5,8 @@
 // defaults (written back into the caller's arguments), the choice between searching and
 // replacing, and the kind of result.
 #include <array>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "component/values/comparisons.h"
@@ -118,36 +120,85 @@ WorksheetValue SearchResult(int code, std::u16string_view text, const std::vecto
   }
 }
 
-}  // namespace
+// What a call of lvREGEX does with its text, once the other arguments are read.
+struct RegexSettings {
+  bool ignore_case = false;
+  bool replacing = false;
+  int code = 0;  // ReturnTypeCode
+  std::u16string_view pattern, replacement;
+};
 
-Outcome<WorksheetValue> RegexFunction(FunctionContext&, Arguments args) {
-  platform::RegexService regex;
+// The defaults written back, then the other arguments read, in the order of the call's
+// steps; the views point into `args` or into the storages.
+Status ReadSettings(Arguments args, std::u16string& pattern_storage, std::u16string& replacement_storage,
+                    RegexSettings& settings) {
   if (args[kCaseSensitive].is_missing()) args[kCaseSensitive] = WorksheetValue::Boolean(true);
   if (args[kNotFoundReturn].is_missing()) args[kNotFoundReturn] = ValueErrorText();
   LV_ASSIGN(const bool case_sensitive, ToBoolean(args[kCaseSensitive]));
-  regex.SetIgnoreCase(!case_sensitive);
+  settings.ignore_case = !case_sensitive;
+  LV_ASSIGN(settings.replacing, ChooseReplacement(args));
+  LV_ASSIGN(settings.code, ReturnTypeCode(args[kReturnType]));
+  LV_TRY(ReadText(args[kRegex], pattern_storage, settings.pattern));
+  if (settings.replacing) LV_TRY(ReadText(args[kReplaceText], replacement_storage, settings.replacement));
+  return Ok();
+}
 
-  LV_ASSIGN(const bool replacing, ChooseReplacement(args));
-  LV_ASSIGN(const int code, ReturnTypeCode(args[kReturnType]));
-  regex.SetGlobal(WantsAllMatches(code));
-
-  // The views point into the arguments, which nothing writes from here on.
-  std::u16string text_storage, pattern_storage, replacement_storage;
-  std::u16string_view text, pattern, replacement;
-  LV_TRY(ReadText(args[kStringToSearch], text_storage, text));
-  LV_TRY(ReadText(args[kRegex], pattern_storage, pattern));
-  if (replacing) LV_TRY(ReadText(args[kReplaceText], replacement_storage, replacement));
-
-  regex.SetPattern(pattern);
+// The search or replacement of one text.
+Outcome<WorksheetValue> RunRegex(const RegexSettings& settings, std::u16string_view text,
+                                 const WorksheetValue& not_found_return) {
+  platform::RegexService regex;
+  regex.SetIgnoreCase(settings.ignore_case);
+  regex.SetGlobal(WantsAllMatches(settings.code));
+  regex.SetPattern(settings.pattern);
   LV_ASSIGN(const bool found, regex.Test(text));
-  if (!found) return args[kNotFoundReturn];
+  if (!found) return not_found_return;
   LV_ASSIGN(const std::vector<platform::RegexMatch> matches, regex.Execute(text));
-  if (matches.empty()) return args[kNotFoundReturn];  // the service promised a match; be safe
-  if (replacing) {
-    LV_ASSIGN(std::u16string changed, regex.Replace(text, replacement));
+  if (matches.empty()) return not_found_return;  // the service promised a match; be safe
+  if (settings.replacing) {
+    LV_ASSIGN(std::u16string changed, regex.Replace(text, settings.replacement));
     return WorksheetValue::Text(std::move(changed));
   }
-  return SearchResult(code, text, matches);
+  return SearchResult(settings.code, text, matches);
+}
+
+// lvREGEX over a column of cells in string_to_search: the defaults, the switch, the choice
+// between search and replacement, the return type and the texts of the pattern and the
+// replacement read once. Each of those steps fails or succeeds the same on every row,
+// and a call whose fixed arguments fail one takes the general way.
+class RegexColumn final : public ColumnBody {
+ public:
+  explicit RegexColumn(std::span<const WorksheetValue> fixed) : params_(fixed.begin(), fixed.end()) {}
+  bool Prepare() { return ReadSettings(params_, pattern_storage_, replacement_storage_, settings_).ok(); }
+  Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
+    std::u16string_view text;
+    LV_TRY(ReadText(cell, text_storage_, text));
+    return RunRegex(settings_, text, params_[kNotFoundReturn]);
+  }
+  Arguments arguments() override { return params_; }
+
+ private:
+  std::vector<WorksheetValue> params_;  // the settings' views point into these or the storages
+  std::u16string pattern_storage_, replacement_storage_, text_storage_;
+  RegexSettings settings_;
+};
+
+}  // namespace
+
+Outcome<WorksheetValue> RegexFunction(FunctionContext&, Arguments args) {
+  // The views point into the arguments, which nothing writes from here on.
+  std::u16string text_storage, pattern_storage, replacement_storage;
+  RegexSettings settings;
+  LV_TRY(ReadSettings(args, pattern_storage, replacement_storage, settings));
+  std::u16string_view text;
+  LV_TRY(ReadText(args[kStringToSearch], text_storage, text));
+  return RunRegex(settings, text, args[kNotFoundReturn]);
+}
+
+std::unique_ptr<ColumnBody> PrepareRegexColumn(std::span<const WorksheetValue> fixed, std::size_t varying) {
+  if (varying != kStringToSearch) return nullptr;
+  auto body = std::make_unique<RegexColumn>(fixed);
+  if (!body->Prepare()) return nullptr;
+  return body;
 }
 
 }  // namespace lorvane::formula

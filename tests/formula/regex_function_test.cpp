@@ -1,4 +1,5 @@
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "component/values/locale.h"
@@ -214,6 +215,44 @@ TEST_F(RegexFunction, RunawayPatternGivesNotFoundReturn) {
   const std::u16string text = std::u16string(40, u'a') + u"!";
   EXPECT_EQ(Regex({T(text), T(u"^(a+)+$")}), ValueErrorText());
   EXPECT_EQ(Regex({T(text), T(u"(a|aa)+$"), M(), T(u"X"), M(), N(-2)}), N(-2));
+}
+
+
+// A column of cells in string_to_search takes the body that lvREGEX prepares for its
+// fixed arguments: every cell must give what the call gives, for searches and
+// replacements of each return type, switches given in other kinds, patterns and
+// replacements that cannot be used, and cells that are not texts.
+TEST_F(RegexFunction, AColumnGivesWhatEachCallGives) {
+  const MethodSpec& regex = *FindMethod("lvREGEX");
+  const WorksheetValue cells[] = {T(u"abbcb"), T(u""), T(u"no match"), N(12.5), OneCell(T(u"abb")),
+                                  WorksheetValue::Error(host_errors::kNA), OneDimensional({T(u"b")})};
+  const WorksheetValue patterns[] = {T(u"b+"), T(u"(b)(c)?"), T(u"B"), T(u"("), N(2), OneDimensional({T(u"b")})};
+  const WorksheetValue replacements[] = {M(), T(u""), T(u"[$&$1]"), N(0), OneDimensional({T(u"x")})};
+  const WorksheetValue return_types[] = {M(), N(-1), N(0), N(1), N(3), N(4), N(7), N(9), B(true), T(u"5")};
+  const WorksheetValue switches[] = {M(), B(false), N(1), T(u"x")};
+  int columns = 0;
+  for (const WorksheetValue& pattern : patterns) {
+    for (const WorksheetValue& replacement : replacements) {
+      for (const WorksheetValue& return_type : return_types) {
+        for (const WorksheetValue& case_sensitive : switches) {
+          std::vector<WorksheetValue> fixed = {M(), pattern, case_sensitive, replacement, return_type, T(u"none")};
+          const std::unique_ptr<ColumnBody> column = regex.prepare_column(fixed, 0);
+          if (!column) continue;
+          ++columns;
+          for (const WorksheetValue& cell : cells) {
+            SCOPED_TRACE(::testing::PrintToString(fixed) + " on " + ::testing::PrintToString(cell));
+            std::vector<WorksheetValue> args = fixed;
+            args[0] = cell;
+            const Called called = Run("lvREGEX", args);
+            const Outcome<WorksheetValue> row = lorvane_->CallColumn(regex, *column, cell);
+            ASSERT_TRUE(called.result.ok() && row.ok());
+            EXPECT_EQ(row.value(), called.result.value());
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(columns, 0);
 }
 
 }  // namespace
