@@ -165,19 +165,18 @@ Outcome<WorksheetValue> RunRegex(const RegexSettings& settings, std::u16string_v
 // between search and replacement, the return type and the texts of the pattern and the
 // replacement read once. Each of those steps fails or succeeds the same on every row,
 // and a call whose fixed arguments fail one takes the general way.
-class RegexColumn final : public ColumnBody {
+class RegexColumn final : public ColumnBodyWithArguments {
  public:
-  explicit RegexColumn(std::span<const WorksheetValue> fixed) : params_(fixed.begin(), fixed.end()) {}
+  explicit RegexColumn(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
   bool Prepare() { return ReadSettings(params_, pattern_storage_, replacement_storage_, settings_).ok(); }
   Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
     std::u16string_view text;
     LV_TRY(ReadText(cell, text_storage_, text));
     return RunRegex(settings_, text, params_[kNotFoundReturn]);
   }
-  Arguments arguments() override { return params_; }
 
  private:
-  std::vector<WorksheetValue> params_;  // the settings' views point into these or the storages
+  // The settings' views point into params_ or these.
   std::u16string pattern_storage_, replacement_storage_, text_storage_;
   RegexSettings settings_;
 };
@@ -195,10 +194,7 @@ Outcome<WorksheetValue> RegexFunction(FunctionContext&, Arguments args) {
 }
 
 std::unique_ptr<ColumnBody> PrepareRegexColumn(std::span<const WorksheetValue> fixed, std::size_t varying) {
-  if (varying != kStringToSearch) return nullptr;
-  auto body = std::make_unique<RegexColumn>(fixed);
-  if (!body->Prepare()) return nullptr;
-  return body;
+  return PrepareColumnOf<RegexColumn, kStringToSearch>(fixed, varying);
 }
 
 }  // namespace lorvane::formula

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "component/values/failure.h"
 #include "component/values/worksheet_value.h"
@@ -40,5 +41,26 @@ class ColumnBody {
 // only a place). nullptr when these arguments take the general way, which then serves
 // every row: a function prepares only the calls whose shortcut it can show is exact.
 using ColumnPreparer = std::unique_ptr<ColumnBody> (*)(std::span<const WorksheetValue> fixed, std::size_t varying);
+
+// A body that keeps its own copy of the fixed arguments, in which its preparation writes
+// the defaults (what arguments() gives the trap).
+class ColumnBodyWithArguments : public ColumnBody {
+ public:
+  Arguments arguments() final { return params_; }
+
+ protected:
+  explicit ColumnBodyWithArguments(std::span<const WorksheetValue> fixed) : params_(fixed.begin(), fixed.end()) {}
+  std::vector<WorksheetValue> params_;  // one per parameter; a body's prepared state may point into them
+};
+
+// The preparer of the bodies of type Body for a column in parameter kVarying: Body made
+// from the fixed arguments and kept when its Prepare() gives true.
+template <class Body, std::size_t kVarying>
+std::unique_ptr<ColumnBody> PrepareColumnOf(std::span<const WorksheetValue> fixed, std::size_t varying) {
+  if (varying != kVarying) return nullptr;
+  auto body = std::make_unique<Body>(fixed);
+  if (!body->Prepare()) return nullptr;
+  return body;
+}
 
 }  // namespace lorvane

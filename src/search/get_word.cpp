@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 #include <span>
-#include <vector>
 
 #include "component/values/conversions.h"
 #include "search/criteria_search.h"
@@ -83,9 +82,9 @@ Outcome<WorksheetValue> NthWord(const PreparedCriteria& criteria, int32_t nth_wo
 
 // lvGETWORD over a column of cells in string_to_search: the defaults, the criteria and
 // nth_word taken once.
-class GetWordColumn final : public ColumnBody {
+class GetWordColumn final : public ColumnBodyWithArguments {
  public:
-  explicit GetWordColumn(std::span<const WorksheetValue> fixed) : params_(fixed.begin(), fixed.end()) {}
+  explicit GetWordColumn(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
   bool Prepare() {
     WriteGetWordDefaults(params_);
     if (!column_.Prepare(engine_.Of(params_))) return false;
@@ -98,10 +97,8 @@ class GetWordColumn final : public ColumnBody {
     if (!nth_word_) return nth_word_.failure();
     return NthWord(criteria, *nth_word_);
   }
-  Arguments arguments() override { return params_; }
 
  private:
-  std::vector<WorksheetValue> params_;  // the engine's arguments point into these
   GetWordEngineArguments engine_;
   CriteriaColumn column_;
   Outcome<int32_t> nth_word_ = 0;
@@ -118,11 +115,9 @@ Outcome<WorksheetValue> GetWord(Arguments args) {
   return NthWord(criteria, nth_word);
 }
 
+// Only string_to_search varies: the separator makes the pattern.
 std::unique_ptr<ColumnBody> PrepareGetWordColumn(std::span<const WorksheetValue> fixed, std::size_t varying) {
-  if (varying != 0) return nullptr;  // only string_to_search: the separator makes the pattern
-  auto body = std::make_unique<GetWordColumn>(fixed);
-  if (!body->Prepare()) return nullptr;
-  return body;
+  return PrepareColumnOf<GetWordColumn, 0>(fixed, varying);
 }
 
 }  // namespace lorvane

@@ -3,9 +3,7 @@
 // Each is a thin forwarder to the criteria search engine: its own arguments go to the
 // engine by reference, so the engine's defaults land in them, and the engine's remaining
 // arguments get fixed values.
-#include <memory>
 #include <span>
-#include <vector>
 
 #include "component/method_table.h"
 #include "search/criteria_search.h"
@@ -199,29 +197,23 @@ Outcome<WorksheetValue> lvCOUNTINCELL(FunctionContext&, Arguments args) {
 // The three over a column of cells in string_to_search, the engine's steps for the other
 // arguments taken once (CriteriaColumn).
 template <class EngineArguments, bool kEngineTraps>
-class CriteriaColumnBody final : public ColumnBody {
+class CriteriaColumnBody final : public ColumnBodyWithArguments {
  public:
-  explicit CriteriaColumnBody(std::span<const WorksheetValue> fixed) : params_(fixed.begin(), fixed.end()) {}
+  explicit CriteriaColumnBody(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
   bool Prepare() { return column_.Prepare(engine_.Of(params_)); }
   Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
     if constexpr (kEngineTraps) return column_.Search(cell);
     return column_.SearchUntrapped(cell);
   }
-  Arguments arguments() override { return params_; }
 
  private:
-  std::vector<WorksheetValue> params_;  // the engine's arguments point into these
   EngineArguments engine_;
   CriteriaColumn column_;
 };
 
-template <class Body>
-std::unique_ptr<ColumnBody> PrepareCriteriaColumn(std::span<const WorksheetValue> fixed, std::size_t varying) {
-  if (varying != 0) return nullptr;  // only string_to_search: the criteria make the pattern
-  auto body = std::make_unique<Body>(fixed);
-  if (!body->Prepare()) return nullptr;
-  return body;
-}
+// Only string_to_search varies: the criteria make the pattern.
+template <class EngineArguments, bool kEngineTraps>
+constexpr ColumnPreparer kCriteriaColumn = PrepareColumnOf<CriteriaColumnBody<EngineArguments, kEngineTraps>, 0>;
 
 Outcome<WorksheetValue> lvGETWORD(FunctionContext&, Arguments args) { return GetWord(args); }
 
@@ -233,7 +225,7 @@ extern const MethodSpec kSearchMethod = {
     .summary = "Finds text by criteria and returns one of 21 kinds of result.",
     .registration_row = 1, .registered_description = "Extremely versatile and flexible text search.",
     .help = search_help::kSearch, .body = lvSEARCH,
-    .prepare_column = PrepareCriteriaColumn<CriteriaColumnBody<SearchEngineArguments, false>>};
+    .prepare_column = kCriteriaColumn<SearchEngineArguments, false>};
 
 extern const MethodSpec kReplaceMethod = {
     .name = "lvREPLACE", .params = kReplaceParams, .result = ResultKind::kValue,
@@ -241,7 +233,7 @@ extern const MethodSpec kReplaceMethod = {
     .summary = "Replaces text found by criteria.",
     .registration_row = 2, .registered_description = "Extremely versatile and flexible text replacement.",
     .help = search_help::kReplace, .body = lvREPLACE,
-    .prepare_column = PrepareCriteriaColumn<CriteriaColumnBody<ReplaceEngineArguments, false>>};
+    .prepare_column = kCriteriaColumn<ReplaceEngineArguments, false>};
 
 extern const MethodSpec kCountInCellMethod = {
     .name = "lvCOUNTINCELL", .params = kCountParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText,
@@ -250,7 +242,7 @@ extern const MethodSpec kCountInCellMethod = {
     .registered_description = "Counts the occurrences of a given string in a worksheet cell, or within in any "
                               "text string, allowing versatile and flexible criteria.",
     .help = search_help::kCountInCell, .body = lvCOUNTINCELL,
-    .prepare_column = PrepareCriteriaColumn<CriteriaColumnBody<CountEngineArguments, true>>};
+    .prepare_column = kCriteriaColumn<CountEngineArguments, true>};
 
 extern const MethodSpec kGetWordMethod = {
     .name = "lvGETWORD", .params = kGetWordParams, .result = ResultKind::kValue,
