@@ -112,19 +112,22 @@ Outcome<WorksheetValue> CallWithoutGil(const MethodSpec& method, std::vector<Wor
 // A Python call's arguments (a list parameter's elements given one by one, keywords by
 // parameter name) as one argument per parameter.
 std::vector<WorksheetValue> WorksheetArguments(const MethodSpec& method, py::tuple args, py::dict kwargs) {
-  std::vector<WorksheetValue> written;
   std::vector<std::string> keywords;
-  written.reserve(args.size() + kwargs.size());
-  for (py::handle arg : args) written.push_back(ToValue(arg));
+  std::vector<py::handle> keyword_values;
   for (auto [key, value] : kwargs) {
     keywords.push_back(key.cast<std::string>());
-    written.push_back(ToValue(value));
+    keyword_values.push_back(value);
   }
   auto planned = PlanArguments(method, args.size(), keywords);
   if (auto* message = std::get_if<std::string>(&planned)) throw py::type_error(*message);
+  const std::size_t positional = args.size();
   std::vector<WorksheetValue> call_args;
-  ArrangeArguments(std::get<ArgumentPlan>(planned),
-                   [&](std::size_t i, WorksheetValue& target) { target = std::move(written[i]); }, call_args);
+  ArrangeArguments(
+      std::get<ArgumentPlan>(planned),
+      [&](std::size_t i, WorksheetValue& target) {
+        target = ToValue(i < positional ? args[i] : keyword_values[i - positional]);
+      },
+      call_args);
   return call_args;
 }
 

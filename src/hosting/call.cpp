@@ -6,18 +6,9 @@
 namespace lorvane {
 
 std::vector<ArgumentShare> WorksheetShares(const MethodSpec& method, std::size_t count) {
-  const std::size_t parameters = method.params.size();
-  std::vector<ArgumentShare> shares(parameters);
-  std::size_t next = 0;
-  for (std::size_t p = 0; p < parameters; ++p) {
-    // The list leaves one value for each parameter after it, as far as there are values.
-    const std::size_t after = parameters - p - 1;
-    const std::size_t end = !method.params[p].is_list() ? std::min(count, next + 1)
-                            : count > next + after     ? count - after
-                                                       : next;
-    shares[p] = ArgumentShare{next, end};
-    next = end;
-  }
+  std::vector<ArgumentShare> shares;
+  for (const ArgumentPlan::Parameter& parameter : WorksheetPlan(method, count).parameters)
+    shares.push_back(parameter.share);
   return shares;
 }
 
@@ -26,9 +17,18 @@ WorksheetValue ListArgument(std::vector<WorksheetValue> values) {
 }
 
 ArgumentPlan WorksheetPlan(const MethodSpec& method, std::size_t count) {
+  const std::size_t parameters = method.params.size();
   ArgumentPlan plan;
-  for (std::size_t p = 0; const ArgumentShare& share : WorksheetShares(method, count))
-    plan.parameters.push_back({share, method.params[p++].is_list()});
+  plan.parameters.resize(parameters);
+  std::size_t next = 0;
+  for (std::size_t p = 0; p < parameters; ++p) {
+    // The list leaves one value for each parameter after it, as far as there are values.
+    const bool list = method.params[p].is_list();
+    const std::size_t after = parameters - p - 1;
+    const std::size_t end = !list ? std::min(count, next + 1) : count > next + after ? count - after : next;
+    plan.parameters[p] = {ArgumentShare{next, end}, list};
+    next = end;
+  }
   return plan;
 }
 
