@@ -59,7 +59,7 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
   std::vector<py::handle> written(args.begin(), args.end());
   std::vector<std::string> keywords;
   for (auto [key, value] : kwargs) {
-    keywords.push_back(key.cast<std::string>());
+    keywords.push_back(KeywordName(key));
     written.push_back(value);
   }
   auto planned = PlanArguments(method, args.size(), keywords);

@@ -115,7 +115,7 @@ std::vector<WorksheetValue> WorksheetArguments(const MethodSpec& method, py::tup
   std::vector<std::string> keywords;
   std::vector<py::handle> keyword_values;
   for (auto [key, value] : kwargs) {
-    keywords.push_back(key.cast<std::string>());
+    keywords.push_back(KeywordName(key));
     keyword_values.push_back(value);
   }
   auto planned = PlanArguments(method, args.size(), keywords);

@@ -76,7 +76,7 @@ WorksheetValue ListValue(py::handle list, int depth) {
 }
 
 WorksheetValue RangeOf(py::handle range, int depth) {
-  py::object rows = range.attr("rows");
+  py::object rows = py::getattr(range, "rows", py::none());
   std::size_t row_count = 0, column_count = 0;
   if (!BlockOfRows(rows, row_count, column_count))
     throw py::value_error("a Range is rows of cells, every row a list of the same length, at least one cell");
@@ -249,6 +249,16 @@ py::str StrOf(std::u16string_view text) {
     }
   }
   return py::reinterpret_steal<py::str>(str);
+}
+
+std::string KeywordName(py::handle key) {
+  Py_ssize_t size = 0;
+  const char* utf8 = PyUnicode_Check(key.ptr()) ? PyUnicode_AsUTF8AndSize(key.ptr(), &size) : nullptr;
+  if (utf8 == nullptr) {
+    PyErr_Clear();
+    return py::str(key).attr("encode")("utf-8", "backslashreplace").cast<std::string>();
+  }
+  return std::string(utf8, static_cast<std::size_t>(size));
 }
 
 WorksheetValue ToValue(py::handle object) { return Convert(object, 0); }

@@ -109,6 +109,8 @@ def test_keywords_by_parameter_name():
     (lambda: lorvane.lvVERSION(1), "takes at most 0 arguments"),
     (lambda: lorvane.lvEXCLUDE(), "missing required argument: 'exclude_list'"),
     (lambda: lorvane.call("lvREVERSE", "x", "y"), "takes at most 1 argument"),
+    (lambda: lorvane.lvSEARCH("x", " ", **{"\ud800": 1}), r"unexpected keyword argument '\\ud800'"),
+    (lambda: lorvane.lvSEARCH.map(["x"], " ", **{"\ud800": 1}), r"unexpected keyword argument '\\ud800'"),
 ])
 def test_wrong_arguments_raise_type_error(call, message):
     with pytest.raises(TypeError, match=message):

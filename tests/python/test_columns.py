@@ -80,6 +80,7 @@ def test_a_list_that_is_one_value_is_wrapped():
     (lambda: lorvane.lvGETWORD.map(["a"], 1, colour=1), TypeError, "unexpected keyword"),
     (lambda: lorvane.lvGETWORD.map([object()], 1), TypeError, "argument 1, row 0"),
     (lambda: lorvane.lvGETWORD.map(["a"], 1, jobs=0), ValueError, "jobs"),
+    (lambda: lorvane.lvGETWORD.map(["a"], 1, jobs=1.5), ValueError, "jobs"),
 ])
 def test_map_argument_faults(call, error, message):
     with pytest.raises(error, match=message):
@@ -266,4 +267,5 @@ def test_one_rule_for_jobs():
     for function in (lorvane.apply, lorvane_dask.apply, lorvane_dask.match, lorvane.lvGETWORD.map):
         assert lorvane._columns.JOBS_RULE in function.__doc__, function
     assert lorvane._columns.partition_jobs(None) == 1
+    assert lorvane.lvGETWORD.map(["a b"], 2, jobs=2**70) == ["b"]  # more threads than rows: as many as help
     assert lorvane._columns.jobs_or_default(None) == lorvane._columns.default_jobs()

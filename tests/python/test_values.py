@@ -86,6 +86,7 @@ def test_numbers_come_back_as_float_or_int():
     (Range([]), ValueError),
     (Range([[1], [1, 2]]), ValueError),
     (Range([[[1]]]), TypeError),            # a cell holding an array
+    (Range.__new__(Range), ValueError),     # a Range without its rows
     (Matrix, TypeError),
     (Array([1], base=2**40), ValueError),
     (2**2000, OverflowError),

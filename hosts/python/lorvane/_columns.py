@@ -27,7 +27,7 @@ def jobs_or_default(jobs):
         return default_jobs()
     if isinstance(jobs, bool) or not isinstance(jobs, int) or jobs < 1:
         raise ValueError("jobs is a number of threads, at least 1")
-    return jobs
+    return min(jobs, 1 << 16)  # the extension's pool starts far fewer threads than that anyway
 
 
 def partition_jobs(jobs):
