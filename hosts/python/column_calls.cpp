@@ -112,16 +112,15 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
       }
     };
     std::u16string units;  // a str's code units on their way into an argument
-    // A column's value goes straight into the argument kept from row to row, so that a
-    // text reuses its storage; any other argument is the same for every row.
-    const auto put = [&](std::size_t row) {
-      return [&, row](std::size_t source, WorksheetValue& target) {
-        if (column_of[source] >= 0) {
-          columns[column_of[source]].Put(row, target, units);
-        } else {
-          target = same_for_all[source];
-        }
-      };
+    std::size_t row = begin;
+    // A column's value of `row` goes straight into the argument kept from row to row, so
+    // that a text reuses its storage; any other argument is the same for every row.
+    const auto put = [&](std::size_t source, WorksheetValue& target) {
+      if (column_of[source] >= 0) {
+        columns[column_of[source]].Put(row, target, units);
+      } else {
+        target = same_for_all[source];
+      }
     };
     std::vector<WorksheetValue> call_args;
     if (column_parameter) {
@@ -134,7 +133,7 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
       std::unique_ptr<ColumnBody> body = method.prepare_column(call_args, *column_parameter);
       if (body) {
         WorksheetValue cell;
-        for (std::size_t row = begin; row < end; ++row) {
+        for (; row < end; ++row) {
           columns[0].Put(row, cell, units);
           keep_outcome(row, lorvane.CallColumn(method, *body, cell));
         }
@@ -142,8 +141,8 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
         return;
       }
     }
-    for (std::size_t row = begin; row < end; ++row) {
-      ArrangeArguments(plan, put(row), call_args);
+    for (; row < end; ++row) {
+      ArrangeArguments(plan, put, call_args);
       keep_outcome(row, CallFunction(lorvane, method, call_args));
     }
     failures.Merge(block_failures);
