@@ -8,7 +8,7 @@
 #include "column_cells.h"
 #include "component/values/utf.h"
 #include "hosting/call.h"
-#include "hosting/column_parameter.h"
+#include "hosting/varying_place.h"
 #include "hosting/column_references.h"
 #include "hosting/first_failure.h"
 #include "python_values.h"
@@ -89,7 +89,8 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
     throw py::type_error(name + ".map needs a column: a list, tuple, numpy array or pandas Series");
 
   // With one column and every other argument the same for all rows, the body that the
-  // method prepares for a column (where it has one) serves every row.
+  // method prepares for a column (where it has one) serves every row. Each parameter has
+  // one value then (no list gathered), so its written place is the parameter.
   std::vector<bool> varies(plan.parameters.size(), false);
   bool gathered = false;
   for (std::size_t p = 0; p < plan.parameters.size(); ++p) {
@@ -98,7 +99,7 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
     varies[p] = share.begin != share.end && column_of[share.begin] >= 0;
   }
   const std::optional<std::size_t> column_parameter =
-      gathered || columns.size() != 1 ? std::nullopt : ColumnParameter(method, varies);
+      gathered || columns.size() != 1 ? std::nullopt : VaryingPlace(method, varies);
 
   std::vector<WorksheetValue> results(rows);
   Failures failures;

@@ -1,6 +1,6 @@
 #include "hosting/formula_evaluator.h"
 
-#include "hosting/column_parameter.h"
+#include "hosting/varying_place.h"
 
 namespace lorvane {
 
@@ -23,12 +23,12 @@ void RepeatedEvaluation::Prepare(const FormulaNode& node) {
   std::size_t varying = kNoVarying;
   if (direct && column_bodies_) {
     // A constant or an omitted argument is the same on every row; any other is computed.
-    std::vector<bool> varies(method.params.size(), false);
+    std::vector<bool> varies(node.arguments.size(), false);
     for (std::size_t i = 0; i < node.arguments.size(); ++i) {
       const FormulaNode::Kind kind = node.arguments[i].kind;
       varies[i] = kind != FormulaNode::Kind::kConstant && kind != FormulaNode::Kind::kOmitted;
     }
-    varying = ColumnParameter(method, varies).value_or(kNoVarying);
+    varying = VaryingPlace(method, varies).value_or(kNoVarying);
   }
   calls_.push_back(CallArguments{std::vector<WorksheetValue>(method.params.size()), direct, varying, false, nullptr});
   for (const FormulaNode& argument : node.arguments) Prepare(argument);

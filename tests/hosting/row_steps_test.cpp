@@ -1,4 +1,4 @@
-// The steps that every host's run over rows shares: the first failure, the argument that
+// The steps that every host's run over rows shares: the first failure, the value that
 // varies, the column a result takes the place of, and one check of a call's count.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "component/cls_lorvane.h"
 #include "component/values/utf.h"
 #include "hosting/call.h"
-#include "hosting/column_parameter.h"
+#include "hosting/varying_place.h"
 #include "hosting/column_references.h"
 #include "hosting/first_failure.h"
 #include "hosting/instance.h"
@@ -39,27 +39,30 @@ TEST(FirstFailureTest, KeepsTheEarliestRowWhateverTheOrderOfMerging) {
   EXPECT_FALSE(none.any());
 }
 
-TEST(ColumnParameterTest, OnlyTheOneVaryingParameterOfAMethodWithAColumnBody) {
+TEST(VaryingPlaceTest, OnlyTheOneVaryingValueOfAMethodWithAColumnBody) {
   const MethodSpec& getword = *FindMethod("lvGETWORD");
   ASSERT_NE(getword.prepare_column, nullptr);
+  // A list before another parameter: a written place could stand for either.
+  static constexpr ParamSpec list_first[] = {{.name = "list", .kind = ParamKind::kList, .description = ""},
+                                             {.name = "after", .description = ""}};
+  MethodSpec list_then_more = getword;
+  list_then_more.params = list_first;
+  MethodSpec without_body = getword;
+  without_body.prepare_column = nullptr;
   struct Case {
     const MethodSpec* method;
     std::vector<bool> varies;
-    std::optional<std::size_t> parameter;
+    std::optional<std::size_t> place;
   };
-  const std::vector<bool> none(getword.params.size(), false);
-  std::vector<bool> first = none, second = none, both = none;
-  first[0] = both[0] = both[1] = second[1] = true;
-  const MethodSpec& exclude = *FindMethod("lvEXCLUDE");
   const Case cases[] = {
-      {&getword, first, 0},
-      {&getword, second, 1},
-      {&getword, both, std::nullopt},            // two vary: the general way
-      {&getword, none, std::nullopt},            // nothing varies
-      {&getword, {true}, std::nullopt},          // not one flag per parameter
-      {&exclude, {true}, std::nullopt},          // a list is gathered for every call
+      {&getword, {true, false}, 0},
+      {&getword, {false, true, false, false}, 1},
+      {&getword, {true, true}, std::nullopt},    // two vary: the general way
+      {&getword, {false, false}, std::nullopt},  // nothing varies
+      {&without_body, {true}, std::nullopt},
+      {&list_then_more, {true, false}, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(ColumnParameter(*c.method, c.varies), c.parameter);
+  for (const Case& c : cases) EXPECT_EQ(VaryingPlace(*c.method, c.varies), c.place);
 }
 
 TEST(ResultColumnTest, TheOneColumnOfTheNameOrAMessageNamingThemAll) {

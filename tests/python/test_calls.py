@@ -162,7 +162,7 @@ def test_help_shows_signature_parameters_and_help_text():
     for param in methods["lvSEARCH"]["params"]:
         assert param["description"].split("\n")[0] in shown
     assert methods["lvSEARCH"]["help"].split("\n")[0] in shown
-    assert len(lorvane.functions()) == len(methods)
+    assert lorvane.functions() == [m["name"] for m in lorvane._core.methods()]
     assert all(callable(getattr(lorvane, name)) and callable(getattr(lorvane, name).map) for name in lorvane.functions())
 
 
