@@ -34,18 +34,6 @@ int32_t LowerBound(py::handle base) {
 
 bool IsPlainSequence(py::handle object) { return PyList_Check(object.ptr()) || PyTuple_Check(object.ptr()); }
 
-// A list's or tuple's items as a tuple of their own, read from the object's storage: no
-// code of a subclass runs (its __len__ or __getitem__ may say anything), and no code that
-// a conversion runs can change the items while they are read.
-py::tuple OwnItems(py::handle sequence) {
-  PyObject* o = sequence.ptr();
-  PyObject* items = PyTuple_CheckExact(o) ? (Py_INCREF(o), o)
-                    : PyList_Check(o)     ? PyList_AsTuple(o)
-                                          : PyTuple_GetSlice(o, 0, PyTuple_GET_SIZE(o));
-  if (items == nullptr) throw py::error_already_set();
-  return py::reinterpret_steal<py::tuple>(items);
-}
-
 WorksheetValue Convert(py::handle object, int depth);
 
 std::vector<WorksheetValue> Elements(py::handle sequence, int depth) {
@@ -268,6 +256,15 @@ std::string KeywordName(py::handle key) {
     return py::str(key).attr("encode")("utf-8", "backslashreplace").cast<std::string>();
   }
   return std::string(utf8, static_cast<std::size_t>(size));
+}
+
+py::tuple OwnItems(py::handle sequence) {
+  PyObject* o = sequence.ptr();
+  PyObject* items = PyTuple_CheckExact(o) ? (Py_INCREF(o), o)
+                    : PyList_Check(o)     ? PyList_AsTuple(o)
+                                          : PyTuple_GetSlice(o, 0, PyTuple_GET_SIZE(o));
+  if (items == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::tuple>(items);
 }
 
 WorksheetValue ToValue(py::handle object) { return Convert(object, 0); }
