@@ -198,10 +198,9 @@ py::list FormulaTable::Evaluate(py::list columns, std::size_t rows, unsigned job
   RowWork work = [&](clsLorvane& lorvane, std::size_t begin, std::size_t end) {
     FirstFailure block_failures;
     RowFormulas::Evaluation evaluation(*formulas_);
-    std::vector<WorksheetValue> row_cells(cells.size());
+    std::u16string units;  // a str's code units on their way into a cell
     for (std::size_t row = begin; row < end; ++row) {
-      for (std::size_t c = 0; c < cells.size(); ++c) row_cells[c] = cells[c].Take(row);
-      evaluation.StartRow(row_cells);
+      for (std::size_t c = 0; c < cells.size(); ++c) cells[c].Put(row, evaluation.Cell(c), units);
       for (std::size_t f = 0; f < count; ++f) {
         Outcome<WorksheetValue> outcome = evaluation.Evaluate(lorvane, f);
         if (outcome.ok()) {
