@@ -220,6 +220,35 @@ TEST_F(FuzzyLookups, TheLeastRecentlyUsedTableGoesFirst) {
   EXPECT_EQ(cache.prepared(), after_four + 2) << "list 1 was not";
 }
 
+// A table of copies of one key is one comparison, however many copies: the best is the
+// first copy, a top of K its first K copies, and the counted steps do not grow with the
+// copies. The lookups over a range of repeated items give the first row.
+TEST_F(FuzzyLookups, CopiesOfOneKeyAreOneComparison) {
+  fuzzy::FuzzyKeyIndex index;
+  const std::size_t copies = 4'000'000;
+  for (std::size_t id = 0; id < copies; ++id) index.Add(id, u"ACME CORPORATION");
+  index.Finish();
+  EXPECT_EQ(index.size(), 1u);
+  fuzzy::KeySearch search;
+  std::vector<fuzzy::RankedKey> best;
+  for (const std::size_t top : {std::size_t{1}, std::size_t{3}}) {
+    fuzzy::SearchLimits budget;
+    const uint64_t before = budget.step_budget;
+    ASSERT_TRUE(index.Find(search, *lorvane_, u"ACME CORPORATION", {.top = top}, budget, best).ok());
+    ASSERT_EQ(best.size(), top);
+    for (std::size_t k = 0; k < top; ++k) EXPECT_EQ(best[k], (fuzzy::RankedKey{k, 1.0}));
+    EXPECT_LT(before - budget.step_budget, 1000u) << "steps for " << copies << " copies";
+  }
+
+  std::vector<WorksheetValue> cells(100'000, Txt(u"Acme Corporation"));
+  cells[5] = Txt(u"Acme Corporation Ltd");
+  const WorksheetValue column = Column(std::move(cells));
+  EXPECT_EQ(VLookup({Txt(u"Acme Corporation"), column, kMissing, kMissing, kMissing, Num(2)}), WorksheetValue::Int32(1));
+  EXPECT_EQ(VLookup({Txt(u"acme corporation"), column, kMissing, kMissing, kMissing, Num(3)}), Num(1));
+  EXPECT_EQ(Lookup({Txt(u"Acme Corporation Ltd"), column, Num(2)}), WorksheetValue::Int32(6));
+  EXPECT_EQ(Lookup({Txt(u"Acme Corporation"), column, Num(2), Num(3)}), WorksheetValue::Int32(3));
+}
+
 // A column of `count` random texts of `length` capitals among the first `letters`, and a
 // key like them.
 struct LongTexts {
