@@ -9,6 +9,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,8 @@ class Pipeline {
     Write();
     reader.join();
     for (std::thread& worker : workers) worker.join();
+    outcome_.largest_output_held = largest_held_;
+    outcome_.largest_batch = largest_batch_;
     return std::move(outcome_);
   }
 
@@ -79,6 +82,7 @@ class Pipeline {
     work_ready_.notify_all();
     job_free_.notify_all();
     job_done_.notify_all();
+    turn_.notify_all();
   }
 
   void Read() {
@@ -102,7 +106,7 @@ class Pipeline {
         status = in_.first_status;
         first = false;
       } else {
-        status = in_.reader->Read(job->batch, kBatchRows, kBatchBytes);
+        status = in_.reader->Read(job->batch, in_.batch_rows, kBatchBytes);
       }
       if (in_.bytes_read) in_.bytes_read->store(in_.reader->bytes_read(), std::memory_order_relaxed);
       std::optional<CsvError> error;
@@ -154,29 +158,63 @@ class Pipeline {
       }
       job->out.clear();
       job->failures = CallFailures{};
+      worker.spill_ = [this, job](std::string& out) { Spill(*job, out); };
       for (std::size_t i = job->skip; i < job->batch.size(); ++i)
         worker.AppendRow(job->batch, job->batch.record(i), in_.line_end, job->out, job->failures);
       {
         std::lock_guard lock(mutex_);
         done_[job->sequence] = job;
+        largest_held_ = std::max(largest_held_, job->out.size());
+        largest_batch_ = std::max(largest_batch_, job->batch.size() - job->skip);
       }
       job_done_.notify_one();
     }
+  }
+
+  // A worker's output before its batch ends: written by the worker itself once every
+  // batch before its own is written (the writer then waits for this batch and writes
+  // nothing), so that the output keeps the input's order.
+  void Spill(Job& job, std::string& out) {
+    {
+      std::unique_lock lock(mutex_);
+      largest_held_ = std::max(largest_held_, out.size());
+      turn_.wait(lock, [&] { return writing_ == job.sequence || abort_; });
+      if (abort_) {
+        out.clear();
+        return;
+      }
+    }
+    int error = 0;
+    if (!WriteAll(in_.out_fd, out, error)) {
+      {
+        std::lock_guard lock(mutex_);
+        spill_error_ = error;
+      }
+      Abort("");
+    }
+    out.clear();
   }
 
   void Write() {
     int error = 0;
     if (!WriteAll(in_.out_fd, in_.start_text, error)) return WriteFailed(error);
     for (std::uint64_t next = 0;; ++next) {
-      Job* job;
+      Job* job = nullptr;
+      int spilled = 0;
       {
         std::unique_lock lock(mutex_);
+        writing_ = next;
+        turn_.notify_all();
         job_done_.wait(lock, [&] { return done_.count(next) > 0 || abort_ || (reading_done_ && next == sequences_); });
         const auto found = done_.find(next);
-        if (abort_ || found == done_.end()) return;
-        job = found->second;
-        done_.erase(found);
+        spilled = spill_error_;
+        if (!abort_ && found != done_.end()) {
+          job = found->second;
+          done_.erase(found);
+        }
       }
+      if (spilled != 0) return WriteFailed(spilled);
+      if (job == nullptr) return;
       if (!WriteAll(in_.out_fd, job->out, error)) return WriteFailed(error);
       outcome_.rows += job->batch.size() - job->skip;
       outcome_.failures.Merge(job->failures);
@@ -198,13 +236,17 @@ class Pipeline {
   PipelineInput in_;
   std::vector<std::unique_ptr<Job>> pool_;
   std::mutex mutex_;
-  std::condition_variable work_ready_, job_free_, job_done_;
+  std::condition_variable work_ready_, job_free_, job_done_, turn_;
   std::vector<Job*> free_;
   std::deque<Job*> work_;
   std::map<std::uint64_t, Job*> done_;
   std::uint64_t sequences_ = 0;
   bool reading_done_ = false;
   bool abort_ = false;
+  // The batch that the writer waits for (none until it has written the start text).
+  std::uint64_t writing_ = std::numeric_limits<std::uint64_t>::max();
+  int spill_error_ = 0;        // a worker's write failed (errno)
+  std::size_t largest_held_ = 0, largest_batch_ = 0;
   PipelineOutcome outcome_;
 };
 

@@ -129,7 +129,17 @@ int main(int argc, char** argv) {
   match->add_option("--right-columns", match_options.right_columns,
                     "RIGHT columns written after its key, comma-separated names or letters");
   match->add_option("--min-score", match_options.min_score,
-                    "The lowest score that counts as a match (default 0.666666666666666, as lvFUZZYVLOOKUP)");
+                    "The lowest score that counts as a match, from 0 to 1 (default 0.666666666666666, as "
+                    "lvFUZZYVLOOKUP)")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            // A number from 0 to 1; NaN would let every score through.
+            double score = 0;
+            if (!CLI::detail::lexical_cast(text, score) || !(score >= 0 && score <= 1))
+              return "a score is a number from 0 to 1, not " + text;
+            return "";
+          },
+          "SCORE"));
   match->add_option("--top", match_options.top,
                     "Write up to K rows per LEFT row, best first, with a match_rank column (default: the best row only)")
       ->check(CLI::Range(1u, 1000000u));
