@@ -229,6 +229,8 @@ PYBIND11_MODULE(_core, module) {
       .def(py::init<py::handle, py::list>(), py::arg("keys"), py::arg("blocks"))
       .def("find", &JoinIndex::Find, py::arg("keys"), py::arg("blocks"), py::arg("top"), py::arg("min_score"),
            py::arg("inner"), py::arg("jobs"));
+  module.def("join_output_names", &JoinOutputNames, py::arg("left_names"), py::arg("with_rank"),
+             py::arg("shown_names"), "The names of a join's columns after the left frame's own.");
 
   py::class_<FormulaTable>(module, "FormulaTable")
       .def(py::init<std::vector<std::string>, const std::vector<std::string>&, const std::vector<std::string>&>())
