@@ -1,5 +1,7 @@
 #include "apply_workers.h"
 
+#include "hosting/utf8_check.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +17,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "hosting/utf8_check.h"
 
 namespace lorvane::cli {
 
@@ -58,6 +62,7 @@ class Pipeline {
     Write();
     reader.join();
     for (std::thread& worker : workers) worker.join();
+    outcome_.non_utf8 = non_utf8_;
     outcome_.largest_output_held = largest_held_;
     outcome_.largest_batch = largest_batch_;
     return std::move(outcome_);
@@ -111,6 +116,7 @@ class Pipeline {
       if (in_.bytes_read) in_.bytes_read->store(in_.reader->bytes_read(), std::memory_order_relaxed);
       std::optional<CsvError> error;
       if (status == CsvReader::Status::kError) error = in_.reader->error();
+      if (!non_utf8_) non_utf8_ = FirstNonUtf8Field(job->batch);
       for (std::size_t i = job->skip; i < job->batch.size(); ++i) {
         const CsvBatch::Record& record = job->batch.record(i);
         if (record.field_count == columns) continue;
@@ -247,6 +253,7 @@ class Pipeline {
   std::uint64_t writing_ = std::numeric_limits<std::uint64_t>::max();
   int spill_error_ = 0;        // a worker's write failed (errno)
   std::size_t largest_held_ = 0, largest_batch_ = 0;
+  std::optional<CsvError> non_utf8_;  // the reader's
   PipelineOutcome outcome_;
 };
 

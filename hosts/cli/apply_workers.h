@@ -73,6 +73,7 @@ struct PipelineOutcome {
   std::uint64_t rows = 0;
   CallFailures failures;
   std::optional<CsvError> input_error;  // the input is malformed or cannot be read
+  std::optional<CsvError> non_utf8;     // the first field whose bytes are not UTF-8
   std::string output_error;              // the output cannot be written
   bool broken_pipe = false;              // the reader of the output went away
   std::string worker_error;              // a worker could not go on (no instance, no memory)

@@ -10,6 +10,7 @@
 #include "component/values/utf.h"
 #include "hosting/csv_writer.h"
 #include "hosting/fuzzy_join.h"
+#include "hosting/utf8_check.h"
 #include "file_run.h"
 #include "hosting/instance.h"
 #include "match_rows.h"
@@ -57,11 +58,13 @@ struct RightColumns {
 // Reads all of RIGHT into `table`: its keys indexed under their block keys, the shown
 // fields kept. A message (with the file, line and column) when it is malformed.
 std::string ReadRight(CsvReader& reader, const InputFile& file, CsvBatch batch, CsvReader::Status status, bool header,
-                      const ColumnNames& columns, const RightColumns& wanted, RightTable& table) {
+                      const ColumnNames& columns, const RightColumns& wanted, RightTable& table,
+                      std::optional<CsvError>& non_utf8) {
   table.shown_columns = wanted.shown.size();
   std::size_t row = 0;
   std::string block;
   for (bool first = true;; first = false) {
+    if (!non_utf8) non_utf8 = FirstNonUtf8Field(batch);
     for (std::size_t i = first && header ? 1 : 0; i < batch.size(); ++i) {
       const CsvBatch::Record& record = batch.record(i);
       if (record.field_count != columns.count)
@@ -198,10 +201,12 @@ int RunMatch(const MatchOptions& options, std::FILE* err) {
   const RightColumns& wanted = join.right;
 
   RightTable table;
+  std::optional<CsvError> right_non_utf8;
   if (std::string problem = ReadRight(right_reader, right, std::move(right_first), right_status, options.header,
-                                      right_columns, wanted, table);
+                                      right_columns, wanted, table, right_non_utf8);
       !problem.empty())
     return Report(err, kApplyBadInput, problem);
+  if (right_non_utf8) WarnNonUtf8(err, "match", right.name(), *right_non_utf8, right_columns);
 
   plan.separator = separator;
   plan.right = &table;
