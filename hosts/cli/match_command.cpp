@@ -22,7 +22,7 @@ namespace {
 
 // LEFT's rows go to the workers a few at a time: one row may take seconds (its search
 // may run to the budget), and rows in one batch run on one worker.
-constexpr std::size_t kMatchBatchRows = 8;
+constexpr std::size_t kMatchBatchRows = 4;
 
 int Report(std::FILE* err, int status, const std::string& message) { return cli::Report(err, "match", status, message); }
 
