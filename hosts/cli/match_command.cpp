@@ -20,9 +20,9 @@ namespace lorvane::cli {
 
 namespace {
 
-// LEFT's rows go to the workers a few at a time: one row may take seconds (its search
-// may run to the budget), and rows in one batch run on one worker.
-constexpr std::size_t kMatchBatchRows = 4;
+// LEFT's rows go to the workers one at a time: one row may take seconds (its search may
+// run to the budget), and the rows of one slice run on one worker.
+constexpr std::size_t kMatchSliceRows = 1;
 
 int Report(std::FILE* err, int status, const std::string& message) { return cli::Report(err, "match", status, message); }
 
@@ -226,7 +226,7 @@ int RunMatch(const MatchOptions& options, std::FILE* err) {
   pipeline.line_end = left_reader.first_line_end_is_crlf() ? "\r\n" : "\n";
   if (left_reader.had_byte_order_mark()) pipeline.start_text = "\xEF\xBB\xBF";
   pipeline.start_text += header_line;
-  pipeline.batch_rows = kMatchBatchRows;
+  pipeline.slice_rows = kMatchSliceRows;
   pipeline.out_fd = to_stdout ? STDOUT_FILENO : output_file.fd();
   pipeline.jobs = JobsFor(options.jobs);
 

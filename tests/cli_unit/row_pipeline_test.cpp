@@ -1,10 +1,12 @@
 // The row pipeline of `apply` and `match`: rows whose output is large go to the writer
 // while their batch runs, in input order, so that what a batch holds stays near
-// kSpillBytes however much its rows write; batches hold at most batch_rows records.
+// kSpillBytes however much its rows write; the slices of a batch that workers take hold
+// at most slice_rows records.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -32,7 +34,7 @@ struct PipelineRun {
   std::string output;
 };
 
-PipelineRun RunOn(const std::string& input, unsigned jobs, std::size_t batch_rows) {
+PipelineRun RunOn(const std::string& input, unsigned jobs, std::size_t batch_rows, std::size_t slice_rows) {
   std::FILE* in = std::tmpfile();
   std::fwrite(input.data(), 1, input.size(), in);
   std::fflush(in);
@@ -51,6 +53,7 @@ PipelineRun RunOn(const std::string& input, unsigned jobs, std::size_t batch_row
   pipeline.out_fd = fileno(out);
   pipeline.jobs = jobs;
   pipeline.batch_rows = batch_rows;
+  pipeline.slice_rows = slice_rows;
   PipelineRun run{RunPipeline(std::move(pipeline)), ""};
   std::rewind(out);
   char buffer[65536];
@@ -71,19 +74,19 @@ TEST(RowPipeline, LargeRowsGoOutInOrderWhileTheirBatchRuns) {
   }
   struct Case {
     unsigned jobs;
-    std::size_t batch_rows;
-  } cases[] = {{1, kBatchRows}, {4, kBatchRows}, {4, 1}, {8, 5}};
+    std::size_t batch_rows, slice_rows;
+  } cases[] = {{1, kBatchRows, kBatchRows}, {4, kBatchRows, kBatchRows}, {4, kBatchRows, 1}, {8, 5, 2}, {3, 1, 1}};
   for (const Case& c : cases) {
-    SCOPED_TRACE("jobs " + std::to_string(c.jobs) + ", batches of " + std::to_string(c.batch_rows));
-    const PipelineRun run = RunOn(input, c.jobs, c.batch_rows);
+    SCOPED_TRACE("jobs " + std::to_string(c.jobs) + ", batches of " + std::to_string(c.batch_rows) + ", slices of " +
+                 std::to_string(c.slice_rows));
+    const PipelineRun run = RunOn(input, c.jobs, c.batch_rows, c.slice_rows);
     EXPECT_TRUE(run.outcome.output_error.empty()) << run.outcome.output_error;
     EXPECT_EQ(run.outcome.rows, 300u);
     EXPECT_TRUE(run.output == expected) << "the output differs; its size " << run.output.size() << " of "
                                         << expected.size();
     // Held at most: the spill size and one line past it, not a batch's 40 MB.
     EXPECT_LE(run.outcome.largest_output_held, kSpillBytes + 200);
-    EXPECT_LE(run.outcome.largest_batch, c.batch_rows);
-    EXPECT_EQ(run.outcome.largest_batch, std::min<std::size_t>(c.batch_rows, 300));
+    EXPECT_EQ(run.outcome.largest_batch, std::min({c.batch_rows, c.slice_rows, std::size_t{300}}));
   }
 }
 
