@@ -161,5 +161,5 @@ def test_help_shows_signature_parameters_and_help_text():
     for param in methods["lvSEARCH"]["params"]:
         assert param["description"].split("\n")[0] in shown
     assert methods["lvSEARCH"]["help"].split("\n")[0] in shown
-    assert len(lorvane.functions()) == 27
+    assert lorvane.functions() == [m["name"] for m in lorvane._core.methods()]
     assert all(callable(getattr(lorvane, name)) and callable(getattr(lorvane, name).map) for name in lorvane.functions())
