@@ -8,7 +8,7 @@
 #include "fuzzy/reach_table.h"
 #include "fuzzy/suffix_lcs.h"
 #include "fuzzy/table_memory.h"
-#include "platform/thread_state.h"
+#include "component/values/thread_state.h"
 
 namespace lorvane::fuzzy {
 

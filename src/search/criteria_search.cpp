@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "component/values/conversions.h"
-#include "platform/thread_state.h"
+#include "component/values/thread_state.h"
 #include "righttoleft/reverse_text.h"
 #include "search/criteria_results.h"
 
