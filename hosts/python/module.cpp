@@ -26,7 +26,8 @@ namespace lorvane::python {
 namespace {
 
 const MethodSpec& MethodOfSlot(int slot) {
-  if (slot < 1 || slot > kMethodCount) throw py::value_error("no method has slot " + std::to_string(slot));
+  if (slot < 1 || static_cast<std::size_t>(slot) > MethodTable().size())
+    throw py::value_error("no method has slot " + std::to_string(slot));
   return MethodBySlot(slot);
 }
 
