@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "hosting/instance.h"
-#include "platform/thread_state.h"
+#include "component/values/thread_state.h"
 
 namespace lorvane::python {
 

@@ -26,7 +26,8 @@ namespace lorvane::python {
 namespace {
 
 const MethodSpec& MethodOfSlot(int slot) {
-  if (slot < 1 || slot > kMethodCount) throw py::value_error("no method has slot " + std::to_string(slot));
+  if (slot < 1 || static_cast<std::size_t>(slot) > MethodTable().size())
+    throw py::value_error("no method has slot " + std::to_string(slot));
   return MethodBySlot(slot);
 }
 
@@ -262,6 +263,8 @@ PYBIND11_MODULE(_core, module) {
       .def(py::init<py::handle, py::list>(), py::arg("keys"), py::arg("blocks"))
       .def("find", &JoinIndex::Find, py::arg("keys"), py::arg("blocks"), py::arg("top"), py::arg("min_score"),
            py::arg("inner"), py::arg("jobs"));
+  module.def("join_output_names", &JoinOutputNames, py::arg("left_names"), py::arg("with_rank"),
+             py::arg("shown_names"), "The names of a join's columns after the left frame's own.");
 
   py::class_<FormulaTable>(module, "FormulaTable")
       .def(py::init<std::vector<std::string>, const std::vector<std::string>&, const std::vector<std::string>&>())
