@@ -81,7 +81,9 @@ std::optional<int> RunProblem(const PipelineOutcome& outcome, const ColumnNames&
                               std::FILE* err) {
   if (!outcome.worker_error.empty()) return Report(err, command, kApplyNoInstance, outcome.worker_error);
   if (!outcome.output_error.empty())
-    return outcome.broken_pipe ? kApplyBadInput : Report(err, command, kApplyBadInput, outcome.output_error);
+    return outcome.broken_pipe ? kApplyBadInput
+                               : Report(err, command, kApplyBadInput,
+                                        (output ? output_path + ": " : "") + outcome.output_error);
   if (outcome.input_error) {
     return Report(err, command, kApplyBadInput,
                   InputErrorText(input_name, *outcome.input_error, &columns) +
