@@ -1,0 +1,65 @@
+#include "text_wrapping.h"
+
+#include <vector>
+
+namespace lorvane::cli {
+
+std::size_t DisplayWidth(std::string_view text) {
+  std::size_t columns = 0;
+  for (const char c : text) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return columns;
+}
+
+namespace {
+
+void WrapLine(std::string_view line, std::size_t width, std::size_t indent, std::string& out) {
+  const std::size_t own = line.find_first_not_of(' ') == std::string_view::npos ? 0 : line.find_first_not_of(' ');
+  const std::string first_margin(own, ' ');
+  // A list item ("- text") continues under its text, not under its dash.
+  const std::size_t hanging = line.substr(own).starts_with("- ") ? 2 : 0;
+  const std::string margin(indent + own + hanging, ' ');
+  std::string current = first_margin;
+  std::size_t current_width = own;
+  bool empty = true;
+  std::size_t start = own;
+  while (start < line.size()) {
+    std::size_t end = line.find(' ', start);
+    if (end == std::string_view::npos) end = line.size();
+    const std::string_view word = line.substr(start, end - start);
+    start = end + 1;
+    if (word.empty()) continue;
+    const std::size_t word_width = DisplayWidth(word);
+    if (!empty && current_width + 1 + word_width > width) {
+      out += current + '\n';
+      current = margin;
+      current_width = margin.size();
+      empty = true;
+    }
+    if (!empty) {
+      current += ' ';
+      ++current_width;
+    }
+    current += word;
+    current_width += word_width;
+    empty = false;
+  }
+  out += current + '\n';
+}
+
+}  // namespace
+
+std::string WrapText(std::string_view text, std::size_t width, std::size_t indent) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end == text.size() && start == end && start > 0) break;  // the text's last line end
+    WrapLine(text.substr(start, end - start), width, indent, out);
+    start = end + 1;
+  }
+  if (!text.ends_with('\n') && !out.empty()) out.pop_back();
+  return out;
+}
+
+}  // namespace lorvane::cli
