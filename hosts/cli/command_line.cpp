@@ -124,7 +124,8 @@ void AddApply(CLI::App& app, ApplyOptions& options) {
   apply->footer(
       "Examples:\n"
       "  lorvane apply people.csv --formula 'surname=lvGETWORD([name], 1, , , TRUE)'\n"
-      "  lorvane apply people.csv -f 'digits=lvREPLACE([phone], \"[0-9]{1,}\", \"#\", , -1)' --keep name -o out.csv\n"
+      "  lorvane apply people.csv --keep name -o out.csv \\\n"
+      "      -f 'digits=lvREPLACE([phone], \"[0-9]{1,}\", \"#\", , -1)'\n"
       "  lorvane apply --tsv --no-header -f 'words=lvCOUNTINCELL(A, \" \")' < list.tsv\n"
       "\n"
       "Reading: fields separated by ',' (tab with --tsv); a field in double quotes may hold separators, line "
@@ -182,7 +183,8 @@ void AddMatch(CLI::App& app, MatchOptions& options) {
                   "checks and benchmarks)");
   match->footer(
       "Example:\n"
-      "  lorvane match customers.csv registry.csv --on name=company --block country --right-columns id --top 3\n"
+      "  lorvane match customers.csv registry.csv --on name=company \\\n"
+      "      --block country --right-columns id --top 3\n"
       "\n"
       "The score is lvFUZZYCOMPARE(left key, right key, 3, FALSE), as lvFUZZYVLOOKUP ranks rows: relative to the "
       "longer text, letter case ignored, out-of-order matches counted at 0.75. A match needs a score above 0 and "

@@ -12,12 +12,12 @@ std::size_t DisplayWidth(std::string_view text) {
 
 namespace {
 
-void WrapLine(std::string_view line, std::size_t width, std::size_t indent, std::string& out) {
+void WrapLine(std::string_view line, std::size_t width, std::string& out) {
   const std::size_t own = line.find_first_not_of(' ') == std::string_view::npos ? 0 : line.find_first_not_of(' ');
   const std::string first_margin(own, ' ');
   // A list item ("- text") continues under its text, not under its dash.
   const std::size_t hanging = line.substr(own).starts_with("- ") ? 2 : 0;
-  const std::string margin(indent + own + hanging, ' ');
+  const std::string margin(own + hanging, ' ');
   std::string current = first_margin;
   std::size_t current_width = own;
   bool empty = true;
@@ -48,14 +48,14 @@ void WrapLine(std::string_view line, std::size_t width, std::size_t indent, std:
 
 }  // namespace
 
-std::string WrapText(std::string_view text, std::size_t width, std::size_t indent) {
+std::string WrapText(std::string_view text, std::size_t width) {
   std::string out;
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     if (end == text.size() && start == end && start > 0) break;  // the text's last line end
-    WrapLine(text.substr(start, end - start), width, indent, out);
+    WrapLine(text.substr(start, end - start), width, out);
     start = end + 1;
   }
   if (!text.ends_with('\n') && !out.empty()) out.pop_back();

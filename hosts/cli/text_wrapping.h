@@ -10,10 +10,10 @@ namespace lorvane::cli {
 inline constexpr std::size_t kHelpWidth = 79;
 
 // Each line of `text` wrapped to `width` columns (a character of UTF-8 counting as one),
-// the continuation lines indented by `indent` spaces plus the line's own leading spaces,
-// so that an indented example or list item keeps its indentation. A word longer than a
-// line stands on a line of its own.
-std::string WrapText(std::string_view text, std::size_t width = kHelpWidth, std::size_t indent = 0);
+// the continuation lines indented as the line itself (under the text of a "- " item), so
+// that an indented description or list keeps its indentation. A word longer than a line
+// stands on a line of its own.
+std::string WrapText(std::string_view text, std::size_t width = kHelpWidth);
 
 // The columns that `text` takes on a terminal: its UTF-8 characters.
 std::size_t DisplayWidth(std::string_view text);
