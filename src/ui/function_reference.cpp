@@ -198,10 +198,13 @@ void WriteMethod(std::ostringstream& out, const MethodSpec& method) {
   out << "</section>\n";
 }
 
-void WriteIndexEntry(std::ostringstream& out, const MethodSpec& method) {
+// An index's line: the function's name linked to its section, and its summary where
+// the index has room for it.
+void WriteIndexEntry(std::ostringstream& out, const MethodSpec& method, bool with_summary) {
   const std::string name = EscapeHtml(method.name);
-  out << "<li data-for=\"" << name << "\"><a href=\"#" << name << "\">" << name << "</a> &mdash; "
-      << InlineHtml(method.summary) << "</li>\n";
+  out << "<li data-for=\"" << name << "\"><a href=\"#" << name << "\">" << name << "</a>";
+  if (with_summary) out << " &mdash; " << InlineHtml(method.summary);
+  out << "</li>\n";
 }
 
 // Nothing may be wider than the window: long names and signatures break where they must,
@@ -290,7 +293,7 @@ std::string FunctionReferenceHtml() {
   for (const FunctionTopic& topic : FunctionTopics()) {
     out << "<div class=\"group\">\n<h3><a href=\"#" << topic.id << "\">" << EscapeHtml(topic.title) << "</a></h3>\n<ul>\n";
     for (std::string_view name : topic.names)
-      if (const MethodSpec* method = FindMethod(name)) WriteIndexEntry(out, *method);
+      if (const MethodSpec* method = FindMethod(name)) WriteIndexEntry(out, *method, true);
     out << "</ul>\n</div>\n";
   }
   out << "</div>\n</nav>\n";
@@ -300,9 +303,7 @@ std::string FunctionReferenceHtml() {
     return LowerCase(a->name) < LowerCase(b->name);
   });
   out << "<nav id=\"a-to-z\" class=\"group\">\n<h2>A to Z</h2>\n<ul class=\"columns\">\n";
-  for (const MethodSpec* method : alphabetical)
-    out << "<li data-for=\"" << EscapeHtml(method->name) << "\"><a href=\"#" << EscapeHtml(method->name) << "\">"
-        << EscapeHtml(method->name) << "</a></li>\n";
+  for (const MethodSpec* method : alphabetical) WriteIndexEntry(out, *method, false);
   out << "</ul>\n</nav>\n<main>\n";
 
   for (const FunctionTopic& topic : FunctionTopics()) {

@@ -9,15 +9,7 @@ set -uo pipefail
 build=${1:?the build folder}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-expect() {
-  if [ "$2" == "$3" ]; then
-    echo "ok   $1"
-  else
-    printf 'FAIL %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/expect.bash"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 installed_prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 
@@ -74,7 +66,4 @@ done
 expect "nothing but the command line's files is installed" \
   "bin/lorvane lib/liblorvane.so lib/liblorvane.so.2 lib/liblorvane.so.$version lib/lorvane-functions.html share/bash-completion/completions/lorvane share/doc/lorvane/lorvane-functions.html share/man/man1/lorvane.1" \
   "$(cd "$work/prefix" && find . -type f -o -type l | sed 's|^\./||' | sort | paste -sd' ')"
-if ((failures)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
+finish

@@ -4,15 +4,7 @@
 # stage failed.
 set -uo pipefail
 stages="$(dirname "${BASH_SOURCE[0]}")/../../scripts/stages.bash"
-failures=0
-expect() {
-  if [ "$2" == "$3" ]; then
-    echo "ok   $1"
-  else
-    printf 'FAIL %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/expect.bash"
 
 output=$(bash -c 'source "$1"; run_stage first true; run_stage second false; run_stage "third one" bash -c "exit 3"
                   run_stage fourth true; stage_summary' summary "$stages" | sed 's/ ([^)]*)$//')
@@ -25,4 +17,4 @@ expect "all passed: status 0" "1 passed, 0 failed 0" \
   "$(bash -c 'source "$1"; run_stage a true >/dev/null; stage_summary | tail -n 1; echo $?' s "$stages" | paste -sd' ')"
 expect "the failed stage's status is named" "FAILED  b (exit status 3" \
   "$(bash -c 'source "$1"; run_stage b bash -c "exit 3" >/dev/null; stage_summary' s "$stages" | grep -o 'FAILED  b (exit status 3')"
-((failures == 0)) || { echo "$failures check(s) failed"; exit 1; }
+finish
