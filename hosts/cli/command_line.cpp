@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "component/method_table.h"
 #include "component/values/version.h"
 #include "help_formatter.h"
 
@@ -230,6 +231,19 @@ std::unique_ptr<CLI::App> MakeCommandLine(CommandLineValues& values) {
       "\n"
       "`lorvane SUBCOMMAND --help` explains a subcommand; `man lorvane` shows them all.\n");
   return app;
+}
+
+std::string UnknownSubcommand(const CLI::App& app, const std::string& word) {
+  if (word.empty() || word.starts_with('-')) return "";
+  std::string names;
+  for (const CLI::App* sub : app.get_subcommands({})) {
+    if (sub->get_name() == word) return "";
+    names += (names.empty() ? "" : ", ") + sub->get_name();
+  }
+  std::string text = "unknown subcommand \"" + word + "\"; the subcommands are " + names;
+  if (const MethodSpec* method = FindMethod(word))
+    text += " (`lorvane help " + std::string(method->name) + "` explains the function)";
+  return text + "; `lorvane --help` explains them";
 }
 
 }  // namespace lorvane::cli

@@ -26,4 +26,8 @@ struct CommandLineValues {
 // The whole command line, reading into `values` (which must outlive it).
 std::unique_ptr<CLI::App> MakeCommandLine(CommandLineValues& values);
 
+// What to say when the first word of a command line is no subcommand (the subcommands,
+// or the help of the function of that name); empty when it is one, or an option.
+std::string UnknownSubcommand(const CLI::App& app, const std::string& word);
+
 }  // namespace lorvane::cli

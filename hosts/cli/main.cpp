@@ -34,6 +34,12 @@ std::unique_ptr<lorvane::clsLorvane> CreateInstance() {
 int main(int argc, char** argv) {
   lorvane::cli::CommandLineValues values;
   const std::unique_ptr<CLI::App> app = lorvane::cli::MakeCommandLine(values);
+  if (argc > 1) {
+    if (const std::string problem = lorvane::cli::UnknownSubcommand(*app, argv[1]); !problem.empty()) {
+      std::cerr << "lorvane: " << problem << '\n';
+      return 2;
+    }
+  }
   try {
     app->parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

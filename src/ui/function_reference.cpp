@@ -225,24 +225,32 @@ constexpr std::string_view kStyle =
     "[hidden] { display: none !important; }\n";
 
 // The search box: each word typed must appear in a function's search words; the other
-// functions, and the groups left empty, are hidden.
+// functions, and the groups left empty, are hidden. Plain ES5 without arrow functions or
+// for-of, so that the compiled help of Windows (an engine of Internet Explorer's) runs it too.
 constexpr std::string_view kSearchScript =
-    "const box = document.getElementById('search');\n"
+    "var box = document.getElementById('search');\n"
+    "function each(selector, action) {\n"
+    "  var found = document.querySelectorAll(selector);\n"
+    "  for (var i = 0; i < found.length; i++) action(found[i]);\n"
+    "}\n"
     "function filter() {\n"
-    "  const words = box.value.toLowerCase().split(/\\s+/).filter(w => w);\n"
-    "  let shown = 0;\n"
-    "  for (const heading of document.querySelectorAll('section > [data-search]')) {\n"
-    "    const section = heading.parentElement;\n"
-    "    section.hidden = !words.every(w => heading.dataset.search.includes(w));\n"
-    "    if (!section.hidden) shown++;\n"
-    "  }\n"
-    "  for (const entry of document.querySelectorAll('li[data-for]'))\n"
-    "    entry.hidden = document.getElementById(entry.dataset.for).hidden;\n"
-    "  for (const group of document.querySelectorAll('.group'))\n"
+    "  var words = box.value.toLowerCase().split(/\\s+/), shown = 0;\n"
+    "  each('section > [data-search]', function (heading) {\n"
+    "    var text = heading.getAttribute('data-search'), hide = false;\n"
+    "    for (var i = 0; i < words.length; i++) if (words[i] && text.indexOf(words[i]) < 0) hide = true;\n"
+    "    heading.parentNode.hidden = hide;\n"
+    "    if (!hide) shown++;\n"
+    "  });\n"
+    "  each('li[data-for]', function (entry) {\n"
+    "    entry.hidden = document.getElementById(entry.getAttribute('data-for')).hidden;\n"
+    "  });\n"
+    "  each('.group', function (group) {\n"
     "    group.hidden = !group.querySelector('section:not([hidden]), li[data-for]:not([hidden])');\n"
+    "  });\n"
     "  document.getElementById('nothing').hidden = shown > 0;\n"
     "}\n"
-    "box.addEventListener('input', filter);\n"
+    "box.oninput = filter;\n"
+    "box.onkeyup = filter;\n"
     "filter();\n";
 
 }  // namespace
@@ -280,6 +288,7 @@ std::string FunctionReferenceHtml() {
   const std::string title = "lorvane " + std::string(kVersionTextUtf8) + " Function Reference";
   std::ostringstream out;
   out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta http-equiv=\"X-UA-Compatible\" content=\"IE=edge\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
       << EscapeHtml(title) << "</title>\n<style>\n" << kStyle << "</style>\n</head>\n<body>\n";
   out << "<h1>" << EscapeHtml(title) << "</h1>\n";

@@ -41,4 +41,10 @@ expect "help alone lists the subcommands" "$("$lorvane" --help)" "$("$lorvane" h
 expect "an unknown name: exit 2 and the closest names" \
   "lorvane help: no function or subcommand named lvGETWROD; did you mean lvGETWORD? (\`lorvane functions\` lists them all)
 2" "$("$lorvane" help lvGETWROD 2>&1 >/dev/null; echo $?)"
+for case in "nosuch|unknown subcommand \"nosuch\"; the subcommands are call, eval, functions, help, about, apply, match; \`lorvane --help\` explains them" \
+  "lvgetword|unknown subcommand \"lvgetword\"; the subcommands are call, eval, functions, help, about, apply, match (\`lorvane help lvGETWORD\` explains the function); \`lorvane --help\` explains them"; do
+  expect "an unknown subcommand: what the subcommands are, exit 2" "lorvane: ${case#*|}
+2" "$("$lorvane" "${case%%|*}" 2>&1; echo $?)"
+done
+expect "no subcommand: exit 2" 2 "$("$lorvane" >/dev/null 2>&1; echo $?)"
 finish
