@@ -87,7 +87,8 @@ std::optional<int> RunProblem(const PipelineOutcome& outcome, const ColumnNames&
   if (outcome.input_error) {
     return Report(err, command, kApplyBadInput,
                   InputErrorText(input_name, *outcome.input_error, &columns) +
-                      (output ? "; " + output_path + " is left as it was" : ""));
+                      // A device or FIFO written in place has what was written so far.
+                      (output && !output->in_place() ? "; " + output_path + " is left as it was" : ""));
   }
   if (output) {
     const std::string problem = output->Commit();

@@ -85,4 +85,20 @@ for command in apply match; do
     expect "$command: -o ${label#"$dir"/}: exit 4, the path and '${bad#*:}' named" "4 yes" "$status $named"
   done
 done
+
+# A run that fails on its input says that a replaced file is left as it was, but does
+# not claim it of a FIFO, which has had what was written before the failure.
+mkfifo "$work/fifo"
+printf 'name\n"open\n' >"$work/bad.csv"
+echo old >"$work/kept.csv"
+message=$("$lorvane" apply --no-progress "$work/bad.csv" -f 'w=[name]' -o "$work/kept.csv" 2>&1)
+expect "apply: a failed run leaves a file as it was, and says so" "4 old yes" \
+  "$? $(cat "$work/kept.csv") $(grep -q "$work/kept.csv is left as it was" <<<"$message" && echo yes)"
+cat "$work/fifo" >/dev/null &
+reader=$!
+message=$("$lorvane" apply --no-progress "$work/bad.csv" -f 'w=[name]' -o "$work/fifo" 2>&1)
+status=$?
+wait "$reader"
+expect "apply: ... and makes no such claim of a FIFO" "4 no" \
+  "$status $(grep -q "left as it was" <<<"$message" && echo yes || echo no)"
 finish
