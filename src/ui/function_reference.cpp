@@ -221,7 +221,8 @@ constexpr std::string_view kStyle =
     "span.note { color: #555; font-size: 0.9em; }\n"
     "section { margin-top: 2.5em; border-top: 1px solid #ddd; }\n"
     "#search { width: 100%; font-size: 1.1em; padding: 0.4em; }\n"
-    "nav ul { padding-left: 1.2em; } .columns { columns: 16em; }\n"
+    "nav ul { padding-left: 1.2em; } .columns { columns: 16em; } .columns > .group { break-inside: avoid; }\n"
+    "nav h3 { margin-top: 0; padding-top: 0.5em; }\n"
     "[hidden] { display: none !important; }\n";
 
 // The search box: each word typed must appear in a function's search words; the other
