@@ -229,7 +229,8 @@ std::unique_ptr<CLI::App> MakeCommandLine(CommandLineValues& values) {
       "  lorvane match orders.csv companies.csv --on customer=company\n"
       "  lorvane help lvSEARCH\n"
       "\n"
-      "`lorvane SUBCOMMAND --help` explains a subcommand; `man lorvane` shows them all.\n");
+      "`lorvane SUBCOMMAND --help` explains a subcommand and `lorvane help NAME` a function; the manual page "
+      "lorvane(1) has them all.\n");
   return app;
 }
 

@@ -7,6 +7,7 @@
 #include "component/values/version.h"
 #include "help_formatter.h"
 #include "ui/function_reference.h"
+#include "ui/function_topics.h"
 
 namespace lorvane::cli {
 
@@ -109,12 +110,17 @@ std::string ManualPage(const CLI::App& app, const std::string& reference_path) {
   }
   out << ".SH FUNCTIONS\nThe functions of formulas, in any letter case; optional parameters stand in "
          "brackets. \\fBlorvane help\\fR \\fINAME\\fR shows one function's reference.\n";
-  for (const MethodSpec* method : MethodTable())
-    out << ".TP\n.B " << Roff(ui::MethodSignature(*method)) << "\n" << Roff(method->summary) << "\n";
+  for (const ui::FunctionTopic& topic : ui::FunctionTopics()) {
+    out << ".SS \"" << Roff(topic.title) << "\"\n";
+    for (std::string_view name : topic.names)
+      if (const MethodSpec* method = FindMethod(name))
+        out << ".TP\n.B " << Roff(ui::MethodSignature(*method)) << "\n" << Roff(method->summary) << "\n";
+  }
   out << ".SH FILES\n.TP\n.I " << Roff(reference_path)
       << "\nThe function reference as a web page: an index by task, an alphabetical list and a search box.\n";
   out << ".SH ENVIRONMENT\n.TP\n.B LC_ALL, LC_NUMERIC, LC_CTYPE, LANG\nThe locale of numbers (the decimal "
          "separator) and of upper-casing, in this order.\n";
+  out << ".SH EXAMPLES\n";
   WriteParagraphs(out, app.get_footer());
   return out.str();
 }
