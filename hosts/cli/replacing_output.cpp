@@ -68,11 +68,17 @@ ReplacingOutput::~ReplacingOutput() { Discard(); }
 
 std::string ReplacingOutput::Open(const std::string& path) {
   path_ = path;
+  // What the path names, as the kernel follows its links (/dev/stdout included).
+  struct stat existing;
+  if (::stat(path.c_str(), &existing) == 0) {
+    if (S_ISDIR(existing.st_mode)) return path + " is a folder, not a file";
+    if (!S_ISREG(existing.st_mode)) return OpenInPlace(path);
+  } else if (errno != ENOENT) {
+    return Reason("open", path);
+  }
+  // A file, or nothing yet: replaced (or made) where the links lead.
   target_ = FollowLinks(path);
   if (target_.empty()) return Reason("follow the links of", path);
-  struct stat existing;
-  if (::stat(target_.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) return path + " is a folder, not a file";
-  if (::stat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return OpenInPlace(path);
   return OpenTemporary(target_);
 }
 

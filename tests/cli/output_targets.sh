@@ -86,6 +86,11 @@ for command in apply match; do
   done
 done
 
+# /dev/stdout is whatever standard output is: a pipe is written in place, a file replaced.
+expect "apply: -o /dev/stdout into a pipe" "$(run_apply)" "$(run_apply -o /dev/stdout | cat)"
+run_apply -o /dev/stdout >"$work/stdout.csv"
+expect "apply: -o /dev/stdout onto a file" "0 $(run_apply)" "$? $(cat "$work/stdout.csv")"
+
 # A run that fails on its input says that a replaced file is left as it was, but does
 # not claim it of a FIFO, which has had what was written before the failure.
 mkfifo "$work/fifo"
