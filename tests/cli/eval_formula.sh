@@ -41,9 +41,8 @@ expect "unknown function: the closest names" \
 expect "an operator: what the formulas accept" 1 \
   "$("$lorvane" eval '=1+2' 2>&1 | grep -c 'there are no operators (+ - \* / & = < >)')"
 
-# A call that ends with a failure status: its message, exit 1. Every function without a
-# trap fails on an Array where it expects a text, once it is built; one not built yet
-# fails as well.
+# A call that ends with a failure status: its message, exit 1 (a function without a trap
+# fails on an Array where it expects a text).
 status=$("$lorvane" eval '=lvREVERSE({1,2})' >/dev/null 2>&1; echo $?)
 expect "failure status: exit 1" 1 "$status"
 expect "failure status: message" 1 "$("$lorvane" eval '=lvREVERSE({1,2})' 2>&1 | grep -c '^lorvane eval: .* (error [0-9]*)$')"

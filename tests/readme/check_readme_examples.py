@@ -6,6 +6,7 @@ what the README shows, so that the README cannot drift from the program.
   ending in a backslash goes on on the next one), with the output shown under it up to
   the next "$ " line or the end of the block. It runs with bash from the repository's
   folder, `lorvane` being the program under test.
+- The stages of the test command (scripts/test.d/*.sh): each named in the README.
 - Python examples: each ```python block is saved as a script and run with Debian's
   /usr/bin/python3 from the repository's folder, with the package under test on
   PYTHONPATH. When a ```text block follows it (only prose between), that is its output;
@@ -104,6 +105,11 @@ def main():
             run = subprocess.run(["bash", "-c", command], cwd=root, env=environment, capture_output=True, text=True,
                                  timeout=TIMEOUT)
             compare(f"README.md line {number}", f"$ {command[:70]}", expected, run.stdout, failures)
+
+        # The test command's stages, each named in the README.
+        stages = sorted(name for name in os.listdir(os.path.join(root, "scripts", "test.d")) if name.endswith(".sh"))
+        unlisted = [name for name in stages if f"`{name}`" not in "\n".join(lines)]
+        compare("README.md", "lists every stage of the test command", "", " ".join(unlisted), failures)
 
         pythons = python_examples(lines)
         if package is None:
