@@ -238,7 +238,7 @@ int RunMatch(const MatchOptions& options, std::FILE* err) {
   const CallFailures& f = outcome.failures;
   const std::string rows = f.count == 1 ? "1 row shows #VALUE! because its search failed"
                                         : std::to_string(f.count) + " rows show #VALUE! because their searches failed";
-  return Report(err, kApplyCallFailed, rows + "; the first: line " + std::to_string(f.line) + ": " + f.message);
+  return Report(err, kApplyCallFailed, rows + "; the first: line " + std::to_string(f.line()) + ": " + f.message());
 }
 
 }  // namespace lorvane::cli

@@ -4,11 +4,12 @@
 #include <limits>
 #include <memory>
 
+#include "component/values/instruction_sets.h"
+#include "component/values/thread_state.h"
 #include "fuzzy/match_index.h"
 #include "fuzzy/reach_table.h"
 #include "fuzzy/suffix_lcs.h"
 #include "fuzzy/table_memory.h"
-#include "platform/thread_state.h"
 
 namespace lorvane::fuzzy {
 
@@ -90,7 +91,7 @@ class Search {
   [[gnu::always_inline]] Next Advance(Frame& f, bool from_call);
   template <bool kRows>
   bool LoopPlain() { return Loop<false, kRows>(); }
-#if defined(__x86_64__) || defined(__i386__)
+#if LORVANE_X86
   template <bool kRows>
   [[gnu::target("popcnt")]] bool LoopCounting() { return Loop<true, kRows>(); }
   const bool counting_ = [] {

@@ -184,7 +184,7 @@ TEST_F(FuzzyLookups, BadArgumentsGiveTheTrapsText) {
 
 TEST_F(FuzzyLookups, AColumnOfLookupsOverOneTablePreparesItOnce) {
   auto names = [] { return Column({Txt(u"Jones"), Txt(u"Smyth"), Num(7)}); };
-  const fuzzy::LookupTableCache& cache = lorvane_->lookup_tables();
+  const fuzzy::LookupTableCache& cache = lorvane_->InstanceState<fuzzy::LookupTableCache>();
   const uint64_t before = cache.prepared();
   for (const char16_t* key : {u"Smith", u"Jonas", u"7", u"Smythe"}) Lookup({Txt(key), names()});
   EXPECT_EQ(cache.prepared(), before + 1) << "the same cells in new arrays";
@@ -206,7 +206,7 @@ TEST_F(FuzzyLookups, AColumnOfLookupsOverOneTablePreparesItOnce) {
 }
 
 TEST_F(FuzzyLookups, TheLeastRecentlyUsedTableGoesFirst) {
-  const fuzzy::LookupTableCache& cache = lorvane_->lookup_tables();
+  const fuzzy::LookupTableCache& cache = lorvane_->InstanceState<fuzzy::LookupTableCache>();
   auto list = [](int n) { return Column({Txt(u"Jones"), Num(n)}); };
   for (int n = 0; n < 4; ++n) Lookup({Txt(u"Jones"), list(n)});
   const uint64_t after_four = cache.prepared();
