@@ -18,11 +18,21 @@ bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
 }
 
 // The header called `name`: an exact match first, then the one match in any letter case;
-// a message when several match, an empty one when none does.
+// a message when several match (two columns with the same header would otherwise
+// silently give the first), an empty one when none does.
 std::variant<std::size_t, std::string> FindHeader(std::string_view name, const ColumnNames& columns) {
-  for (std::size_t c = 0; c < columns.headers.size(); ++c)
-    if (columns.headers[c] == name) return c;
+  std::string exact;  // the letters of the columns of that very header
+  std::size_t named = 0;
   std::optional<std::size_t> found;
+  for (std::size_t c = 0; c < columns.headers.size(); ++c) {
+    if (columns.headers[c] != name) continue;
+    exact += (exact.empty() ? "" : ", ") + ColumnLetters(c);
+    if (named++ == 0) found = c;
+  }
+  if (named > 1)
+    return "the column name [" + std::string(name) + "] is the header of more than one column (" + exact +
+           "); use its letter";
+  if (found) return *found;
   for (std::size_t c = 0; c < columns.headers.size(); ++c) {
     if (!SameIgnoringAsciiCase(columns.headers[c], name)) continue;
     if (found) return "the column name [" + std::string(name) + "] matches more than one header; use its letter";

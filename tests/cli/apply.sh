@@ -64,6 +64,12 @@ expect "unknown column: the formula and the place" \
   "$(printf '%s\n%s\n%s' "lorvane apply: --formula w: unknown column [nmae] (the columns: A a b c, B x) (at character 11)" \
     'lvGETWORD([nmae], 2)' '          ^')" \
   "$(apply "$work/plain.csv" -f 'w=lvGETWORD([nmae], 2)' 2>&1)"
+printf 'x,x\na,b\n' >"$work/twice.csv"
+expect "a name that two columns have: exit 2, for a reference and for --keep" "2 2" \
+  "$(status_of apply "$work/twice.csv" -f 'w=[x]' -o "$work/out.csv") $(status_of apply "$work/twice.csv" -f 'w=B' --keep x)"
+expect "a name that two columns have: the letters" \
+  "lorvane apply: --formula w: the column name [x] is the header of more than one column (A, B); use its letter (at character 1)" \
+  "$(apply "$work/twice.csv" -f 'w=[x]' 2>&1 | head -1)"
 expect "unreadable formula: exit 2" 2 "$(status_of apply "$work/plain.csv" -f 'w=lvGETWORD(A 2)' -o "$work/out.csv")"
 expect "no NAME=: exit 2" 2 "$(status_of apply "$work/plain.csv" -f 'lvTEST()')"
 expect "missing input: exit 4" 4 "$(status_of apply "$work/no_such.csv" -f 'w=lvTEST()' -o "$work/out.csv")"

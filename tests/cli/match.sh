@@ -96,6 +96,20 @@ expect "a RIGHT column shown twice" "lorvane match: the output would have two co
   "$(printf 'name\nAcme\n' | clash --on name=company --right-columns company)"
 expect "RIGHT's key named match_score" "lorvane match: the output would have two columns named match_score; rename one or leave it out" \
   "$(printf 'name\nAcme\n' | match - <(printf 'match_score\nAcme\n') --on name=match_score 2>&1 >/dev/null)"
+# A key or block named by a header that two columns have stands for neither: an error
+# that gives their letters, as `lorvane apply` says of a reference.
+for side in "--on name=company" "--on A=company --block country" "--on name=company --block country=country"; do
+  # shellcheck disable=SC2086
+  expect "two LEFT columns of one name, $side: exit 2" 2 \
+    "$(printf 'name,name,country,country\nAcme,Globex,UK,US\n' | status_of match - <(printf 'company,country\nAcme,UK\n') $side)"
+done
+expect "two LEFT columns of one name: the message" \
+  "lorvane match: --on name in standard input: the column name [name] is the header of more than one column (A, B); use its letter" \
+  "$(printf 'name,name\nAcme,Globex\n' | clash --on name=company)"
+expect "two RIGHT columns of one name, --right-columns: exit 2" 2 \
+  "$(printf 'name\nAcme\n' | status_of match - <(printf 'company,id,id\nAcme,1,2\n') --on name=company --right-columns id)"
+expect "the letter of one of them is that column" "$(printf 'name,name,match_row,match_score,company\nAcme,Globex,1,1,Acme')" \
+  "$(printf 'name,name\nAcme,Globex\n' | match - <(printf 'company\nAcme\n') --on A=company)"
 expect "a clash: exit 2" 2 "$(printf 'name,match_row\nAcme,x\n' | status_of match - <(printf 'company\nAcme\n') --on name=company)"
 expect "--no-header: no names, no clash" "match_row,1,1,match_row" \
   "$(printf 'match_row\n' | match --no-header - <(printf 'match_row\n') --on A)"

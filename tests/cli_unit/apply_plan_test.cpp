@@ -31,7 +31,7 @@ TEST(ColumnReferences, LettersAndNames) {
   for (const std::size_t column : {0u, 25u, 26u, 701u, 702u, 16383u})
     EXPECT_EQ(ColumnFromLetters(Utf8ToUtf16(ColumnLetters(column))), column);
 
-  const ColumnNames columns = Columns({"name", "City", "city2", "Dup", "dup", "A"});
+  const ColumnNames columns = Columns({"name", "City", "city2", "Dup", "dup", "A", "twice", "x", "twice"});
   struct Case {
     std::u16string_view reference;
     bool bracketed;
@@ -45,8 +45,12 @@ TEST(ColumnReferences, LettersAndNames) {
       {u"A", true, 5u},        // ...the header in brackets
       {u"Dup", true, 3u},      // an exact match first
       {u"DUP", true, std::string("more than one header")},
+      // The very same header on two columns: neither is taken for the other.
+      {u"twice", true, std::string("[twice] is the header of more than one column (G, I); use its letter")},
+      {u"twice", false, std::string("[twice] is the header of more than one column (G, I)")},
+      {u"TWICE", true, std::string("more than one header")},
       {u"nmae", true, std::string("unknown column [nmae] (the columns: A name, B City")},
-      {u"G", false, std::string("unknown column G")},
+      {u"J", false, std::string("unknown column J")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.reference.begin(), c.reference.end()));

@@ -204,6 +204,9 @@ def test_numbers_from_unaligned_memory():
     # A result named like two columns could stand for either.
     (pd.DataFrame([["a", "b"]], columns=["x", "x"]), {"x": "lvREVERSE(A)"}, ValueError,
      r'the result "x" has the name of 2 input columns \(A, B\)'),
+    # A reference to a name that two columns have stands for neither.
+    (pd.DataFrame([["a", "b"]], columns=["x", "x"]), {"y": "lvREVERSE([x])"}, ValueError,
+     r'the column name \[x\] is the header of more than one column \(A, B\); use its letter'),
 ])
 def test_apply_refuses_what_it_cannot_do(frame, formulas, error, message):
     with pytest.raises(error, match=message):

@@ -188,11 +188,11 @@ def test_clashing_column_names_are_errors_as_on_the_command_line(cli, tmp_path, 
 def test_frames_and_scores_of_the_wrong_kind():
     right = pd.DataFrame({"name": ["Smith"]})
     left = pd.DataFrame({"name": ["Smith"]})
-    with pytest.raises(TypeError, match="left is a pandas DataFrame, not pandas.*Series"):
+    with pytest.raises(TypeError, match="left must be a pandas DataFrame, not pandas.*Series"):
         lorvane.match(left["name"], right)
-    with pytest.raises(TypeError, match="right is a pandas DataFrame, not pandas.*Series"):
+    with pytest.raises(TypeError, match="right must be a pandas DataFrame, not pandas.*Series"):
         lorvane.match(left, right["name"])
-    with pytest.raises(TypeError, match="left is a pandas DataFrame, not builtins.list"):
+    with pytest.raises(TypeError, match="left must be a pandas DataFrame, not builtins.list"):
         lorvane.match(["Smith"], right)
     twice = pd.DataFrame([["Smith", "x"]], columns=["name", "name"])
     with pytest.raises(ValueError, match="left has more than one column named 'name'"):

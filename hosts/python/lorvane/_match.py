@@ -34,7 +34,7 @@ def _check_frame(frame, side):
     import pandas
 
     if not isinstance(frame, pandas.DataFrame):
-        raise TypeError(f"{side} is a pandas DataFrame, not {type(frame).__module__}.{type(frame).__qualname__}")
+        raise TypeError(f"{side} must be a pandas DataFrame, not {type(frame).__module__}.{type(frame).__qualname__}")
     repeated = frame.columns[frame.columns.duplicated()]
     if len(repeated):
         raise ValueError(f"{side} has more than one column named {repeated[0]!r}")
