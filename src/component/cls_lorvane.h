@@ -22,6 +22,7 @@
 #include "component/values/failure.h"
 #include "component/values/worksheet_value.h"
 #include "platform/function_context.h"
+#include "platform/prepared_call_cache.h"
 #include "platform/spreadsheet_host.h"
 
 namespace lorvane {
@@ -49,7 +50,9 @@ class clsLorvane : public FunctionContext {
 
   // Calls a method with one argument per parameter (args.size() must equal the number
   // of parameters; pad with Missing). Applies the method's trap; exhausted memory is a
-  // failure like any other, so that the trap handles it too.
+  // failure like any other, so that the trap handles it too. A method that prepares
+  // column bodies runs the one kept for the same fixed arguments (its call_cell aside),
+  // preparing it on the first such call, with the same result and arguments after it.
   Outcome<WorksheetValue> Call(const MethodSpec& method, Arguments args);
   // By name, without regard to letter case; a failure when there is no such method or
   // the number of arguments is wrong.
@@ -57,9 +60,17 @@ class clsLorvane : public FunctionContext {
   // Calls a body that `method.prepare_column` prepared, with this row's cell, as Call
   // calls the method: the same trap, the same guard against exhausted memory.
   Outcome<WorksheetValue> CallColumn(const MethodSpec& method, ColumnBody& body, const WorksheetValue& cell);
+  // The single calls' kept preparations (for the tests that count them), and whether
+  // single calls use them (on by default; off for the tests that compare the two ways).
+  const PreparedCallCache& prepared_calls() const { return prepared_calls_; }
+  void UsePreparedCalls(bool use) { use_prepared_calls_ = use; }
 
  private:
   explicit clsLorvane(std::unique_ptr<platform::SpreadsheetHost> host);
+  Outcome<WorksheetValue> CallPrepared(const MethodSpec& method, ColumnBody& body, Arguments args);
+
+  PreparedCallCache prepared_calls_;
+  bool use_prepared_calls_ = true;
 };
 
 }  // namespace lorvane

@@ -1,0 +1,136 @@
+#include "platform/prepared_call_cache.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace lorvane {
+
+namespace {
+
+const WorksheetValue& MissingValue() {
+  static const WorksheetValue missing = WorksheetValue::Missing();
+  return missing;
+}
+
+// The Array that holds a list parameter's elements, when `value` is one with room for
+// `element`; nullptr otherwise.
+const ArrayValue* ListHolding(const WorksheetValue& value, std::size_t element) {
+  if (!value.is_array()) return nullptr;
+  const ArrayValue& array = value.array();
+  if (array.dimensions() != 1 || array.extent(1) <= element) return nullptr;
+  return &array;
+}
+
+bool SameShape(const ArrayValue& a, const ArrayValue& b) {
+  if (a.dimensions() != b.dimensions() || a.is_cross_list() != b.is_cross_list()) return false;
+  for (int d = 1; d <= a.dimensions(); ++d)
+    if (a.extent(d) != b.extent(d) || a.lower_bound(d) != b.lower_bound(d)) return false;
+  return true;
+}
+
+// Element by element, leaving out the one at `skipped` (a 0-based offset of a list).
+bool SameArray(const ArrayValue& a, const ArrayValue& b, std::size_t skipped = ColumnPlace::kWholeParameter) {
+  if (&a == &b && skipped == ColumnPlace::kWholeParameter) return true;
+  if (!SameShape(a, b)) return false;
+  if (a.is_cross_list()) {
+    const std::span<const WorksheetValue> x = a.list_elements(), y = b.list_elements();
+    for (std::size_t i = 0; i < x.size(); ++i)
+      if (!SameValue(x[i], y[i])) return false;
+    return true;
+  }
+  const std::size_t rows = a.extent(1), columns = a.dimensions() == 2 ? a.extent(2) : 1;
+  for (std::size_t row = 0; row < rows; ++row)
+    for (std::size_t column = 0; column < columns; ++column)
+      if (row != skipped && !SameValue(a.at_offset(row, column), b.at_offset(row, column))) return false;
+  return true;
+}
+
+// A value that can be part of a key: nothing in it refers to cells.
+bool Keepable(const WorksheetValue& value) {
+  if (value.is_range()) return false;
+  if (!value.is_array()) return true;
+  const ArrayValue& array = value.array();
+  if (array.is_cross_list()) {
+    for (const WorksheetValue& element : array.list_elements())
+      if (!Keepable(element)) return false;
+    return true;
+  }
+  const std::size_t rows = array.extent(1), columns = array.dimensions() == 2 ? array.extent(2) : 1;
+  for (std::size_t row = 0; row < rows; ++row)
+    for (std::size_t column = 0; column < columns; ++column)
+      if (!Keepable(array.at_offset(row, column))) return false;
+  return true;
+}
+
+}  // namespace
+
+const WorksheetValue& CellAt(std::span<const WorksheetValue> args, ColumnPlace place) {
+  if (place.parameter >= args.size()) return MissingValue();
+  const WorksheetValue& value = args[place.parameter];
+  if (!place.in_list()) return value;
+  const ArrayValue* list = ListHolding(value, place.element);
+  return list != nullptr ? list->at_offset(place.element, 0) : MissingValue();
+}
+
+bool SameValue(const WorksheetValue& a, const WorksheetValue& b) {
+  if (a.kind() != b.kind()) return false;
+  switch (a.kind()) {
+    case ValueKind::kEmpty:
+    case ValueKind::kMissing: return true;
+    case ValueKind::kText: return a.text() == b.text();
+    case ValueKind::kNumber:
+      // The bits, not the numbers: 0 and -0 may read differently, and a NaN is a NaN.
+      return std::bit_cast<uint64_t>(a.number()) == std::bit_cast<uint64_t>(b.number()) &&
+             a.number_type() == b.number_type();
+    case ValueKind::kBoolean: return a.boolean() == b.boolean();
+    case ValueKind::kError: return a.error_number() == b.error_number();
+    case ValueKind::kRange: return false;
+    case ValueKind::kArray: return SameArray(a.array(), b.array());
+  }
+  return false;
+}
+
+bool PreparedCallCache::Matches(const Entry& entry, ColumnPreparer preparer, std::span<const WorksheetValue> args,
+                                ColumnPlace cell) {
+  if (entry.preparer != preparer || entry.cell.parameter != cell.parameter || entry.cell.element != cell.element ||
+      entry.fixed.size() != args.size())
+    return false;
+  for (std::size_t p = 0; p < args.size(); ++p) {
+    if (p != cell.parameter) {
+      if (!SameValue(entry.fixed[p], args[p])) return false;
+    } else if (cell.in_list()) {
+      const ArrayValue* list = ListHolding(args[p], cell.element);
+      if (list == nullptr || !SameArray(entry.fixed[p].array(), *list, cell.element)) return false;
+    }
+  }
+  return true;
+}
+
+ColumnBody* PreparedCallCache::Find(ColumnPreparer preparer, std::span<const WorksheetValue> args, ColumnPlace cell) {
+  if (preparer == nullptr || cell.parameter >= args.size()) return nullptr;
+  ++clock_;
+  Entry* oldest = &entries_[0];
+  for (Entry& entry : entries_) {
+    if (entry.preparer != nullptr && Matches(entry, preparer, args, cell)) {
+      entry.last_used = clock_;
+      return entry.body.get();
+    }
+    if (entry.last_used < oldest->last_used) oldest = &entry;
+  }
+
+  // The fixed arguments as a column's preparer takes them: the cell's place a Missing.
+  if (cell.in_list()) {
+    const ArrayValue* list = ListHolding(args[cell.parameter], cell.element);
+    if (list == nullptr || list->is_cross_list()) return nullptr;
+  }
+  std::vector<WorksheetValue> fixed = GeneralArguments(args, cell, MissingValue());
+  for (const WorksheetValue& value : fixed)
+    if (!Keepable(value)) return nullptr;
+
+  ++preparations_;
+  std::unique_ptr<ColumnBody> body = preparer(fixed, cell.written());
+  *oldest = Entry{preparer, cell, std::move(fixed), std::move(body), clock_};
+  return oldest->body.get();
+}
+
+}  // namespace lorvane

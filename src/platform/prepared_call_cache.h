@@ -1,0 +1,74 @@
+// PreparedCallCache: the bodies prepared for single calls, kept by the values of their
+// fixed arguments.
+//
+// A host that calls a function one call at a time (`lorvane call` and `eval`, a worksheet
+// cell, a Python scalar, the automation component) often gives the same arguments but one
+// again and again: a column of cells each with =lvEXCLUDE(A1; "a"). The body that the
+// method prepares for a column (column_body.h) then serves those calls too: the cache
+// finds the body prepared for the same fixed arguments, or prepares one and keeps it.
+//
+//   PreparedCallCache cache;                                // one per instance: one thread
+//   const ColumnPlace cell = {.parameter = 0};              // the argument that varies
+//   if (ColumnBody* body = cache.Find(method.prepare_column, args, cell))
+//     result = lorvane.CallColumn(method, *body, CellAt(args, cell));
+//   else
+//     result = lorvane.Call(method, args);                  // the general way
+//
+// Two arguments are the same key only when they are the same value exactly: the same
+// kind, a number of the same type and bits, a text of the same units, an array of the
+// same shape and elements. A call that holds a Range anywhere among its fixed arguments
+// is never kept, as the cells behind it may change between calls. The cache holds a few
+// preparations (kCapacity), the least recently used one giving way, so its memory is
+// bounded by the arguments of those few calls.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "component/values/worksheet_value.h"
+#include "platform/column_body.h"
+
+namespace lorvane {
+
+// The value at `place` of a call's arguments (one per parameter); Missing when the call
+// has no such value (a list shorter than the place).
+const WorksheetValue& CellAt(std::span<const WorksheetValue> args, ColumnPlace place);
+
+// Whether `a` and `b` are the same value exactly (see above); false for any Range.
+bool SameValue(const WorksheetValue& a, const WorksheetValue& b);
+
+class PreparedCallCache {
+ public:
+  static constexpr std::size_t kCapacity = 8;
+
+  // The body prepared for `args` (one per parameter) with the value at `cell` varying:
+  // one kept from an earlier call with the same fixed arguments, else one `preparer`
+  // makes now, kept for the next calls. nullptr when the preparer gives none for them
+  // (remembered too, so the general way is chosen without asking again), when they
+  // cannot be a key, or when `cell` is not in the arguments.
+  ColumnBody* Find(ColumnPreparer preparer, std::span<const WorksheetValue> args, ColumnPlace cell);
+
+  // How many preparations the cache has asked for: what a test counts to show that
+  // calls were served from it.
+  std::size_t preparations() const { return preparations_; }
+
+ private:
+  struct Entry {
+    ColumnPreparer preparer = nullptr;
+    ColumnPlace cell;
+    std::vector<WorksheetValue> fixed;  // as the preparer took them: the cell a Missing place
+    std::unique_ptr<ColumnBody> body;   // nullptr: the general way
+    std::size_t last_used = 0;
+  };
+  static bool Matches(const Entry& entry, ColumnPreparer preparer, std::span<const WorksheetValue> args,
+                      ColumnPlace cell);
+
+  std::array<Entry, kCapacity> entries_;
+  std::size_t clock_ = 0;
+  std::size_t preparations_ = 0;
+};
+
+}  // namespace lorvane
