@@ -7,6 +7,7 @@
 // Result, failure code and every argument after the call must agree, for every family.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <variant>
 #include <vector>
@@ -139,6 +140,7 @@ TEST(PreparedCalls, FormulasOverRowsGiveWhatTheGeneralWayGives) {
 struct SingleCall {
   std::string_view function;
   std::vector<WorksheetValue> args;
+  std::size_t shape = 0;  // its place among the calls made for one row
 };
 
 TEST(PreparedCalls, SingleCallsGiveWhatTheGeneralWayGives) {
@@ -149,6 +151,7 @@ TEST(PreparedCalls, SingleCallsGiveWhatTheGeneralWayGives) {
   std::vector<SingleCall> calls;
   // Each cell with each call's fixed arguments: the cache serves all but the first.
   for (const auto& [a, b] : Rows()) {
+    const std::size_t row_begin = calls.size();
     for (const char* filter : {"lvEXCLUDE", "lvEXCLUDENOTNUM", "lvEXTRACT", "lvEXTRACTNUM"}) {
       calls.push_back({filter, {list({a, T(u"a"), T(u"1")})}});
       calls.push_back({filter, {list({a, N(2), T(u"nn"), b})}});
@@ -173,7 +176,10 @@ TEST(PreparedCalls, SingleCallsGiveWhatTheGeneralWayGives) {
     calls.push_back({"lvCONCATULA", {b}});
     calls.push_back({"lvISFUZZYMATCH", {a, T(u"Anna Smyth"), M(), M(), M()}});
     calls.push_back({"lvFUZZYCOMPARE", {a, T(u"Jon Nordman"), N(5), M()}});
+    for (std::size_t i = row_begin; i < calls.size(); ++i) calls[i].shape = i - row_begin;
   }
+  // Each call over every row in turn, as a column of cells calls it.
+  std::stable_sort(calls.begin(), calls.end(), [](const SingleCall& x, const SingleCall& y) { return x.shape < y.shape; });
   for (int round = 0; round < 2; ++round) {
     for (SingleCall& call : calls) {
       const MethodSpec& method = *FindMethod(call.function);
