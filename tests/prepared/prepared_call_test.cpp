@@ -39,6 +39,12 @@ const std::vector<std::pair<WorksheetValue, WorksheetValue>>& Rows() {
       {WorksheetValue::Error(2015), T(u"5>=3")},
       {T(u"aaaa a~a*a?"), Cell(T(u"21"))},
       {WorksheetValue::Boolean(true), T(u"Ünïcödé 𝄞 text")},
+      {T(u"Peter Okafor"), T(u"-1-2")},
+      {T(u"Li Wei 99"), T(u"==5")},
+      {T(u"a"), T(u" 4 / 2 ")},
+      {T(u"Mia"), T(u"1<>2")},
+      {T(u"x"), T(u"2**3")},
+      {T(u"y"), T(u"1e3+")},
   };
   return rows;
 }
