@@ -1,5 +1,7 @@
 #include "hosting/formula_evaluator.h"
 
+#include "platform/prepared_call_cache.h"
+
 namespace lorvane {
 
 namespace {
@@ -123,13 +125,14 @@ Outcome<WorksheetValue> RepeatedEvaluation::EvaluateGeneral(const FormulaNode& n
   if (call.direct) {
     // Arguments are computed from left to right, each straight into its parameter.
     // An omitted argument or a constant is stored in place, without the Outcome of a
-    // recursive step: most arguments of a formula run row after row are such.
+    // recursive step: most arguments of a formula run row after row are such. A constant
+    // that the last call left as it was is not copied again.
     for (std::size_t i = 0; i < call.values.size(); ++i) {
       const FormulaNode* argument = i < node.arguments.size() ? &node.arguments[i] : nullptr;
       if (argument == nullptr || argument->kind == FormulaNode::Kind::kOmitted) {
         call.values[i] = WorksheetValue::Missing();
       } else if (argument->kind == FormulaNode::Kind::kConstant) {
-        call.values[i] = argument->constant;
+        if (!SameValue(call.values[i], argument->constant)) call.values[i] = argument->constant;
       } else {
         LV_ASSIGN(call.values[i], Evaluate(*argument, next_call, lorvane, resolve));
       }
