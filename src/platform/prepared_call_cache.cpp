@@ -108,6 +108,17 @@ bool PreparedCallCache::Matches(const Entry& entry, ColumnPreparer preparer, std
 
 ColumnBody* PreparedCallCache::Find(ColumnPreparer preparer, std::span<const WorksheetValue> args, ColumnPlace cell) {
   if (preparer == nullptr || cell.parameter >= args.size()) return nullptr;
+  // A call with cells among its fixed arguments is never kept: rejected before any work.
+  for (std::size_t p = 0; p < args.size(); ++p) {
+    if (p != cell.parameter) {
+      if (!Keepable(args[p])) return nullptr;
+    } else if (cell.in_list()) {
+      const ArrayValue* list = ListHolding(args[p], cell.element);
+      if (list == nullptr || list->is_cross_list()) return nullptr;
+      for (std::size_t i = 0; i < list->extent(1); ++i)
+        if (i != cell.element && !Keepable(list->at_offset(i, 0))) return nullptr;
+    }
+  }
   ++clock_;
   Entry* oldest = &entries_[0];
   for (Entry& entry : entries_) {
@@ -119,13 +130,7 @@ ColumnBody* PreparedCallCache::Find(ColumnPreparer preparer, std::span<const Wor
   }
 
   // The fixed arguments as a column's preparer takes them: the cell's place a Missing.
-  if (cell.in_list()) {
-    const ArrayValue* list = ListHolding(args[cell.parameter], cell.element);
-    if (list == nullptr || list->is_cross_list()) return nullptr;
-  }
   std::vector<WorksheetValue> fixed = GeneralArguments(args, cell, MissingValue());
-  for (const WorksheetValue& value : fixed)
-    if (!Keepable(value)) return nullptr;
 
   ++preparations_;
   std::unique_ptr<ColumnBody> body = preparer(fixed, cell.written());
