@@ -146,18 +146,18 @@ Status ReadSettings(Arguments args, std::u16string& pattern_storage, std::u16str
 }
 
 // The search or replacement of one text, with the service set for the pattern, its
-// case and whether every match counts. One pass over the text: a replacement that
-// replaced nothing, or a search that found nothing, gives not_found_return.
+// case and whether every match counts. Test keeps the first match it finds, from which
+// the replacement or the list of matches goes on: the text is read once.
 Outcome<WorksheetValue> RunRegex(platform::RegexService& regex, const RegexSettings& settings, std::u16string_view text,
                                  const WorksheetValue& not_found_return) {
+  LV_ASSIGN(const bool found, regex.Test(text));
+  if (!found) return not_found_return;
   if (settings.replacing) {
-    std::size_t replaced = 0;
-    LV_ASSIGN(std::u16string changed, regex.Replace(text, settings.replacement, &replaced));
-    if (replaced == 0) return not_found_return;
+    LV_ASSIGN(std::u16string changed, regex.Replace(text, settings.replacement));
     return WorksheetValue::Text(std::move(changed));
   }
   LV_ASSIGN(const std::vector<platform::RegexMatch> matches, regex.Execute(text));
-  if (matches.empty()) return not_found_return;
+  if (matches.empty()) return not_found_return;  // the service promised a match; be safe
   return SearchResult(settings.code, text, matches);
 }
 

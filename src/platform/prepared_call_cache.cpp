@@ -1,6 +1,9 @@
 #include "platform/prepared_call_cache.h"
 
+#include <algorithm>
 #include <bit>
+#include <functional>
+#include <string_view>
 #include <cstdint>
 
 namespace lorvane {
@@ -62,6 +65,32 @@ bool Keepable(const WorksheetValue& value) {
   return true;
 }
 
+// Mixes `value` into a fingerprint of values; equal values (SameValue) give equal ones.
+std::size_t Mix(std::size_t seed, std::size_t value) { return seed ^ (value + 0x9e3779b97f4a7c15u + (seed << 6) + (seed >> 2)); }
+
+std::size_t Fingerprint(std::size_t seed, const WorksheetValue& value) {
+  seed = Mix(seed, static_cast<std::size_t>(value.kind()));
+  switch (value.kind()) {
+    case ValueKind::kText: return Mix(seed, std::hash<std::u16string_view>()(value.text()));
+    case ValueKind::kNumber: return Mix(seed, std::bit_cast<uint64_t>(value.number()));
+    case ValueKind::kBoolean: return Mix(seed, value.boolean() ? 1 : 0);
+    case ValueKind::kError: return Mix(seed, static_cast<std::size_t>(value.error_number()));
+    case ValueKind::kArray: {
+      const ArrayValue& array = value.array();
+      seed = Mix(seed, array.extent(1));
+      if (array.is_cross_list()) {
+        for (const WorksheetValue& element : array.list_elements()) seed = Fingerprint(seed, element);
+        return seed;
+      }
+      const std::size_t rows = array.extent(1), columns = array.dimensions() == 2 ? array.extent(2) : 1;
+      for (std::size_t row = 0; row < rows; ++row)
+        for (std::size_t column = 0; column < columns; ++column) seed = Fingerprint(seed, array.at_offset(row, column));
+      return seed;
+    }
+    default: return seed;
+  }
+}
+
 }  // namespace
 
 const WorksheetValue& CellAt(std::span<const WorksheetValue> args, ColumnPlace place) {
@@ -119,22 +148,40 @@ ColumnBody* PreparedCallCache::Find(ColumnPreparer preparer, std::span<const Wor
         if (i != cell.element && !Keepable(list->at_offset(i, 0))) return nullptr;
     }
   }
+  // The fixed arguments' fingerprint: the cell left out, a list's other elements in.
+  std::size_t fingerprint = Mix(Mix(std::hash<const void*>()(reinterpret_cast<const void*>(preparer)), cell.parameter),
+                                cell.element);
+  for (std::size_t p = 0; p < args.size(); ++p) {
+    if (p != cell.parameter) {
+      fingerprint = Fingerprint(fingerprint, args[p]);
+    } else if (cell.in_list()) {
+      const ArrayValue& list = args[p].array();
+      for (std::size_t i = 0; i < list.extent(1); ++i)
+        if (i != cell.element) fingerprint = Fingerprint(fingerprint, list.at_offset(i, 0));
+    }
+  }
   ++clock_;
   Entry* oldest = &entries_[0];
   for (Entry& entry : entries_) {
-    if (entry.preparer != nullptr && Matches(entry, preparer, args, cell)) {
+    if (entry.preparer != nullptr && entry.fingerprint == fingerprint && Matches(entry, preparer, args, cell)) {
       entry.last_used = clock_;
       return entry.body.get();
     }
     if (entry.last_used < oldest->last_used) oldest = &entry;
   }
 
+  // Seen for the first time: remembered by the fingerprint only.
+  if (std::find(seen_once_.begin(), seen_once_.end(), fingerprint) == seen_once_.end()) {
+    seen_once_[next_seen_] = fingerprint;
+    next_seen_ = (next_seen_ + 1) % kFingerprints;
+    return nullptr;
+  }
   // The fixed arguments as a column's preparer takes them: the cell's place a Missing.
   std::vector<WorksheetValue> fixed = GeneralArguments(args, cell, MissingValue());
 
   ++preparations_;
   std::unique_ptr<ColumnBody> body = preparer(fixed, cell.written());
-  *oldest = Entry{preparer, cell, std::move(fixed), std::move(body), clock_};
+  *oldest = Entry{preparer, cell, std::move(fixed), std::move(body), fingerprint, clock_};
   return oldest->body.get();
 }
 

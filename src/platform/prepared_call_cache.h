@@ -17,7 +17,10 @@
 // Two arguments are the same key only when they are the same value exactly: the same
 // kind, a number of the same type and bits, a text of the same units, an array of the
 // same shape and elements. A call that holds a Range anywhere among its fixed arguments
-// is never kept, as the cells behind it may change between calls. The cache holds a few
+// is never kept, as the cells behind it may change between calls. A body is prepared
+// only when the same fixed arguments come a second time (a fingerprint of the last few
+// calls' fixed arguments is kept, not the arguments), so that calls whose fixed arguments
+// change every time (two cells of a row) pay no preparation. The cache holds a few
 // preparations (kCapacity), the least recently used one giving way, so its memory is
 // bounded by the arguments of those few calls.
 #pragma once
@@ -43,12 +46,14 @@ bool SameValue(const WorksheetValue& a, const WorksheetValue& b);
 class PreparedCallCache {
  public:
   static constexpr std::size_t kCapacity = 8;
+  static constexpr std::size_t kFingerprints = 16;  // of calls seen once, not prepared
 
   // The body prepared for `args` (one per parameter) with the value at `cell` varying:
-  // one kept from an earlier call with the same fixed arguments, else one `preparer`
-  // makes now, kept for the next calls. nullptr when the preparer gives none for them
-  // (remembered too, so the general way is chosen without asking again), when they
-  // cannot be a key, or when `cell` is not in the arguments.
+  // one kept from an earlier call with the same fixed arguments, else, when they came
+  // once before, one `preparer` makes now, kept for the next calls. nullptr when they
+  // come for the first time, when the preparer gives none for them (remembered too, so
+  // the general way is chosen without asking again), when they cannot be a key, or when
+  // `cell` is not in the arguments.
   ColumnBody* Find(ColumnPreparer preparer, std::span<const WorksheetValue> args, ColumnPlace cell);
 
   // How many preparations the cache has asked for: what a test counts to show that
@@ -61,12 +66,15 @@ class PreparedCallCache {
     ColumnPlace cell;
     std::vector<WorksheetValue> fixed;  // as the preparer took them: the cell a Missing place
     std::unique_ptr<ColumnBody> body;   // nullptr: the general way
+    std::size_t fingerprint = 0;
     std::size_t last_used = 0;
   };
   static bool Matches(const Entry& entry, ColumnPreparer preparer, std::span<const WorksheetValue> args,
                       ColumnPlace cell);
 
   std::array<Entry, kCapacity> entries_;
+  std::array<std::size_t, kFingerprints> seen_once_{};  // a ring, the newest at next_seen_
+  std::size_t next_seen_ = 0;
   std::size_t clock_ = 0;
   std::size_t preparations_ = 0;
 };

@@ -77,10 +77,8 @@ Status RegexService::ForEachMatch(std::u16string_view text, const std::function<
   return Scan(text, [&](std::span<const std::size_t> groups) { return on_match(MatchOf(groups)); });
 }
 
-Outcome<std::u16string> RegexService::Replace(std::u16string_view text, std::u16string_view replacement,
-                                              std::size_t* replaced) {
+Outcome<std::u16string> RegexService::Replace(std::u16string_view text, std::u16string_view replacement) {
   LV_TRY(Prepare(text));
-  std::size_t matches = 0;
   const ReplacementTemplate expansion(replacement, *regex_);
   std::u16string changed;
   std::size_t copied = 0;  // the text up to here is in `changed`
@@ -93,10 +91,8 @@ Outcome<std::u16string> RegexService::Replace(std::u16string_view text, std::u16
     changed.append(text.substr(copied, gap));
     expansion.AppendTo(changed, text, groups);
     copied = std::max(copied, groups[1]);
-    ++matches;
     return true;
   }));
-  if (replaced != nullptr) *replaced = matches;
   LV_TRY(length);
   LV_TRY(CheckTextLength(changed.size() + (text.size() - std::min(copied, text.size()))));
   changed.append(text.substr(copied));

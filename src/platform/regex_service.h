@@ -93,10 +93,8 @@ class RegexService {
   // returns false: for callers that need only the first few matches of a long text, or
   // no list of them.
   Status ForEachMatch(std::u16string_view text, const std::function<bool(const RegexMatch&)>& on_match);
-  // The text with the first match (or every match, when Global) replaced; `replaced`,
-  // when given, receives how many matches were (0: the text had none).
-  Outcome<std::u16string> Replace(std::u16string_view text, std::u16string_view replacement,
-                                  std::size_t* replaced = nullptr);
+  // The text with the first match (or every match, when Global) replaced.
+  Outcome<std::u16string> Replace(std::u16string_view text, std::u16string_view replacement);
 
  private:
   // The compiled pattern for the current Pattern and IgnoreCase.
