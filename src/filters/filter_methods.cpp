@@ -75,10 +75,7 @@ class FilterColumn final : public ColumnBodyWithArguments {
   // The cell's text as the list reads an element; empty where the general way must
   // decide (an array, a text that cannot be read, an empty one).
   std::u16string_view TextOf(const WorksheetValue& cell) {
-    if (cell.is_text()) return cell.text();
-    if (cell.is_range() && cell.range().rows() == 1 && cell.range().columns() == 1 &&
-        cell.range().cell(0, 0).is_text())
-      return cell.range().cell(0, 0).text();
+    if (const std::u16string* text = TextInPlace(cell)) return *text;
     if (cell.is_error() || cell.is_missing()) return kValueErrorText;
     if (cell.is_array()) return {};
     Outcome<std::u16string> converted = ToText(cell);

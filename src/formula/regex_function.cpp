@@ -80,11 +80,11 @@ bool WantsAllMatches(int code) {
   return false;
 }
 
-// ToText of an argument, as a view: a Text argument is used in place, since copying a
-// long text costs as much as finding its first match.
+// ToText of an argument, as a view: a Text argument (or a cell holding one) is used in
+// place, since copying a long text costs as much as finding its first match.
 Status ReadText(const WorksheetValue& value, std::u16string& storage, std::u16string_view& text) {
-  if (value.is_text()) {
-    text = value.text();
+  if (const std::u16string* in_place = TextInPlace(value)) {
+    text = *in_place;
     return Ok();
   }
   LV_ASSIGN(storage, ToText(value));

@@ -25,10 +25,10 @@ Outcome<T> Optional(const WorksheetValue& value, T when_missing, Convert convert
   return convert(value);
 }
 
-// ToText of a value, without a copy when it is a Text already (a column of comparisons
-// converts two texts per row); `converted` holds the text of any other value.
+// ToText of a value, without a copy when it is a Text already or a cell holding one (a
+// column of comparisons converts two texts per row); `converted` holds any other's text.
 Outcome<std::u16string_view> TextOf(const WorksheetValue& value, std::u16string& converted) {
-  if (value.is_text()) return std::u16string_view(value.text());
+  if (const std::u16string* text = TextInPlace(value)) return std::u16string_view(*text);
   LV_ASSIGN(converted, ToText(value));
   return std::u16string_view(converted);
 }

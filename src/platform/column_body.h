@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "component/values/failure.h"
@@ -67,6 +68,18 @@ struct ColumnPlace {
   // Its place among the values as a worksheet formula writes them (what a preparer takes).
   constexpr std::size_t written() const { return in_list() ? parameter + element : parameter; }
 };
+
+// The text of a Text value, or of a one-cell Range that holds one (a host's cell), where
+// it is; nullptr for any other value, which its conversion reads. A row's cell is read in
+// place so that the cell costs no copy.
+inline const std::u16string* TextInPlace(const WorksheetValue& value) {
+  if (value.is_text()) return &value.text();
+  if (value.is_range()) {
+    const RangeValue& range = value.range();
+    if (range.rows() == 1 && range.columns() == 1 && range.cell(0, 0).is_text()) return &range.cell(0, 0).text();
+  }
+  return nullptr;
+}
 
 // The arguments of the general call for one row: `fixed` (as a preparer took them) with
 // `cell` at `place`, a list's Array copied with the cell as its element.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "component/values/conversions.h"
+#include "platform/column_body.h"
 
 namespace lorvane {
 
@@ -11,10 +12,7 @@ std::u16string ReverseText(std::u16string_view text) { return std::u16string(tex
 Outcome<std::u16string> ReverseText(const WorksheetValue& value) {
   // A text, or a cell holding one, is reversed straight from where it is: ToText would
   // copy it first, and every right-to-left call reverses a text or two per row.
-  if (value.is_text()) return ReverseText(std::u16string_view(value.text()));
-  if (value.is_range() && value.range().rows() == 1 && value.range().columns() == 1 &&
-      value.range().cell(0, 0).is_text())
-    return ReverseText(std::u16string_view(value.range().cell(0, 0).text()));
+  if (const std::u16string* text = TextInPlace(value)) return ReverseText(std::u16string_view(*text));
   LV_ASSIGN(std::u16string text, ToText(value));
   std::reverse(text.begin(), text.end());
   return text;
