@@ -1,20 +1,11 @@
 #include "hosting/formula_evaluator.h"
 
+#include <algorithm>
+
+#include "hosting/varying_place.h"
 #include "platform/prepared_call_cache.h"
 
 namespace lorvane {
-
-namespace {
-
-// A method whose list parameter, if it has one, is its last: its written value i is then
-// parameter i, or element i - p of a list at parameter p, as its preparer reads a place.
-bool PlacesAreWritten(const MethodSpec& method) {
-  for (std::size_t p = 0; p + 1 < method.params.size(); ++p)
-    if (method.params[p].is_list()) return false;
-  return true;
-}
-
-}  // namespace
 
 Outcome<WorksheetValue> EvaluateFormula(const FormulaNode& formula, clsLorvane& lorvane,
                                         const ReferenceResolver& resolve) {
@@ -36,20 +27,19 @@ bool RepeatedEvaluation::Prepare(const FormulaNode& node) {
   calls_.emplace_back();
   std::vector<std::size_t> argument_calls;
   argument_calls.reserve(node.arguments.size());
-  std::size_t computed = 0, varying = kNoVarying;
+  // A constant (a constant call included) is the same on every row; any other varies.
+  std::vector<bool> varies(node.arguments.size(), false);
   for (std::size_t i = 0; i < node.arguments.size(); ++i) {
     argument_calls.push_back(calls_.size());
-    if (Prepare(node.arguments[i])) continue;
-    ++computed;
-    varying = i;
+    varies[i] = !Prepare(node.arguments[i]);
   }
+  const bool computed = std::find(varies.begin(), varies.end(), true) != varies.end();
   CallArguments& call = calls_[index];
   call.direct = node.arguments.size() <= method.params.size();
   for (const ParamSpec& param : method.params) call.direct = call.direct && !param.is_list();
   call.values.resize(method.params.size());
-  call.constant = prepared_ && computed == 0 && method.repeatable;
-  const bool column = prepared_ && computed == 1 && method.prepare_column != nullptr && PlacesAreWritten(method);
-  call.varying = column ? varying : kNoVarying;
+  call.constant = prepared_ && !computed && method.repeatable;
+  call.varying = prepared_ ? VaryingPlace(method, varies).value_or(kNoVarying) : kNoVarying;
   call.argument_calls = std::move(argument_calls);
   call.end = calls_.size();
   return call.constant;
