@@ -72,11 +72,22 @@ constexpr ParamSpec kSubstituteParams[] = {
      .default_text = "every occurrence"},
 };
 
-Outcome<WorksheetValue> lvREVERSE(FunctionContext&, Arguments args) {
+Outcome<WorksheetValue> Reversed(const WorksheetValue& text) {
+  if (const std::u16string* in_place = TextInPlace(text)) return WorksheetValue::Text(ReverseText(*in_place));
   // Read loosely, so that an error value is reversed in its text ("Error 2015").
-  LV_ASSIGN(const std::u16string text, ToTextLoose(args[0]));
-  return WorksheetValue::Text(ReverseText(text));
+  LV_ASSIGN(const std::u16string loose, ToTextLoose(text));
+  return WorksheetValue::Text(ReverseText(loose));
 }
+
+Outcome<WorksheetValue> lvREVERSE(FunctionContext&, Arguments args) { return Reversed(args[0]); }
+
+// lvREVERSE over a column: nothing is fixed, but a row then costs no argument list.
+class ReverseColumn final : public ColumnBodyWithArguments {
+ public:
+  explicit ReverseColumn(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
+  bool Prepare() { return true; }
+  Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override { return Reversed(cell); }
+};
 
 // lvFINDR and lvSEARCHR: the host's FIND or SEARCH on the reversed texts, its answer
 // unchanged; start_num goes to the host as given, or not at all when omitted.
@@ -278,7 +289,8 @@ extern const MethodSpec kReverseMethod = {
     .help = "Returns the text with its characters in reverse order, one UTF-16 code unit at a time. "
             "Numbers are reversed in their number text, in the user's locale; an error value in its "
             "text (\"Error\", a space and its number). An array or a range of several cells makes the call fail.\n\nExample: =lvREVERSE(\"abc\") gives cba.",
-    .body = lvREVERSE};
+    .body = lvREVERSE,
+    .prepare_column = PrepareColumnOf<ReverseColumn, 0>};
 
 extern const MethodSpec kFindRMethod = {
     .name = "lvFINDR", .params = kFindParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText,
