@@ -43,7 +43,7 @@ function_row() {
   all=$(median_seconds lorvane_formula "$jobs" "$1")
   cell_ratio=$(echo "$one / $copied_cell" | bc -l)
   if [ $# -ge 3 ]; then
-    peer_seconds=$(median_seconds one_core "$3" "$4")
+    peer_seconds=$(median_seconds one_core "$3" ${4+"$4"})
     ratio=$(printf '%.2f' "$(echo "$peer_seconds / $one" | bc -l)")
     peer_seconds=$(printf '%.3fs' "$peer_seconds")
   fi
