@@ -366,14 +366,16 @@ extern const MethodSpec kFuzzyLookupMethod = {
     .summary = "Finds which items of a list most closely resemble a target item.",
     .registration_row = 17,
     .registered_description = "Finds which items in a list most closely resemble a target item.",
-    .help = kLookupHelp, .body = lvFUZZYLOOKUP};
+    .help = kLookupHelp, .body = lvFUZZYLOOKUP,
+    .prepare_column = PrepareFuzzyLookupColumn};
 
 extern const MethodSpec kFuzzyVLookupMethod = {
     .name = "lvFUZZYVLOOKUP", .params = kVLookupParams, .result = ResultKind::kValue,
     .failure = FailureResult::kValueText,
     .summary = "Finds the row of a table whose key most closely resembles a value.",
     .registration_row = 0, .registered_description = "",
-    .help = kVLookupHelp, .body = lvFUZZYVLOOKUP};
+    .help = kVLookupHelp, .body = lvFUZZYVLOOKUP,
+    .prepare_column = PrepareFuzzyVLookupColumn};
 
 extern const MethodSpec kIsFuzzyMatchMethod = {
     .name = "lvISFUZZYMATCH", .params = kMatchParams, .result = ResultKind::kValue,
