@@ -190,6 +190,8 @@ TEST(PreparedCalls, SingleCallsGiveWhatTheGeneralWayGives) {
     calls.push_back({"lvCONCATULA", {b}});
     calls.push_back({"lvISFUZZYMATCH", {a, T(u"Anna Smyth"), M(), M(), M()}});
     calls.push_back({"lvFUZZYCOMPARE", {a, T(u"Jon Nordman"), N(5), M()}});
+    calls.push_back({"lvFUZZYLOOKUP", {a, list({T(u"Anna Smith"), T(u"Jon Nordmann"), N(12)}), N(2)}});
+    calls.push_back({"lvFUZZYVLOOKUP", {a, list({T(u"Anna Smith"), T(u"Jon")}), M(), M(), N(0.1)}});
     for (std::size_t i = row_begin; i < calls.size(); ++i) calls[i].shape = i - row_begin;
   }
   // Each call over every row in turn, as a column of cells calls it.
@@ -201,8 +203,24 @@ TEST(PreparedCalls, SingleCallsGiveWhatTheGeneralWayGives) {
       prepared_args.resize(method.params.size(), M());
       plain_args.resize(method.params.size(), M());
       SCOPED_TRACE(std::string(call.function) + ::testing::PrintToString(call.args.size()));
-      ExpectSameOutcome(prepared_instance->Call(method, prepared_args), plain_instance->Call(method, plain_args));
+      const Outcome<WorksheetValue> plain = plain_instance->Call(method, plain_args);
+      ExpectSameOutcome(prepared_instance->Call(method, prepared_args), plain);
       EXPECT_EQ(prepared_args, plain_args);
+      // The column body for the call's cell, run directly: the same outcome, and after a
+      // body that succeeds (no trap taken) the same arguments.
+      if (method.prepare_column == nullptr) continue;
+      std::vector<WorksheetValue> args = call.args;
+      args.resize(method.params.size(), M());
+      const ColumnPlace place = method.call_cell.value_or(ColumnPlace{});
+      const std::unique_ptr<ColumnBody> column =
+          method.prepare_column(GeneralArguments(args, place, M()), place.written());
+      if (!column) continue;
+      ExpectSameOutcome(prepared_instance->CallColumn(method, *column, CellAt(args, place)), plain);
+      std::vector<WorksheetValue> body_args = args;
+      if (!method.body(*plain_instance, body_args).ok()) continue;
+      const Arguments left = column->arguments();
+      for (std::size_t p = 0; p < left.size(); ++p)
+        if (p != place.parameter) EXPECT_EQ(left[p], body_args[p]) << "parameter " << p;
     }
   }
   // The calls took the prepared way: far fewer preparations than calls.
