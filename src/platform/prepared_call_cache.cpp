@@ -48,20 +48,23 @@ bool SameArray(const ArrayValue& a, const ArrayValue& b, std::size_t skipped = C
   return true;
 }
 
-// A value that can be part of a key: nothing in it refers to cells.
-bool Keepable(const WorksheetValue& value) {
+// A value that can be part of a key: nothing in it refers to cells. `weight` grows by its
+// text units and elements.
+bool Keepable(const WorksheetValue& value, std::size_t& weight) {
+  ++weight;
+  if (value.is_text()) weight += value.text().size();
   if (value.is_range()) return false;
   if (!value.is_array()) return true;
   const ArrayValue& array = value.array();
   if (array.is_cross_list()) {
     for (const WorksheetValue& element : array.list_elements())
-      if (!Keepable(element)) return false;
+      if (!Keepable(element, weight)) return false;
     return true;
   }
   const std::size_t rows = array.extent(1), columns = array.dimensions() == 2 ? array.extent(2) : 1;
   for (std::size_t row = 0; row < rows; ++row)
     for (std::size_t column = 0; column < columns; ++column)
-      if (!Keepable(array.at_offset(row, column))) return false;
+      if (!Keepable(array.at_offset(row, column), weight)) return false;
   return true;
 }
 
@@ -137,17 +140,20 @@ bool PreparedCallCache::Matches(const Entry& entry, ColumnPreparer preparer, std
 
 ColumnBody* PreparedCallCache::Find(ColumnPreparer preparer, std::span<const WorksheetValue> args, ColumnPlace cell) {
   if (preparer == nullptr || cell.parameter >= args.size()) return nullptr;
-  // A call with cells among its fixed arguments is never kept: rejected before any work.
+  // A call with cells among its fixed arguments, or too large ones, is never kept:
+  // rejected before any work.
+  std::size_t weight = 0;
   for (std::size_t p = 0; p < args.size(); ++p) {
     if (p != cell.parameter) {
-      if (!Keepable(args[p])) return nullptr;
+      if (!Keepable(args[p], weight)) return nullptr;
     } else if (cell.in_list()) {
       const ArrayValue* list = ListHolding(args[p], cell.element);
       if (list == nullptr || list->is_cross_list()) return nullptr;
       for (std::size_t i = 0; i < list->extent(1); ++i)
-        if (i != cell.element && !Keepable(list->at_offset(i, 0))) return nullptr;
+        if (i != cell.element && !Keepable(list->at_offset(i, 0), weight)) return nullptr;
     }
   }
+  if (weight > kMaxWeight) return nullptr;
   // The fixed arguments' fingerprint: the cell left out, a list's other elements in.
   std::size_t fingerprint = Mix(Mix(std::hash<const void*>()(reinterpret_cast<const void*>(preparer)), cell.parameter),
                                 cell.element);

@@ -21,8 +21,9 @@
 // only when the same fixed arguments come a second time (a fingerprint of the last few
 // calls' fixed arguments is kept, not the arguments), so that calls whose fixed arguments
 // change every time (two cells of a row) pay no preparation. The cache holds a few
-// preparations (kCapacity), the least recently used one giving way, so its memory is
-// bounded by the arguments of those few calls.
+// preparations (kCapacity), the least recently used one giving way, and keeps none whose
+// fixed arguments weigh more than kMaxWeight (text units and elements), so its memory
+// stays within a few megabytes.
 #pragma once
 
 #include <array>
@@ -47,6 +48,7 @@ class PreparedCallCache {
  public:
   static constexpr std::size_t kCapacity = 8;
   static constexpr std::size_t kFingerprints = 16;  // of calls seen once, not prepared
+  static constexpr std::size_t kMaxWeight = std::size_t{1} << 18;
 
   // The body prepared for `args` (one per parameter) with the value at `cell` varying:
   // one kept from an earlier call with the same fixed arguments, else, when they came

@@ -95,6 +95,11 @@ TEST(PreparedCallCache, NeverKeepsACallWithCellsAmongItsFixedArguments) {
     EXPECT_EQ(cache.Find(CountingPreparer, calls[2], ColumnPlace{.parameter = 0, .element = 0}), nullptr);
   }
   EXPECT_EQ(prepared_count, 0);
+  // Nor fixed arguments too large to keep copies of.
+  const std::vector<WorksheetValue> large = {T(u"cell"), T(std::u16string(PreparedCallCache::kMaxWeight, u'a'))};
+  for (int round = 0; round < 3; ++round)
+    EXPECT_EQ(cache.Find(CountingPreparer, large, ColumnPlace{.parameter = 0}), nullptr);
+  EXPECT_EQ(prepared_count, 0);
   // The cell itself may be a range: it is no part of the key.
   const std::vector<WorksheetValue> cell_range = {range, T(u"a")};
   cache.Find(CountingPreparer, cell_range, ColumnPlace{.parameter = 0});
