@@ -97,7 +97,7 @@ const char16_t* const kFormulas[] = {
     u"lvREPLACER([a], 2, 3, \"XY\")",
     u"lvREPLACER(\"abcdef\", [b], 1, \"Z\")",
     u"lvMIDR([a], 2, 3)",
-    u"lvMIDR([a], 1)",
+    u"lvMIDR([a], 0, 2)",
     u"lvMIDR(\"abcdef\", [b], 2)",
     u"lvSUBSTITUTER([a], \" \", \"_\")",
     u"lvSUBSTITUTER([a], \"n\", \"NN\", 1)",
