@@ -72,12 +72,13 @@ clsLorvane::~clsLorvane() = default;
 Outcome<WorksheetValue> clsLorvane::Call(const MethodSpec& method, Arguments args) {
   if (use_prepared_calls_ && method.prepare_column != nullptr && method.call_cell && args.size() == method.params.size()) {
     ColumnBody* body = nullptr;
+    std::span<const std::size_t> changed;
     try {
-      body = prepared_calls_.Find(method.prepare_column, args, *method.call_cell);
+      body = prepared_calls_.Find(method.prepare_column, args, *method.call_cell, &changed);
     } catch (const std::bad_alloc&) {  // no room to keep it: the general way still runs
     } catch (const std::length_error&) {
     }
-    if (body != nullptr) return CallPrepared(method, *body, args);
+    if (body != nullptr) return CallPrepared(method, *body, changed, args);
   }
   // One outcome, returned in place: a single named result, which the compiler builds
   // in the caller's place only when no other object is returned.
@@ -93,14 +94,15 @@ Outcome<WorksheetValue> clsLorvane::CallColumn(const MethodSpec& method, ColumnB
   return outcome;
 }
 
-Outcome<WorksheetValue> clsLorvane::CallPrepared(const MethodSpec& method, ColumnBody& body, Arguments args) {
+Outcome<WorksheetValue> clsLorvane::CallPrepared(const MethodSpec& method, ColumnBody& body,
+                                                 std::span<const std::size_t> changed, Arguments args) {
   const ColumnPlace cell = *method.call_cell;
   Outcome<WorksheetValue> outcome = CallColumn(method, body, CellAt(args, cell));
-  // The arguments as the general call leaves them: the defaults it wrote back, and what
-  // it writes in the cell's place.
+  // The arguments as the general call leaves them: the defaults it wrote back (the other
+  // fixed arguments are the key's, the same values already), and what it writes in the
+  // cell's place.
   const Arguments prepared = body.arguments();
-  for (std::size_t p = 0; p < args.size() && p < prepared.size(); ++p)
-    if (p != cell.parameter && !SameValue(args[p], prepared[p])) args[p] = prepared[p];
+  for (std::size_t p : changed) args[p] = prepared[p];
   if (!cell.in_list()) body.LeaveCell(args[cell.parameter]);
   return outcome;
 }

@@ -77,7 +77,8 @@ class clsLorvane : public FunctionContext {
 
  private:
   explicit clsLorvane(std::unique_ptr<platform::SpreadsheetHost> host);
-  Outcome<WorksheetValue> CallPrepared(const MethodSpec& method, ColumnBody& body, Arguments args);
+  Outcome<WorksheetValue> CallPrepared(const MethodSpec& method, ColumnBody& body, std::span<const std::size_t> changed,
+                                       Arguments args);
 
   PreparedCallCache prepared_calls_;
   bool use_prepared_calls_ = true;

@@ -138,8 +138,19 @@ bool PreparedCallCache::Matches(const Entry& entry, ColumnPreparer preparer, std
   return true;
 }
 
-ColumnBody* PreparedCallCache::Find(ColumnPreparer preparer, std::span<const WorksheetValue> args, ColumnPlace cell) {
+ColumnBody* PreparedCallCache::Find(ColumnPreparer preparer, std::span<const WorksheetValue> args, ColumnPlace cell,
+                                    std::span<const std::size_t>* changed) {
   if (preparer == nullptr || cell.parameter >= args.size()) return nullptr;
+  const auto found = [&](Entry& entry) {
+    entry.last_used = ++clock_;
+    last_found_ = &entry;
+    if (changed != nullptr) *changed = entry.changed;
+    return entry.body.get();
+  };
+  // The key of the last call first, compared without a fingerprint: equal values hold no
+  // Range and weigh what the kept ones weigh.
+  if (last_found_ != nullptr && last_found_->preparer != nullptr && Matches(*last_found_, preparer, args, cell))
+    return found(*last_found_);
   // A call with cells among its fixed arguments, or too large ones, is never kept:
   // rejected before any work.
   std::size_t weight = 0;
@@ -166,13 +177,10 @@ ColumnBody* PreparedCallCache::Find(ColumnPreparer preparer, std::span<const Wor
         if (i != cell.element) fingerprint = Fingerprint(fingerprint, list.at_offset(i, 0));
     }
   }
-  ++clock_;
   Entry* oldest = &entries_[0];
   for (Entry& entry : entries_) {
-    if (entry.preparer != nullptr && entry.fingerprint == fingerprint && Matches(entry, preparer, args, cell)) {
-      entry.last_used = clock_;
-      return entry.body.get();
-    }
+    if (entry.preparer != nullptr && entry.fingerprint == fingerprint && Matches(entry, preparer, args, cell))
+      return found(entry);
     if (entry.last_used < oldest->last_used) oldest = &entry;
   }
 
@@ -187,8 +195,15 @@ ColumnBody* PreparedCallCache::Find(ColumnPreparer preparer, std::span<const Wor
 
   ++preparations_;
   std::unique_ptr<ColumnBody> body = preparer(fixed, cell.written());
-  *oldest = Entry{preparer, cell, std::move(fixed), std::move(body), fingerprint, clock_};
-  return oldest->body.get();
+  std::vector<std::size_t> differ;
+  if (body) {
+    const Arguments prepared = body->arguments();
+    for (std::size_t p = 0; p < fixed.size() && p < prepared.size(); ++p)
+      if (p != cell.parameter && !SameValue(fixed[p], prepared[p])) differ.push_back(p);
+  }
+  if (last_found_ == oldest) last_found_ = nullptr;
+  *oldest = Entry{preparer, cell, std::move(fixed), std::move(body), fingerprint, 0, std::move(differ)};
+  return found(*oldest);
 }
 
 }  // namespace lorvane

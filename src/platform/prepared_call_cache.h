@@ -56,7 +56,11 @@ class PreparedCallCache {
   // come for the first time, when the preparer gives none for them (remembered too, so
   // the general way is chosen without asking again), when they cannot be a key, or when
   // `cell` is not in the arguments.
-  ColumnBody* Find(ColumnPreparer preparer, std::span<const WorksheetValue> args, ColumnPlace cell);
+  // `changed`, when given, receives the parameters in which the body's arguments() differ
+  // from the call's fixed arguments (the defaults its preparation wrote back): all that a
+  // caller copies back into a call's arguments after it.
+  ColumnBody* Find(ColumnPreparer preparer, std::span<const WorksheetValue> args, ColumnPlace cell,
+                   std::span<const std::size_t>* changed = nullptr);
 
   // How many preparations the cache has asked for: what a test counts to show that
   // calls were served from it.
@@ -70,11 +74,13 @@ class PreparedCallCache {
     std::unique_ptr<ColumnBody> body;   // nullptr: the general way
     std::size_t fingerprint = 0;
     std::size_t last_used = 0;
+    std::vector<std::size_t> changed;  // where body->arguments() differ from `fixed`
   };
   static bool Matches(const Entry& entry, ColumnPreparer preparer, std::span<const WorksheetValue> args,
                       ColumnPlace cell);
 
   std::array<Entry, kCapacity> entries_;
+  Entry* last_found_ = nullptr;  // tried first: a run of calls mostly repeats one key
   std::array<std::size_t, kFingerprints> seen_once_{};  // a ring, the newest at next_seen_
   std::size_t next_seen_ = 0;
   std::size_t clock_ = 0;
