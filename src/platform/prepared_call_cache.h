@@ -14,6 +14,13 @@
 //   else
 //     result = lorvane.Call(method, args);                  // the general way
 //
+// clsLorvane::Call does this for every method whose table entry gives `call_cell` beside
+// `prepare_column`. A method opts in once its body leaves a call's fixed arguments as its
+// general body does (the defaults written back, whatever the cell gives): the cache copies
+// back only where the body's arguments() differ from the call's. A general body that also
+// rewrites the cell's own argument (a conversion written back) is matched by overriding
+// ColumnBody::LeaveCell.
+//
 // Two arguments are the same key only when they are the same value exactly: the same
 // kind, a number of the same type and bits, a text of the same units, an array of the
 // same shape and elements. A call that holds a Range anywhere among its fixed arguments
