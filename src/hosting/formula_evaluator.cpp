@@ -106,6 +106,7 @@ Outcome<WorksheetValue> RepeatedEvaluation::EvaluateColumn(const FormulaNode& no
   // The cell lives only for the call, so that a host's one-cell range is let go at once.
   std::size_t at = call.argument_calls[call.varying];
   LV_ASSIGN(const WorksheetValue cell, Evaluate(node.arguments[call.varying], at, lorvane, resolve));
+  ++calls_made_;
   return lorvane.CallColumn(*node.method, *call.column, cell);
 }
 
@@ -146,6 +147,7 @@ Outcome<WorksheetValue> RepeatedEvaluation::EvaluateGeneral(const FormulaNode& n
         if (value.is_range()) value = WorksheetValue::Empty();
     }
   } release{call.values};
+  ++calls_made_;
   return CallFunction(lorvane, *node.method, call.values,
                       call.direct ? ArgumentForm::kOnePerParameter : ArgumentForm::kWorksheet);
 }

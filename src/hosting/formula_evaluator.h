@@ -40,6 +40,9 @@ class RepeatedEvaluation {
   // (for the tests that compare the two).
   explicit RepeatedEvaluation(const FormulaNode& formula, bool prepared = true);
   Outcome<WorksheetValue> Evaluate(clsLorvane& lorvane, const ReferenceResolver& resolve = nullptr);
+  // How many calls of methods the evaluations so far have made (a prepared body's run
+  // counts as one): what the tests count to show that constant calls ran once.
+  std::size_t calls_made() const { return calls_made_; }
 
  private:
   struct CallArguments {
@@ -71,6 +74,7 @@ class RepeatedEvaluation {
   const FormulaNode& formula_;
   const bool prepared_;
   std::vector<CallArguments> calls_;  // the call nodes in the order they are computed
+  std::size_t calls_made_ = 0;
 };
 
 }  // namespace lorvane

@@ -150,6 +150,36 @@ TEST(PreparedCalls, FormulasOverRowsGiveWhatTheGeneralWayGives) {
   }
 }
 
+// What runs once and what runs per row, counted: a call of constants alone once, a call
+// with a cell once per row, and the general way every call on every row.
+TEST(PreparedCalls, ConstantCallsRunOnceForAllRows) {
+  std::unique_ptr<clsLorvane> lorvane = Instance(true);
+  const struct {
+    const char16_t* formula;
+    std::size_t prepared_calls, general_calls;  // over kRows rows
+  } cases[] = {
+      {u"lvCONCATULA(\"1+2\")", 1, 5},
+      {u"lvEXCLUDE(lvREVERSE(\"abc\"), lvVERSION())", 3, 15},
+      {u"lvEXCLUDE([a], lvREVERSE(\"an\"))", 1 + 5, 10},
+      {u"lvREVERSE(lvREVERSE([a]))", 10, 10},
+      {u"\"x\"", 0, 0},
+  };
+  constexpr std::size_t kRows = 5;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.formula));
+    auto parsed = ParseFormula(c.formula, FormulaOptions{.references = true});
+    ASSERT_TRUE(std::holds_alternative<FormulaNode>(parsed));
+    const FormulaNode& formula = std::get<FormulaNode>(parsed);
+    RepeatedEvaluation prepared(formula), plain(formula, /*prepared=*/false);
+    for (std::size_t r = 0; r < kRows; ++r) {
+      const auto resolve = [&](const FormulaNode&) -> Outcome<WorksheetValue> { return Rows()[r].first; };
+      ExpectSameOutcome(prepared.Evaluate(*lorvane, resolve), plain.Evaluate(*lorvane, resolve));
+    }
+    EXPECT_EQ(prepared.calls_made(), c.prepared_calls);
+    EXPECT_EQ(plain.calls_made(), c.general_calls);
+  }
+}
+
 // A single call, one per parameter, as `lorvane call` and a worksheet cell make it.
 struct SingleCall {
   std::string_view function;
