@@ -404,6 +404,9 @@ std::string Matrix::Repr() const {
 }
 
 void RaiseLorvaneError(int code, std::u16string_view message, py::object row) {
+  // A Python exception already set (a KeyboardInterrupt that ended the rows) is the one
+  // raised.
+  if (PyErr_Occurred() != nullptr) throw py::error_already_set();
   py::object error = Types().lorvane_error(code, StrOf(message), row);
   PyErr_SetObject(Types().lorvane_error.ptr(), error.ptr());
   throw py::error_already_set();

@@ -1,9 +1,11 @@
 #include "worker_pool.h"
 
+#include <Python.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <new>
@@ -34,6 +36,30 @@ std::optional<Failure> Guarded(Step&& step) {
   }
 }
 
+// A signal (Ctrl-C) while the rows run: Python runs its handler only when the thread that
+// called in looks, so that thread looks between its blocks, at most every kEvery (taking
+// the GIL costs something), and a handler that raised (KeyboardInterrupt) ends the run:
+// the rows not yet taken are left, and the exception stays set for the caller to raise.
+class SignalWatch {
+ public:
+  bool Raised() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_) return false;
+    next_ = now + kEvery;
+    const PyGILState_STATE state = PyGILState_Ensure();
+    const bool raised = PyErr_CheckSignals() != 0;  // 0 on any thread but the main one
+    PyGILState_Release(state);
+    return raised;
+  }
+
+ private:
+  static constexpr std::chrono::milliseconds kEvery{50};
+  std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now() + kEvery;
+};
+
+// Never shown: the caller raises the exception that the signal handler set.
+Failure Interrupted() { return InvalidArgument(u"Interrupted"); }
+
 // One run: the rows, handed out in blocks by an atomic counter.
 struct Run {
   const RowWorkers* workers = nullptr;
@@ -44,8 +70,10 @@ struct Run {
   std::mutex failure_mutex;
   std::optional<Failure> failure;  // a thread without an instance: the others do its rows
   std::optional<Failure> lost;     // a block that could not be done
+  std::atomic<bool> interrupted{false};
 
-  void TakeBlocks() {
+  // `watch`: for the thread that called in, which looks for signals between blocks.
+  void TakeBlocks(SignalWatch* watch = nullptr) {
     auto instance = ThreadInstance();
     if (!instance.ok()) {
       std::lock_guard lock(failure_mutex);
@@ -58,12 +86,23 @@ struct Run {
       const std::size_t begin = next.fetch_add(block);
       if (begin >= count) return;
       problem = Guarded([&] { worker->Rows(begin, std::min(count, begin + block)); });
+      if (!problem && watch != nullptr && watch->Raised()) {
+        interrupted = true;
+        next = count;  // the other threads take no more blocks
+        return;
+      }
     }
     // A thread that ran out of memory leaves the rest to the others; the run fails.
     std::lock_guard lock(failure_mutex);
     if (!lost) lost = std::move(problem);
   }
 };
+
+// Blocks small enough that the threads finish together (and a signal is seen soon),
+// large enough that taking one costs nothing next to its rows.
+std::size_t BlockRows(unsigned jobs, std::size_t count) {
+  return std::clamp<std::size_t>(count / (std::size_t{jobs} * 16), 1, 1024);
+}
 
 class Pool {
  public:
@@ -81,9 +120,7 @@ class Pool {
     Run run;
     run.workers = &workers;
     run.count = count;
-    // Blocks small enough that the threads finish together, large enough that taking
-    // one costs nothing next to its rows.
-    run.block = std::clamp<std::size_t>(count / (std::size_t{jobs} * 16), 1, 1024);
+    run.block = BlockRows(jobs, count);
     const unsigned helpers = Grow(jobs - 1);
     {
       std::lock_guard lock(mutex_);
@@ -93,12 +130,14 @@ class Pool {
       ++generation_;
     }
     wake_.notify_all();
-    run.TakeBlocks();
+    SignalWatch watch;
+    run.TakeBlocks(&watch);
     {
       std::unique_lock lock(mutex_);
       done_.wait(lock, [&] { return run.helpers_left.load() == 0; });
       run_ = nullptr;
     }
+    if (run.interrupted) return Interrupted();
     if (run.lost) return *run.lost;
     if (run.failure && run.next.load() < count) return *run.failure;  // no thread could do the rows
     return true;
@@ -158,7 +197,13 @@ Outcome<bool> RunOnRows(unsigned jobs, std::size_t count, const RowWorkers& work
     if (!instance.ok()) return instance.failure();
     std::unique_ptr<RowWorker> worker;
     std::optional<Failure> problem = Guarded([&] { worker = workers(**instance); });
-    if (!problem) problem = Guarded([&] { worker->Rows(0, count); });
+    // In blocks, as on many threads, so that a signal is seen between them.
+    const std::size_t block = BlockRows(1, count);
+    SignalWatch watch;
+    for (std::size_t begin = 0; !problem && begin < count; begin += block) {
+      problem = Guarded([&] { worker->Rows(begin, std::min(count, begin + block)); });
+      if (!problem && begin + block < count && watch.Raised()) return Interrupted();
+    }
     if (problem) return *problem;
     return true;
   }

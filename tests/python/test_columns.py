@@ -3,6 +3,9 @@ threads; apply against `lorvane apply` on the same file."""
 
 import csv
 import io
+import random
+import threading
+import _thread
 import subprocess
 
 import numpy as np
@@ -272,3 +275,25 @@ def test_one_rule_for_jobs():
     assert lorvane._columns.partition_jobs(None) == 1
     assert lorvane.lvGETWORD.map(["a b"], 2, jobs=2**70) == ["b"]  # more threads than rows: as many as help
     assert lorvane._columns.jobs_or_default(None) == lorvane._columns.default_jobs()
+
+
+def test_ctrl_c_ends_the_rows_and_the_package_goes_on():
+    # The calling thread looks for signals between blocks of rows: a KeyboardInterrupt
+    # raised while the rows run (here by another thread, as Ctrl-C would) ends the run
+    # with that exception, on one thread and on several, and the next call is whole.
+    rng = random.Random(11)
+    texts = ["".join(rng.choice("ab") for _ in range(3000)) for _ in range(64)]
+    for jobs in (1, 4):
+        started = threading.Event()
+
+        def interrupt():
+            started.wait()
+            _thread.interrupt_main()
+
+        helper = threading.Thread(target=interrupt)
+        helper.start()
+        with pytest.raises(KeyboardInterrupt):
+            started.set()
+            lorvane.lvFUZZYCOMPARE.map(texts, list(reversed(texts)), 3, jobs=jobs)
+        helper.join()
+        assert lorvane.lvFUZZYCOMPARE.map(["Acme", "Initech"], ["Acme", "Initrode"], 3, jobs=jobs) == [1.0, 0.625]
