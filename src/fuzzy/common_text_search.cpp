@@ -60,6 +60,10 @@ class Search {
              std::u16string& text);
   const SearchStatistics& statistics() const { return statistics_; }
   // Gives back the tables (not the unit marks), after a search that needed large ones.
+  // What the search took from the process's pool (table_memory.h), given back once the
+  // tables that needed it are released.
+  void ReturnPooledMemory() { memory_.Return(); }
+
   void ReleaseTables() {
     index_ = MatchIndex();
     lcs_ = SuffixLcs();
@@ -650,6 +654,7 @@ Status FindCommonTextInto(std::u16string& text, std::u16string_view first, std::
   Status status = search.Run(first, second, limits, text);
   if (statistics != nullptr) *statistics = search.statistics();
   if (search.statistics().table_bytes > kTablesKeptBytes) search.ReleaseTables();
+  search.ReturnPooledMemory();
   return status;
 }
 
