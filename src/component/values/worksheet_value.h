@@ -174,7 +174,9 @@ class WorksheetValue {
     return text_;
   }
   // Give an omitted argument (a Missing value) its default: a Number, a Boolean or the
-  // ConstantText of `text`; any other value stays as it is. A check and two stores.
+  // ConstantText of `text`; any other value stays as it is. A check and two stores,
+  // inline at every default (with those of thread_state.h, a single criteria call took up
+  // to a fifth longer when they were not).
   [[gnu::always_inline]] void DefaultNumber(double number) {
     if (kind() == ValueKind::kMissing) SetPlainOfMissing(ValueKind::kNumber, PlainData::OfNumber(number));
   }
@@ -203,7 +205,7 @@ class WorksheetValue {
 
   // Accessors; each requires the matching kind (another kind throws std::logic_error).
   const std::u16string& text() const {
-    if (rep() == Rep::kOwnedText) [[likely]] return text_;
+    if (rep() == Rep::kOwnedText) return text_;
     Require(ValueKind::kText);
     return *plain_.constant_text;
   }
@@ -259,7 +261,7 @@ class WorksheetValue {
     plain_ = data.word;
   }
   const WorksheetValue& Require(ValueKind kind) const {
-    if (this->kind() != kind) [[unlikely]] WrongKind();
+    if (this->kind() != kind) WrongKind();
     return *this;
   }
   [[noreturn]] static void WrongKind();
@@ -277,7 +279,7 @@ class WorksheetValue {
   void MoveAssignOwned(WorksheetValue& other) noexcept;
   // Destroys the member that owns something, if any (the tag is left as it was).
   void DestroyOwned() noexcept {
-    if (rep() == Rep::kPlain) [[likely]] return;  // one check for the common kinds
+    if (rep() == Rep::kPlain) return;  // one check for the common kinds
     if (rep() == Rep::kOwnedText) {
       text_.~basic_string();
     } else {
@@ -347,7 +349,7 @@ class ArrayValue {
     // it in a register.
     template <class... Args>
     void Emplace(Args&&... args) {
-      if (next_ == end_) [[unlikely]] NoRoomLeft();
+      if (next_ == end_) NoRoomLeft();
       new (next_) WorksheetValue(std::forward<Args>(args)...);
       ++next_;
     }
