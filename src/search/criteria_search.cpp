@@ -264,12 +264,14 @@ Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const CriteriaA
 
 namespace {
 
-// Takes one argument by its rule: the default of an omitted one, the conversion of a
-// given one, written back. kWithSource false leaves string_to_search out (a column,
-// whose cells stand in its place).
-template <std::size_t kRuleIndex, bool kWithSource>
+// Takes one argument by its rule (the table's entry kIndex): the default of an omitted
+// one, the conversion of a given one, written back. kWithSource false leaves
+// string_to_search out (a column, whose cells stand in its place). The rule is named by
+// its index because clang 14 takes no reference to an array element as a template
+// argument.
+template <std::size_t kIndex, bool kWithSource>
 [[gnu::always_inline]] inline Status TakeArgument(const CriteriaArguments& args, PreparedCriteria& criteria) {
-  constexpr CriteriaArgumentRule kRule = kCriteriaArgumentRules[kRuleIndex];
+  constexpr const CriteriaArgumentRule& kRule = kCriteriaArgumentRules[kIndex];
   WorksheetValue& value = *args[kRule.argument];
   if constexpr (kRule.take == CriteriaTake::kBoolean) {
     value.DefaultBoolean(kRule.default_number != 0);
