@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -19,6 +20,7 @@
 #include "hosting/instance.h"
 #include "match_command.h"
 #include "registered_functions.h"
+#include "system_calls.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ std::unique_ptr<lorvane::clsLorvane> CreateInstance() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  lorvane::cli::UseBinaryStandardStreams();
   CLI::App app{"lorvane " + std::string(lorvane::kVersionTextUtf8) +
                ": text worksheet functions (criteria search, right-to-left text functions, regular "
                "expressions, fuzzy comparison, character filters)",
@@ -167,7 +170,10 @@ int main(int argc, char** argv) {
       "cannot be read (file, line and column named) or output that cannot be written.\n");
 
   try {
-    app.parse(argc, argv);
+    std::vector<std::string> arguments = lorvane::cli::Utf8Arguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) pointers.push_back(argument.data());
+    app.parse(static_cast<int>(pointers.size()), pointers.data());
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
@@ -194,7 +200,7 @@ int main(int argc, char** argv) {
   if (!instance) return 3;
   if (*call) {
     // A closed output ends the session with a status, not with a signal.
-    std::signal(SIGPIPE, SIG_IGN);
+    lorvane::cli::IgnoreBrokenPipe();
     return lorvane::cli::RunCallSession(*instance, STDIN_FILENO, stdout);
   }
   return 2;

@@ -1,7 +1,6 @@
 #include "replacing_output.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +8,8 @@
 #include <csignal>
 #include <cstring>
 #include <vector>
+
+#include "system_calls.h"
 
 namespace lorvane::cli {
 
@@ -28,12 +29,12 @@ void Arm(const std::string& temporary) {
   if (temporary.size() >= sizeof g_temporary) return;
   std::memcpy(g_temporary, temporary.c_str(), temporary.size() + 1);
   g_armed.store(true);
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal_number, RemoveTemporaryAndStop);
+  HandleStopSignals(RemoveTemporaryAndStop);
 }
 
 void Disarm() {
   g_armed.store(false);
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal_number, SIG_DFL);
+  HandleStopSignals(nullptr);
 }
 
 std::string Reason(const std::string& what, const std::string& path) {
@@ -57,27 +58,18 @@ std::string ReplacingOutput::Open(const std::string& path) {
   temporary_ = buffer.data();
   Arm(temporary_);
   // The new file gets the mode of the one it replaces, or the usual mode of a new file.
-  struct stat existing;
-  mode_t mode;
-  if (::stat(path.c_str(), &existing) == 0) {
-    mode = existing.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ::fchmod(fd_, mode);
+  GiveModeOf(fd_, path);
   return "";
 }
 
 std::string ReplacingOutput::Commit() {
-  if (::fsync(fd_) != 0 && errno != EINVAL) return Reason("write", temporary_);
+  if (!FlushToDisk(fd_)) return Reason("write", temporary_);
   if (::close(fd_) != 0) {
     fd_ = -1;
     return Reason("write", temporary_);
   }
   fd_ = -1;
-  if (::rename(temporary_.c_str(), path_.c_str()) != 0) return Reason("replace", path_);
+  if (!MoveOver(temporary_, path_)) return Reason("replace", path_);
   Disarm();
   temporary_.clear();
   return "";

@@ -125,7 +125,7 @@ struct SpareListBlock {
   bool armed = false;    // the releaser is registered
   bool closed = false;   // the thread is ending: no block is kept any more
 };
-static_assert(sizeof(SpareListBlock) == 16);
+static_assert(sizeof(SpareListBlock) <= 16);  // 12 bytes with 32-bit pointers
 [[gnu::tls_model("initial-exec")]] thread_local SpareListBlock spare;
 
 struct SpareListBlockRelease {
