@@ -9,6 +9,7 @@
 
 #include "component/values/utf.h"
 #include "ui/help_path.h"
+#include "component/class_identity.h"
 #include "ui/windows/registered_server.h"
 
 namespace lorvane::ui {
@@ -40,7 +41,7 @@ Outcome<std::wstring> ModuleFile() {
 }  // namespace
 
 Outcome<std::string> ComponentFilePath() {
-  Outcome<std::wstring> file = windows::RegisteredServerPath(windows::kComponentClassId);
+  Outcome<std::wstring> file = windows::RegisteredServerPath(kClassId);
   if (!file) file = ModuleFile();
   if (!file) return file.failure();
   return Utf16ToUtf8(std::u16string(file->begin(), file->end()));

@@ -17,6 +17,9 @@ for script in call_contract_examples eval_formula; do
   run bash "$root/tests/cli/$script.sh" "$wine_lorvane"
 done
 
+# The component's Windows ports, with the stand-in spreadsheet application.
+run bash "$here/ports/run_ports_checks.sh"
+
 wineserver -w
 if ((failed)); then
   echo "windows: $failed test script(s) failed"

@@ -18,13 +18,14 @@ thread_local HWND shown_window = nullptr;
 
 std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
-// A font of `points` for the screen.
-HFONT MakeFont(const wchar_t* face, int points, int weight, bool underlined) {
+// A font of `points` for the screen; `pitch_and_family` guides the choice where the face
+// is not installed.
+HFONT MakeFont(const wchar_t* face, int points, int weight, bool underlined, DWORD pitch_and_family) {
   HDC screen = GetDC(nullptr);
   const int height = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
   ReleaseDC(nullptr, screen);
   return CreateFontW(height, 0, 0, 0, weight, FALSE, underlined ? TRUE : FALSE, FALSE, DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitch_and_family, face);
 }
 
 class Win32AboutForm final : public AboutFormView {
@@ -104,7 +105,8 @@ class Win32AboutForm final : public AboutFormView {
     const DWORD alignment = content_.link_centred ? SS_CENTER : SS_LEFT;
     link_ = Child(module, L"STATIC", Wide(content_.link_caption), alignment | SS_NOTIFY, 16, 96, kClientWidth - 32,
                   24, kLinkId);
-    link_font_ = MakeFont(L"Tahoma", content_.link_font_points, FW_NORMAL, content_.link_underlined);
+    link_font_ = MakeFont(L"Tahoma", content_.link_font_points, FW_NORMAL, content_.link_underlined,
+                          DEFAULT_PITCH | FF_SWISS);
     SendMessageW(link_, WM_SETFONT, reinterpret_cast<WPARAM>(link_font_), TRUE);
   }
 
@@ -125,7 +127,7 @@ class Win32AboutForm final : public AboutFormView {
       if (picture != nullptr) DeleteObject(picture);
       return nullptr;
     }
-    title_font_ = MakeFont(Wide(content_.product_name_font).c_str(), 28, FW_BOLD, false);
+    title_font_ = MakeFont(Wide(content_.product_name_font).c_str(), 28, FW_BOLD, false, FIXED_PITCH | FF_MODERN);
     HGDIOBJ old_picture = SelectObject(canvas, picture);
     HGDIOBJ old_font = SelectObject(canvas, title_font_);
     RECT area{0, 0, kTitleWidth, kTitleHeight};

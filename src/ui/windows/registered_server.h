@@ -11,9 +11,6 @@
 
 namespace lorvane::ui::windows {
 
-// The class identifier of clsLorvane, braces included: a setting of the build.
-inline constexpr wchar_t kComponentClassId[] = LORVANE_CLASS_ID_TEXT;
-
 // The registered path of the server of `class_id` ("{...}", braces included), with
 // environment variables expanded; fails when the class is not registered or the value
 // is no text.

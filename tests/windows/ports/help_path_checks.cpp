@@ -8,13 +8,14 @@
 
 #include "check_support.h"
 #include "hosting/instance.h"
+#include "component/class_identity.h"
 #include "ui/windows/registered_server.h"
 
 namespace lorvane::checks {
 
 namespace {
 
-const std::wstring kKey = std::wstring(L"CLSID\\") + ui::windows::kComponentClassId + L"\\InprocServer32";
+const std::wstring kKey = L"CLSID\\" + std::wstring(kClassId) + L"\\InprocServer32";
 
 struct HelpPathCase {
   const char* name;

@@ -220,16 +220,39 @@ class WorksheetFunction final : public DispatchObject {
   platform::BuiltinHost host_;
 };
 
-class Application final : public DispatchObject {
+class Application final : public DispatchObject, public IExternalConnection {
  public:
-  explicit Application(std::wstring log_file)
-      : DispatchObject(kMembers), log_file_(std::move(log_file)), functions_(new WorksheetFunction),
-        add_ins_(new AddInCollection) {
+  Application(std::wstring log_file, void (*on_last_client)())
+      : DispatchObject(kMembers), log_file_(std::move(log_file)), on_last_client_(on_last_client),
+        functions_(new WorksheetFunction), add_ins_(new AddInCollection) {
     add_ins_->Add(L"lorvane.xla", true);
   }
   ~Application() override {
     functions_->Release();
     add_ins_->Release();
+  }
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (object != nullptr && IsEqualIID(iid, IID_IExternalConnection)) {
+      *object = static_cast<IExternalConnection*>(this);
+      DispatchObject::AddRef();
+      return S_OK;
+    }
+    return DispatchObject::QueryInterface(iid, object);
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return DispatchObject::AddRef(); }
+  ULONG STDMETHODCALLTYPE Release() override { return DispatchObject::Release(); }
+
+  // IExternalConnection: COM counts the strong connections of clients in other
+  // processes here.
+  DWORD STDMETHODCALLTYPE AddConnection(DWORD kind, DWORD) override {
+    if (kind & EXTCONN_STRONG) ++connections_;
+    return connections_;
+  }
+  DWORD STDMETHODCALLTYPE ReleaseConnection(DWORD kind, DWORD, BOOL) override {
+    if ((kind & EXTCONN_STRONG) && connections_ > 0 && --connections_ == 0 && on_last_client_ != nullptr)
+      on_last_client_();
+    return connections_;
   }
 
  private:
@@ -349,6 +372,8 @@ class Application final : public DispatchObject {
   }
 
   std::wstring log_file_;
+  void (*on_last_client_)();
+  DWORD connections_ = 0;
   std::vector<std::wstring> log_;
   std::deque<PlannedFailure> planned_;
   bool display_alerts_ = true;
@@ -359,6 +384,8 @@ class Application final : public DispatchObject {
 
 }  // namespace
 
-DispatchObject* NewApplication(std::wstring log_file) { return new Application(std::move(log_file)); }
+DispatchObject* NewApplication(std::wstring log_file, void (*on_last_client)()) {
+  return new Application(std::move(log_file), on_last_client);
+}
 
 }  // namespace lorvane::standin

@@ -30,7 +30,9 @@
 
 namespace lorvane::standin {
 
-// A new application object (one reference, the caller's).
-DispatchObject* NewApplication(std::wstring log_file);
+// A new application object (one reference, the caller's). `on_last_client` runs when the
+// last client that held it through COM lets go of it (the connections that COM counts
+// through IExternalConnection).
+DispatchObject* NewApplication(std::wstring log_file, void (*on_last_client)());
 
 }  // namespace lorvane::standin

@@ -3,8 +3,8 @@
 // creates ("excel.application") and attaches to ("Excel.Application"; class names are
 // matched without regard to case). The real application cannot run here.
 //
-//   lorvane-standin.exe /regserver      register (for the machine, else for this user)
-//   lorvane-standin.exe /unregserver    remove the registration
+//   lorvane-standin.exe /RegServer      register (for the machine, else for this user)
+//   lorvane-standin.exe /UnregServer    remove the registration
 //   lorvane-standin.exe [/log FILE]     run until Quit (tests start it this way)
 //   lorvane-standin.exe -Embedding      started by COM for a client: runs until the last
 //                                       client lets go of it, or until Quit
@@ -18,6 +18,7 @@
 #include <oleauto.h>
 
 #include <cstdio>
+#include <cwctype>
 #include <string>
 
 #include "standin_application.h"
@@ -32,9 +33,7 @@ constexpr wchar_t kStandinClassText[] = L"{4614151A-317D-4A74-A514-0DF319B41C9F}
 constexpr wchar_t kProgrammaticName[] = L"Excel.Application";
 constexpr wchar_t kDescription[] = L"lorvane stand-in spreadsheet application (tests)";
 constexpr UINT_PTR kLifetimeTimer = 1;
-constexpr UINT_PTR kClientsTimer = 2;
 constexpr UINT kLifetimeMs = 10 * 60 * 1000;
-constexpr UINT kClientsCheckMs = 500;
 
 class ClassFactory final : public IClassFactory {
  public:
@@ -110,37 +109,28 @@ int Unregister() {
   return 0;
 }
 
+void EndMessageLoop() { PostQuitMessage(0); }
+
 int Run(const std::wstring& log_file, bool for_clients) {
   if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
-  DispatchObject* application = lorvane::standin::NewApplication(log_file);
+  // Started by COM for a client: it ends when the last client lets go.
+  DispatchObject* application =
+      lorvane::standin::NewApplication(log_file, for_clients ? &EndMessageLoop : nullptr);
   ClassFactory factory(application);
   DWORD class_cookie = 0;
   DWORD running_cookie = 0;
   HRESULT offered = CoRegisterClassObject(kStandinClass, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE,
                                           &class_cookie);
-  HRESULT running = RegisterActiveObject(application, kStandinClass, ACTIVEOBJECT_STRONG, &running_cookie);
+  HRESULT running = RegisterActiveObject(application, kStandinClass, ACTIVEOBJECT_WEAK, &running_cookie);
   if (FAILED(offered) || FAILED(running)) {
     std::fprintf(stderr, "the stand-in application could not offer its objects (0x%08lX, 0x%08lX)\n",
                  static_cast<unsigned long>(offered), static_cast<unsigned long>(running));
     return 1;
   }
-  // The references that the program and the running object table hold; more mean that
-  // a client holds the application.
-  const ULONG own_references = application->references();
-  bool had_clients = false;
-  const UINT_PTR clients_timer = for_clients ? SetTimer(nullptr, kClientsTimer, kClientsCheckMs, nullptr) : 0;
   const UINT_PTR lifetime_timer = SetTimer(nullptr, kLifetimeTimer, kLifetimeMs, nullptr);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (message.message == WM_TIMER && message.hwnd == nullptr) {
-      if (message.wParam == lifetime_timer) break;
-      if (message.wParam == clients_timer) {
-        const ULONG now = application->references();
-        if (now > own_references) had_clients = true;
-        if (had_clients && now <= own_references) break;
-        continue;
-      }
-    }
+    if (message.message == WM_TIMER && message.hwnd == nullptr && message.wParam == lifetime_timer) break;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
@@ -158,18 +148,20 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring log_file;
   bool for_clients = false;
   for (int i = 1; i < argc; ++i) {
-    const std::wstring option = argv[i];
-    if (option == L"/regserver" || option == L"-regserver") return Register();
-    if (option == L"/unregserver" || option == L"-unregserver") return Unregister();
-    if (option == L"-Embedding" || option == L"/Embedding" || option == L"-embedding") {
+    std::wstring option = argv[i];
+    for (wchar_t& unit : option) unit = static_cast<wchar_t>(std::towlower(unit));  // COM's switches ignore case
+    if (!option.empty() && option[0] == L'-') option[0] = L'/';
+    if (option == L"/regserver") return Register();
+    if (option == L"/unregserver") return Unregister();
+    if (option == L"/embedding") {
       for_clients = true;
     } else if (option == L"/log" && i + 1 < argc) {
       log_file = argv[++i];
     } else {
       std::fprintf(stderr,
                    "lorvane-standin: unknown option %ls\n"
-                   "usage: lorvane-standin.exe [/regserver | /unregserver | /log FILE | -Embedding]\n",
-                   option.c_str());
+                   "usage: lorvane-standin.exe [/RegServer | /UnregServer | /log FILE | -Embedding]\n",
+                   argv[i]);
       return 2;
     }
   }
