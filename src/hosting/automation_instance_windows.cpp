@@ -3,11 +3,9 @@
 #include <mutex>
 
 #include "platform/windows/automation_host.h"
-#include "ui/about_box.h"
 #include "ui/graphics_form.h"
 #include "ui/windows/about_window.h"
 #include "ui/windows/hidden_form_window.h"
-#include "ui/windows/shell_opener.h"
 
 namespace lorvane {
 
@@ -19,7 +17,6 @@ const platform::HostRegistry& AutomationHosts() {
 Outcome<std::unique_ptr<clsLorvane>> CreateAutomationInstance() {
   static std::once_flag toolkit_installed;
   std::call_once(toolkit_installed, [] { ui::InstallWindowToolkit(std::make_shared<ui::windows::Win32WindowToolkit>()); });
-  ui::AboutBox::ForThisThread().set_opener(ui::windows::MakeShellOpener());
   // The form's window first: without it the timer could not tick, and the creation fails.
   LV_ASSIGN(HWND hidden_form, ui::windows::HiddenFormWindow());
   (void)hidden_form;

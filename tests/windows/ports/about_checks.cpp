@@ -10,7 +10,7 @@
 #include "hosting/automation_instance.h"
 #include "hosting/call.h"
 #include "ui/windows/about_window.h"
-#include "ui/windows/shell_opener.h"
+#include "ui/web_address_opener.h"
 
 namespace lorvane::checks {
 
@@ -91,7 +91,7 @@ void AboutChecks(int seconds) {
   Check(CountAboutWindows() == 0, "closing it by its title bar unloads it too");
 
   // The link's opener refuses what is not a web address (the shell would run a program).
-  std::unique_ptr<ui::WebAddressOpener> opener = ui::windows::MakeShellOpener();
+  std::unique_ptr<ui::WebAddressOpener> opener = ui::MakeSpawningOpener();
   Check(!opener->Open("C:\\windows\\system32\\notepad.exe").ok() && !opener->Open("file:///c:/").ok(),
         "the opener refuses a program and a file");
 }

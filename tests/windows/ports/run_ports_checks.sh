@@ -32,6 +32,7 @@ restore() {
 trap restore EXIT
 
 run registration
+run host-functions
 run help-path
 run decimal .
 set_separators , .

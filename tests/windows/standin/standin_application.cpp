@@ -302,6 +302,7 @@ class Application final : public DispatchObject, public IExternalConnection {
     switch (id) {
       case kWorksheetFunction:
         if (Raised planned = PlannedFor(L"WorksheetFunction"); planned.number != 0) return planned;
+        Log(L"WorksheetFunction");
         SetObject(result, functions_);
         return {};
       case kDisplayAlerts:

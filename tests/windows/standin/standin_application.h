@@ -17,7 +17,7 @@
 //       40040 or any other); entries are used in the order given
 //   StandinSetAddIns(list)   the add-ins, as "name:1;other.xla:0" (1: installed)
 //   StandinLog               what was called, one line per call, tab between fields:
-//       "DisplayAlerts\tFalse", "AddIns", "MacroOptions\t<7 arguments>",
+//       "DisplayAlerts\tFalse", "AddIns", "WorksheetFunction", "MacroOptions\t<7 arguments>",
 //       "fail\t50290\tDisplayAlerts"
 //   StandinClearLog          empties the log and the failures to come
 //
