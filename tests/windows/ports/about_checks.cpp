@@ -24,16 +24,16 @@ std::wstring TextOf(HWND window) {
   return text;
 }
 
+BOOL CALLBACK CountIfAbout(HWND window, LPARAM counted) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  if (std::wstring_view(name) == kAboutClass) ++*reinterpret_cast<int*>(counted);
+  return TRUE;
+}
+
 int CountAboutWindows() {
   int count = 0;
-  EnumWindows(
-      [](HWND window, LPARAM counted) -> BOOL {
-        wchar_t name[64] = {};
-        GetClassNameW(window, name, 64);
-        if (std::wstring_view(name) == kAboutClass) ++*reinterpret_cast<int*>(counted);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
+  EnumWindows(&CountIfAbout, reinterpret_cast<LPARAM>(&count));
   return count;
 }
 
