@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
                ": text worksheet functions (criteria search, right-to-left text functions, regular "
                "expressions, fuzzy comparison, character filters)",
                "lorvane"};
+  // Options are written --name on every system: on Windows too, "/path/file.csv" is a
+  // file (the root of the current drive), not an option.
+  app.allow_windows_style_options(false);
   app.set_version_flag("--version", std::string(lorvane::kVersionTextUtf8));
   app.require_subcommand(1);
 

@@ -13,12 +13,12 @@
 // libraries opened later, as the Calc add-in opens this one), and the object itself is made
 // out of line, so the guard of its first use is not on the hot path.
 //
-// The object lives on the heap, held by a thread_local owner: a library that uses the
+// The object lives on the heap, destroyed by AtThreadExit: a library that uses the
 // initial-exec model must fit its whole TLS segment into that static space when it is
 // opened, so objects of some kilobytes (a search's tables) cannot sit in the segment.
 #pragma once
 
-#include <memory>
+#include "component/values/thread_exit.h"
 
 namespace lorvane {
 
@@ -26,8 +26,9 @@ namespace thread_state_detail {
 
 template <class T>
 [[gnu::noinline]] T* Make() {
-  thread_local const std::unique_ptr<T> state(new T());  // new here, so a friend Make may build a private T
-  return state.get();
+  T* state = new T();  // new here, so a friend Make may build a private T
+  AtThreadExit([](void* object) { delete static_cast<T*>(object); }, state);
+  return state;
 }
 
 template <class T>

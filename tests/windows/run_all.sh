@@ -12,9 +12,22 @@ run() {
   "$@" || failed=$((failed + 1))
 }
 
-# lorvane.exe: the command line cross-built answers as the Linux one.
-for script in call_contract_examples eval_formula; do
+# lorvane.exe: the command line cross-built answers as the Linux one. (Not every script:
+# the others pass Linux-only paths such as <(...), file modes or arguments longer than a
+# Windows command line.)
+for script in call_protocol call_contract_examples eval_formula criteria_search filters formula righttoleft \
+  apply_empty_rows; do
   run bash "$root/tests/cli/$script.sh" "$wine_lorvane"
+done
+
+# Every script that drives `lorvane call`, with the calls answered by the registered
+# component through lorvane-com-call.exe; the script's other commands (eval, functions)
+# run the Linux program when it is built, lorvane.exe otherwise.
+commands=$root/build/hosts/cli/lorvane
+[ -x "$commands" ] || commands=$wine_lorvane
+for script in call_protocol call_contract_examples criteria_search filters formula fuzzy righttoleft large_results \
+  help_and_registration; do
+  run bash "$root/tests/cli/$script.sh" "$commands" "$wine_com_call"
 done
 
 # The component's Windows ports, with the stand-in spreadsheet application.

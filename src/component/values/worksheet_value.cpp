@@ -6,6 +6,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "component/values/thread_exit.h"
+
 namespace lorvane {
 
 namespace {
@@ -128,18 +130,15 @@ struct SpareListBlock {
 static_assert(sizeof(SpareListBlock) <= 16);  // 12 bytes with 32-bit pointers
 [[gnu::tls_model("initial-exec")]] thread_local SpareListBlock spare;
 
-struct SpareListBlockRelease {
-  ~SpareListBlockRelease() {
-    ::operator delete(spare.block);
-    spare.block = nullptr;
-    spare.bytes = 0;
-    spare.closed = true;
-  }
-};
+void ReleaseSpareListBlock(void*) {
+  ::operator delete(spare.block);
+  spare.block = nullptr;
+  spare.bytes = 0;
+  spare.closed = true;
+}
 
 [[gnu::noinline]] void ArmSpareListBlockRelease() {
-  thread_local SpareListBlockRelease release;  // made here, at the first use, and destroyed at the thread's end
-  static_cast<void>(release);
+  AtThreadExit(&ReleaseSpareListBlock, nullptr);  // at the thread's end
   spare.armed = true;
 }
 
