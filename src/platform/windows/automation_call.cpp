@@ -30,7 +30,14 @@ struct ExceptionInfo {
   }
 };
 
+thread_local int outgoing_calls = 0;  // under way on this thread, nested ones included
+
 }  // namespace
+
+OutgoingCallScope::OutgoingCallScope() { ++outgoing_calls; }
+OutgoingCallScope::~OutgoingCallScope() { --outgoing_calls; }
+
+bool InOutgoingCall() { return outgoing_calls > 0; }
 
 std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
@@ -55,6 +62,7 @@ Failure AutomationFailure(HRESULT result, const EXCEPINFO* exception, std::u16st
 
 Outcome<OwnedVariant> CallMember(IDispatch& object, const wchar_t* member, WORD flags,
                                  std::span<OwnedVariant> arguments) {
+  OutgoingCallScope under_way;
   DISPID id = DISPID_UNKNOWN;
   LPOLESTR name = const_cast<LPOLESTR>(member);
   const std::u16string what = Utf16(member);

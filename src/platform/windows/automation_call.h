@@ -96,6 +96,20 @@ Failure AutomationFailure(HRESULT result, const EXCEPINFO* exception, std::u16st
 Outcome<OwnedVariant> CallMember(IDispatch& object, const wchar_t* member, WORD flags,
                                  std::span<OwnedVariant> arguments);
 
+// Marks a call of another object (CallMember, a creation, an enumeration) as under way
+// on the calling thread for its scope. While an object in another process answers, COM
+// runs the thread's message loop, so a window timer may fire in the middle of the call.
+class OutgoingCallScope {
+ public:
+  OutgoingCallScope();
+  ~OutgoingCallScope();
+  OutgoingCallScope(const OutgoingCallScope&) = delete;
+  OutgoingCallScope& operator=(const OutgoingCallScope&) = delete;
+};
+
+// Whether a call marked so is under way on the calling thread.
+bool InOutgoingCall();
+
 // Reads a property that holds an object.
 Outcome<ComRef<IDispatch>> GetObjectProperty(IDispatch& object, const wchar_t* member);
 // Writes a Boolean property.

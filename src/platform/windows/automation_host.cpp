@@ -80,6 +80,7 @@ Outcome<std::u16string> ReadText(IDispatch& object, const wchar_t* member) {
 
 // The collection's enumerator, as a script's For Each gets it.
 Outcome<ComRef<IEnumVARIANT>> EnumeratorOf(IDispatch& collection) {
+  OutgoingCallScope under_way;
   DISPPARAMS none{};
   OwnedVariant result;
   EXCEPINFO exception{};
@@ -115,7 +116,11 @@ class AutomationRunningHost final : public RunningHost {
     for (;;) {
       OwnedVariant item;
       ULONG fetched = 0;
-      HRESULT next = enumerator->Next(1, &item.get(), &fetched);
+      HRESULT next;
+      {
+        OutgoingCallScope under_way;
+        next = enumerator->Next(1, &item.get(), &fetched);
+      }
       if (FAILED(next)) return AutomationFailure(next, nullptr, u"AddIns enumeration");
       if (next != S_OK || fetched == 0) break;
       if (found.size() >= static_cast<std::size_t>(kMaxAddInsWalked))
@@ -158,6 +163,7 @@ Outcome<ComRef<IDispatch>> DispatchOf(IUnknown* unknown, const std::string& clas
 Outcome<std::unique_ptr<SpreadsheetHost>> CreateAutomationHost(const std::string& class_name) {
   LV_ASSIGN(CLSID clsid, ClassOf(class_name));
   IUnknown* created = nullptr;
+  OutgoingCallScope under_way;  // starting a server in another process takes a while
   HRESULT made = CoCreateInstance(clsid, nullptr, CLSCTX_SERVER, IID_IUnknown, reinterpret_cast<void**>(&created));
   if (FAILED(made) || created == nullptr) return CannotReach(made, class_name, u"create");
   LV_ASSIGN(ComRef<IDispatch> application, DispatchOf(created, class_name, u"create"));
@@ -167,6 +173,7 @@ Outcome<std::unique_ptr<SpreadsheetHost>> CreateAutomationHost(const std::string
 Outcome<std::shared_ptr<RunningHost>> AttachRunningHost(const std::string& class_name) {
   LV_ASSIGN(CLSID clsid, ClassOf(class_name));
   IUnknown* running = nullptr;
+  OutgoingCallScope under_way;
   HRESULT found = GetActiveObject(clsid, nullptr, &running);
   if (FAILED(found) || running == nullptr) return CannotReach(found, class_name, u"attach to");
   LV_ASSIGN(ComRef<IDispatch> application, DispatchOf(running, class_name, u"attach to"));

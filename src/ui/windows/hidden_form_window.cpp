@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/thread_state.h"
+#include "platform/windows/automation_call.h"
 #include "ui/graphics_form.h"
 #include "ui/windows/module_handle.h"
 
@@ -82,10 +83,12 @@ class HiddenForm {
   }
 
   // A WM_TIMER: the countdown that Reschedule set has passed, so Timer1's tick is due.
-  // A message that arrives while a tick runs (a host call may pump messages) is dropped:
-  // the tick reschedules when it ends.
+  // A message that arrives while a tick runs is dropped: the tick reschedules when it
+  // ends. One that arrives inside a worksheet function's call of its host (COM may run
+  // the message loop while another process answers) leaves the window timer running, so
+  // that the tick comes after the call, never in the middle of it.
   void OnWindowTimer() {
-    if (ticking_) return;
+    if (ticking_ || platform::windows::InOutgoingCall()) return;
     KillTimer(window_, kTimer1);
     std::optional<Timer::Milliseconds> due = timer_->NextTickIn();
     if (due) {

@@ -8,6 +8,7 @@
 #include "component/registration_table.h"
 #include "component/values/utf.h"
 #include "hosting/automation_instance.h"
+#include "hosting/call.h"
 #include "ui/graphics_form.h"
 
 namespace lorvane::checks {
@@ -120,12 +121,41 @@ void RunCase(IDispatch& application, const RegistrationCase& test) {
   }
 }
 
+// A tick that falls due while a worksheet function waits for its host (COM runs the
+// message loop meanwhile) comes after the call, not inside it.
+void TickAfterAHostCall(IDispatch& application) {
+  (void)CallStandin(application, L"StandinClearLog", {});
+  (void)CallStandin(application, L"StandinSetAddIns", {WorksheetValue::Text(u"lorvane.xla:1")});
+  ui::GraphicsForm& form = ui::GraphicsForm::ForThisThread();
+  form.set_retry_count(0);
+  Outcome<std::unique_ptr<clsLorvane>> instance = CreateAutomationInstance();
+  if (!Check(instance.ok(), "tick after a host call: the instance is created")) return;
+  // Three intervals of the timer pass while the host answers.
+  (void)CallStandin(application, L"StandinDelay", {WorksheetValue::Number(1500)});
+  std::vector<WorksheetValue> args = {WorksheetValue::Text(u"b"), WorksheetValue::Text(u"abc")};
+  Outcome<WorksheetValue> found = CallFunction(**instance, "lvFINDR", args);
+  Check(found.ok() && found->is_number() && found->number() == 2, "tick after a host call: lvFINDR answers 2");
+  const std::vector<std::wstring> during = StandinLog(application);
+  Check(form.timer1().enabled() && during == std::vector<std::wstring>{L"WorksheetFunction"},
+        "tick after a host call: no tick ran during the call (" + std::to_string(during.size()) + " calls logged)");
+  Check(PumpMessagesUntil([&] { return !form.timer1().enabled(); }, 60000) &&
+            StandinLog(application) == Join({{L"WorksheetFunction"}, Complete()}),
+        "tick after a host call: the registration follows the call");
+}
+
+std::string DescriptionOf(const Failure& failure) {
+  return Narrow(std::wstring(failure.description.begin(), failure.description.end()));
+}
+
 }  // namespace
 
 void RegistrationChecks() {
   Outcome<platform::windows::ComRef<IDispatch>> application = StandinApplication();
-  if (!Check(application.ok(), "the stand-in application starts: " + (application.ok() ? std::string() : Narrow(std::wstring(application.failure().description.begin(), application.failure().description.end()))))) return;
+  if (!Check(application.ok(),
+             "the stand-in application starts" + (application.ok() ? "" : ": " + DescriptionOf(application.failure()))))
+    return;
   for (const RegistrationCase& test : Cases()) RunCase(**application, test);
+  TickAfterAHostCall(**application);
   (void)CallStandin(**application, L"Quit", {});
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "component/values/utf.h"
@@ -20,7 +21,7 @@ enum : DISPID {
   kName = 1, kInstalled, kCount, kItem,
   kFind = 10, kSearch, kReplace, kSubstitute,
   kWorksheetFunction = 20, kDisplayAlerts, kScreenUpdating, kAddIns, kMacroOptions, kQuit,
-  kStandinFail = 100, kStandinSetAddIns, kStandinLog, kStandinClearLog,
+  kStandinFail = 100, kStandinSetAddIns, kStandinLog, kStandinClearLog, kStandinDelay,
 };
 
 constexpr int32_t kApplicationDefined = 1004;
@@ -262,7 +263,7 @@ class Application final : public DispatchObject, public IExternalConnection {
       {L"MacroOptions", kMacroOptions},           {L"Quit", kQuit},
       {L"Name", kName},                           {L"StandinFail", kStandinFail},
       {L"StandinSetAddIns", kStandinSetAddIns},   {L"StandinLog", kStandinLog},
-      {L"StandinClearLog", kStandinClearLog}};
+      {L"StandinClearLog", kStandinClearLog},     {L"StandinDelay", kStandinDelay}};
 
   void Log(const std::wstring& line) {
     log_.push_back(line);
@@ -302,6 +303,7 @@ class Application final : public DispatchObject, public IExternalConnection {
     switch (id) {
       case kWorksheetFunction:
         if (Raised planned = PlannedFor(L"WorksheetFunction"); planned.number != 0) return planned;
+        if (delay_ms_ > 0) Sleep(std::exchange(delay_ms_, 0));  // a slow answer, once
         Log(L"WorksheetFunction");
         SetObject(result, functions_);
         return {};
@@ -347,6 +349,13 @@ class Application final : public DispatchObject, public IExternalConnection {
         SetText(result, text);
         return {};
       }
+      case kStandinDelay: {
+        OwnedVariant ms;
+        if (arguments.size() != 1 || FAILED(VariantChangeType(&ms.get(), const_cast<VARIANT*>(arguments[0]), 0, VT_I4)))
+          return WrongArguments();
+        delay_ms_ = static_cast<DWORD>(std::max<LONG>(0, ms.get().lVal));
+        return {};
+      }
       case kStandinClearLog:
         log_.clear();
         planned_.clear();
@@ -377,6 +386,7 @@ class Application final : public DispatchObject, public IExternalConnection {
   DWORD connections_ = 0;
   std::vector<std::wstring> log_;
   std::deque<PlannedFailure> planned_;
+  DWORD delay_ms_ = 0;
   bool display_alerts_ = true;
   bool screen_updating_ = true;
   WorksheetFunction* functions_;

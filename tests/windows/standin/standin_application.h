@@ -19,6 +19,7 @@
 //   StandinLog               what was called, one line per call, tab between fields:
 //       "DisplayAlerts\tFalse", "AddIns", "WorksheetFunction", "MacroOptions\t<7 arguments>",
 //       "fail\t50290\tDisplayAlerts"
+//   StandinDelay(ms)         the next read of WorksheetFunction answers after `ms`
 //   StandinClearLog          empties the log and the failures to come
 //
 // With a log file (set_log_file) every line is also appended to it, in UTF-8.
