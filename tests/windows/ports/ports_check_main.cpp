@@ -3,6 +3,7 @@
 //
 //   lorvane-ports-check.exe registration      the registration against the stand-in
 //   lorvane-ports-check.exe host-functions    the host's functions through the stand-in
+//   lorvane-ports-check.exe component         the registered lorvane.dll registers too
 //   lorvane-ports-check.exe about SECONDS     the About box, kept on screen SECONDS
 //   lorvane-ports-check.exe decimal C         the user's decimal separator is C
 //   lorvane-ports-check.exe no-host           no application is registered
@@ -21,6 +22,7 @@
 namespace lorvane::checks {
 void RegistrationChecks();
 void HostFunctionChecks();
+void ComponentRegistrationChecks();
 void AboutChecks(int seconds);
 void DecimalSeparatorChecks(wchar_t expected);
 void NoHostChecks();
@@ -36,6 +38,8 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (what == L"registration") {
     RegistrationChecks();
+  } else if (what == L"component") {
+    ComponentRegistrationChecks();
   } else if (what == L"host-functions") {
     HostFunctionChecks();
   } else if (what == L"about" && argc > 2) {
@@ -47,7 +51,7 @@ int wmain(int argc, wchar_t** argv) {
   } else if (what == L"help-path") {
     HelpPathChecks();
   } else {
-    std::printf("usage: lorvane-ports-check.exe registration | host-functions | about SECONDS | decimal C | no-host | help-path\n");
+    std::printf("usage: lorvane-ports-check.exe registration | host-functions | component | about SECONDS | decimal C | no-host | help-path\n");
     return 2;
   }
   const int status = Summary(Narrow(what).c_str());

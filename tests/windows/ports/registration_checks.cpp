@@ -149,6 +149,32 @@ std::string DescriptionOf(const Failure& failure) {
 
 }  // namespace
 
+// The registered component lorvane.dll, created as a spreadsheet's add-in creates it: its
+// instance arms the timer of its thread's hidden window, whose tick (from this thread's
+// message loop) registers the 23 rows with the stand-in.
+void ComponentRegistrationChecks() {
+  Outcome<platform::windows::ComRef<IDispatch>> application = StandinApplication();
+  if (!Check(application.ok(), "the stand-in application starts")) return;
+  (void)CallStandin(**application, L"StandinClearLog", {});
+  (void)CallStandin(**application, L"StandinSetAddIns", {WorksheetValue::Text(u"lorvane.xla:1")});
+  CLSID clsid{};
+  platform::windows::ComRef<IDispatch> component;
+  const bool created = SUCCEEDED(CLSIDFromProgID(L"Lorvane.clsLorvane", &clsid)) &&
+                       SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                                  reinterpret_cast<void**>(component.Receive())));
+  if (!Check(created, "the registered component is created")) return;
+  const std::vector<std::wstring> expected = Complete();
+  const bool registered =
+      PumpMessagesUntil([&] { return StandinLog(**application).size() >= expected.size(); }, 30000);
+  Check(registered && StandinLog(**application) == expected, "the component registers the 23 rows with the stand-in");
+  Outcome<platform::windows::OwnedVariant> test = CallStandin(*component, L"lvTEST", {});
+  Check(test.ok() && test->get().vt == VT_BSTR &&
+            std::wstring_view(test->get().bstrVal) == L"Welcome to lorvane 2.0.2!",
+        "the component answers lvTEST");
+  component = {};
+  (void)CallStandin(**application, L"Quit", {});
+}
+
 void RegistrationChecks() {
   Outcome<platform::windows::ComRef<IDispatch>> application = StandinApplication();
   if (!Check(application.ok(),

@@ -33,6 +33,7 @@ trap restore EXIT
 
 run registration
 run host-functions
+run component
 run help-path
 run decimal .
 set_separators , .
