@@ -83,18 +83,14 @@ class Win32AboutForm final : public AboutFormView {
   }
 
   static bool RegisterWindowClass(HINSTANCE module) {
-    WNDCLASSEXW known{};
-    known.cbSize = sizeof known;
-    if (GetClassInfoExW(module, kWindowClass, &known)) return true;
     WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
     window_class.lpfnWndProc = &WindowProcedure;
     window_class.hInstance = module;
     window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     window_class.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_INFORMATION));
     window_class.lpszClassName = kWindowClass;
-    return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    return RegisterWindowClassOnce(window_class);
   }
 
   // The controls in the order of the form: cmdOK, Image2, Image1, lblHyperlink.

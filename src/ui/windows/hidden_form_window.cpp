@@ -49,15 +49,11 @@ class HiddenForm {
   }
 
   static bool RegisterWindowClass(HINSTANCE module) {
-    WNDCLASSEXW known{};
-    known.cbSize = sizeof known;
-    if (GetClassInfoExW(module, kWindowClass, &known)) return true;
     WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
     window_class.lpfnWndProc = &WindowProcedure;
     window_class.hInstance = module;
     window_class.lpszClassName = kWindowClass;
-    return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    return RegisterWindowClassOnce(window_class);
   }
 
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

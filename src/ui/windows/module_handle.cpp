@@ -15,4 +15,12 @@ Outcome<HINSTANCE> PinnedModule() {
   return static_cast<HINSTANCE>(module);
 }
 
+bool RegisterWindowClassOnce(WNDCLASSEXW window_class) {
+  WNDCLASSEXW known{};
+  known.cbSize = sizeof known;
+  if (GetClassInfoExW(window_class.hInstance, window_class.lpszClassName, &known)) return true;
+  window_class.cbSize = sizeof window_class;
+  return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
 }  // namespace lorvane::ui::windows
