@@ -31,6 +31,18 @@ void NoHostChecks() {
   Outcome<std::unique_ptr<clsLorvane>> instance = CreateAutomationInstance();
   Check(!instance.ok() && instance.failure().code == FailureCode::kNoHost,
         "creating an instance without a registered application fails with 429");
+  // The registered component, as a script's CreateObject makes it: no object, and the
+  // automation error 429 ("ActiveX component can't create object").
+  CLSID clsid{};
+  IDispatch* component = nullptr;
+  const HRESULT made = SUCCEEDED(CLSIDFromProgID(L"Lorvane.clsLorvane", &clsid))
+                           ? CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                              reinterpret_cast<void**>(&component))
+                           : E_FAIL;
+  Check(made == MAKE_HRESULT(SEVERITY_ERROR, 0x0A, 429) && component == nullptr,
+        "creating the registered component without an application fails with 429");
+  if (component != nullptr) component->Release();
+
   Outcome<std::shared_ptr<platform::RunningHost>> running =
       platform::windows::AttachRunningHost(platform::kRunningHostClassName);
   Check(!running.ok() && running.failure().code == FailureCode::kNoHost,
