@@ -54,7 +54,10 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   shown=$!
   sleep 3
   import -window root "$2/about-box.png"
-  wait $shown' _ "$check" "$screenshots"
+  wait $shown
+  status=$?
+  wineserver -w  # the session ends while its display is still there
+  exit $status' _ "$check" "$screenshots"
 about_status=$?
 cat "$screenshots/about-box.log"
 if [ "$about_status" -ne 0 ] || ! grep -q "all .* checks passed" "$screenshots/about-box.log"; then
