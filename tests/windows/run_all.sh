@@ -12,6 +12,12 @@ run() {
   "$@" || failed=$((failed + 1))
 }
 
+# The registration (first: it ends with the component registered for the machine), the
+# DLL's imports, the boundary under every kind of argument, and calls from VBScript.
+run bash "$here/registration.sh"
+run wine "$windows_build/lorvane_boundary_checks.exe"
+run bash "$here/vbscript_calls.sh"
+
 # lorvane.exe: the command line cross-built answers as the Linux one. (Not every script:
 # the others pass Linux-only paths such as <(...), file modes or arguments longer than a
 # Windows command line.)
