@@ -1,7 +1,6 @@
 #include "ui/help_path.h"
 
 #include <cstring>
-#include <filesystem>
 
 #include "component/values/version.h"
 
@@ -16,8 +15,17 @@ Outcome<std::string> FindHelpFile() {
 
 }  // namespace
 
+// Plain text work on the UTF-8 path rather than std::filesystem, whose narrow strings on
+// Windows are in the system's code page and would garble other characters.
 std::string PathBeside(std::string_view component_file, std::string_view file_name) {
-  return (std::filesystem::path(component_file).parent_path() / std::filesystem::path(file_name)).string();
+#ifdef _WIN32
+  constexpr std::string_view kSeparators = "\\/";
+#else
+  constexpr std::string_view kSeparators = "/";
+#endif
+  const std::size_t separator = component_file.find_last_of(kSeparators);
+  if (separator == std::string_view::npos) return std::string(file_name);
+  return std::string(component_file.substr(0, separator + 1)).append(file_name);
 }
 
 Outcome<std::string> HelpFilePath() { return FindHelpFile(); }

@@ -1,5 +1,6 @@
-// The opener on Windows: the shell's "open" verb on the address, which starts the user's
-// web browser. The program name of the Linux opener has no meaning here.
+// The opener on Windows: the shell's verb "open" on the address (ShellExecuteW), shown
+// maximised, with the About box of this thread as the parent window, so that the user's
+// web browser opens it. The program name of the Linux opener has no meaning here.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -7,6 +8,7 @@
 
 #include "component/values/utf.h"
 #include "ui/web_address_opener.h"
+#include "ui/windows/about_window.h"
 
 namespace lorvane::ui {
 
@@ -15,11 +17,12 @@ namespace {
 class ShellOpener final : public WebAddressOpener {
  public:
   Status Open(std::string_view address) override {
+    // Only web addresses: the shell would as readily start a program or open a file.
     if (!IsWebAddress(address)) return InvalidArgument(u"Not a web address");
     const std::u16string wide = Utf8ToUtf16(address);
     const std::wstring target(wide.begin(), wide.end());
     const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        ShellExecuteW(windows::ShownAboutWindow(), L"open", target.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED));
     // ShellExecute answers a number above 32 on success.
     if (result <= 32) return MakeFailure(FailureCode::kInvalidArgument, u"The web address could not be opened");
     return Ok();

@@ -36,6 +36,9 @@ for script in call_protocol call_contract_examples criteria_search filters formu
   run bash "$root/tests/cli/$script.sh" "$commands" "$wine_com_call"
 done
 
+# The component's Windows ports, with the stand-in spreadsheet application.
+run bash "$here/ports/run_ports_checks.sh"
+
 wineserver -w
 if ((failed)); then
   echo "windows: $failed test script(s) failed"

@@ -1,0 +1,113 @@
+#include "ui/windows/hidden_form_window.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/thread_state.h"
+#include "ui/graphics_form.h"
+#include "ui/windows/module_handle.h"
+
+namespace lorvane::ui::windows {
+
+namespace {
+
+constexpr UINT_PTR kTimer1 = 1;
+constexpr wchar_t kWindowClass[] = L"lorvane.frmGraphics";
+
+// The thread's window and the timer that it drives.
+class HiddenForm {
+ public:
+  HiddenForm() = default;
+  HiddenForm(const HiddenForm&) = delete;
+  HiddenForm& operator=(const HiddenForm&) = delete;
+
+  ~HiddenForm() {
+    // The GraphicsForm was made before this object, so it is still there when the
+    // thread's objects go in reverse order.
+    if (timer_ != nullptr) timer_->set_on_schedule_change(nullptr);
+    if (window_ != nullptr) DestroyWindow(window_);
+  }
+
+  Status Load() {
+    if (window_ != nullptr) return Ok();
+    LV_ASSIGN(HINSTANCE module, PinnedModule());
+    if (!RegisterWindowClass(module)) return WindowFailure(u"The hidden form's window class cannot be registered");
+    window_ = CreateWindowExW(0, kWindowClass, L"frmGraphics", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, module, nullptr);
+    if (window_ == nullptr) return WindowFailure(u"The hidden form's window cannot be made");
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    timer_ = &GraphicsForm::ForThisThread().timer1();
+    timer_->set_on_schedule_change([this] { Reschedule(); });
+    Reschedule();
+    return Ok();
+  }
+
+  HWND window() const { return window_; }
+
+ private:
+  static Failure WindowFailure(std::u16string_view what) {
+    return MakeFailure(FailureCode::kNoWindowToolkit, what);
+  }
+
+  static bool RegisterWindowClass(HINSTANCE module) {
+    WNDCLASSEXW known{};
+    known.cbSize = sizeof known;
+    if (GetClassInfoExW(module, kWindowClass, &known)) return true;
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = &WindowProcedure;
+    window_class.hInstance = module;
+    window_class.lpszClassName = kWindowClass;
+    return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  }
+
+  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_TIMER && wparam == kTimer1) {
+      auto* form = reinterpret_cast<HiddenForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+      if (form != nullptr) form->OnWindowTimer();
+      return 0;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+  }
+
+  // The window timer follows Timer1: set to the time left until its next tick, killed
+  // while it will not tick. Changes made by a running tick wait until it has ended.
+  void Reschedule() {
+    if (ticking_ || window_ == nullptr || timer_ == nullptr) return;
+    std::optional<Timer::Milliseconds> due = timer_->NextTickIn();
+    if (!due) {
+      KillTimer(window_, kTimer1);
+      return;
+    }
+    const auto wait = static_cast<UINT>(std::max<long long>(due->count(), USER_TIMER_MINIMUM));
+    SetTimer(window_, kTimer1, wait, nullptr);
+  }
+
+  // A WM_TIMER: the countdown that Reschedule set has passed, so Timer1's tick is due.
+  // A message that arrives while a tick runs (a host call may pump messages) is dropped:
+  // the tick reschedules when it ends.
+  void OnWindowTimer() {
+    if (ticking_) return;
+    KillTimer(window_, kTimer1);
+    std::optional<Timer::Milliseconds> due = timer_->NextTickIn();
+    if (due) {
+      ticking_ = true;
+      timer_->Elapse(*due);
+      ticking_ = false;
+    }
+    Reschedule();
+  }
+
+  HWND window_ = nullptr;
+  Timer* timer_ = nullptr;
+  bool ticking_ = false;
+};
+
+}  // namespace
+
+Outcome<HWND> HiddenFormWindow() {
+  HiddenForm& form = ThreadState<HiddenForm>();
+  LV_TRY(form.Load());
+  return form.window();
+}
+
+}  // namespace lorvane::ui::windows
