@@ -28,6 +28,14 @@ HFONT MakeFont(const wchar_t* face, int points, int weight, bool underlined, DWO
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitch_and_family, face);
 }
 
+// Why the box cannot be shown, with the system's error number (a process without a
+// desktop to show windows on gets one here).
+Failure WindowFailure(std::u16string_view what) {
+  const std::string number = std::to_string(GetLastError());
+  return MakeFailure(FailureCode::kNoWindowToolkit, u"The About box cannot be shown: " + std::u16string(what) +
+                                                        u" (error " + std::u16string(number.begin(), number.end()) + u")");
+}
+
 class Win32AboutForm final : public AboutFormView {
  public:
   Win32AboutForm(const AboutFormContent& content, AboutFormEvents& events) : content_(content), events_(events) {}
@@ -59,7 +67,7 @@ class Win32AboutForm final : public AboutFormView {
   Status Load() {
     LV_ASSIGN(HINSTANCE module, PinnedModule());
     if (!RegisterWindowClass(module))
-      return MakeFailure(FailureCode::kNoWindowToolkit, u"The About box's window class cannot be registered");
+      return WindowFailure(u"the window toolkit cannot register its window class");
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     RECT frame{0, 0, kClientWidth, kClientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
@@ -69,7 +77,7 @@ class Win32AboutForm final : public AboutFormView {
     const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 3;
     window_ = CreateWindowExW(0, kWindowClass, Wide(content_.caption).c_str(), style, x, y, width, height, nullptr,
                               nullptr, module, this);
-    if (window_ == nullptr) return MakeFailure(FailureCode::kNoWindowToolkit, u"The About box cannot be made");
+    if (window_ == nullptr) return WindowFailure(u"the window toolkit cannot make its window");
     AddControls(module);
     return Ok();
   }

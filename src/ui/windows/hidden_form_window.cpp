@@ -17,14 +17,14 @@ constexpr wchar_t kWindowClass[] = L"lorvane.frmGraphics";
 // The thread's window and the timer that it drives.
 class HiddenForm {
  public:
-  HiddenForm() = default;
+  // The thread's GraphicsForm is made first, so that it is still there when this object
+  // goes: the thread's objects are destroyed last made first.
+  HiddenForm() : timer_(&GraphicsForm::ForThisThread().timer1()) {}
   HiddenForm(const HiddenForm&) = delete;
   HiddenForm& operator=(const HiddenForm&) = delete;
 
   ~HiddenForm() {
-    // The GraphicsForm was made before this object, so it is still there when the
-    // thread's objects go in reverse order.
-    if (timer_ != nullptr) timer_->set_on_schedule_change(nullptr);
+    timer_->set_on_schedule_change(nullptr);
     if (window_ != nullptr) DestroyWindow(window_);
   }
 
@@ -35,7 +35,6 @@ class HiddenForm {
     window_ = CreateWindowExW(0, kWindowClass, L"frmGraphics", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, module, nullptr);
     if (window_ == nullptr) return WindowFailure(u"The hidden form's window cannot be made");
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    timer_ = &GraphicsForm::ForThisThread().timer1();
     timer_->set_on_schedule_change([this] { Reschedule(); });
     Reschedule();
     return Ok();
@@ -72,7 +71,7 @@ class HiddenForm {
   // The window timer follows Timer1: set to the time left until its next tick, killed
   // while it will not tick. Changes made by a running tick wait until it has ended.
   void Reschedule() {
-    if (ticking_ || window_ == nullptr || timer_ == nullptr) return;
+    if (ticking_ || window_ == nullptr) return;
     std::optional<Timer::Milliseconds> due = timer_->NextTickIn();
     if (!due) {
       KillTimer(window_, kTimer1);
@@ -97,8 +96,8 @@ class HiddenForm {
     Reschedule();
   }
 
+  Timer* timer_;
   HWND window_ = nullptr;
-  Timer* timer_ = nullptr;
   bool ticking_ = false;
 };
 
