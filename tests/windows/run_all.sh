@@ -6,6 +6,9 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 source "$here/wine_programs.bash"
+# A Wine server left from an earlier run (attached to a display that has gone since)
+# would serve this one: start from none.
+wineserver -k 2>/dev/null || true
 failed=0
 run() {
   echo "-- $*"
