@@ -1,7 +1,6 @@
 #include "class_factory.h"
 
-#include <atomic>
-
+#include "com_object_base.h"
 #include "component_object.h"
 #include "server_module.h"
 
@@ -9,26 +8,10 @@ namespace lorvane::windows {
 
 namespace {
 
-class ClassFactory final : public IClassFactory {
+class ClassFactory final : public ComObjectBase<IClassFactory> {
  public:
-  ClassFactory() { ObjectCreatedForFactory(); }
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interface_id, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (IsEqualIID(interface_id, IID_IUnknown) || IsEqualIID(interface_id, IID_IClassFactory)) {
-      *object = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return references_.fetch_add(1) + 1; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = references_.fetch_sub(1) - 1;
-    if (left == 0) delete this;
-    return left;
-  }
+  // A factory holds the server as a lock does, while it lives.
+  ClassFactory() { windows::LockServer(true); }
 
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID interface_id, void** object) override {
     if (object == nullptr) return E_POINTER;
@@ -42,11 +25,8 @@ class ClassFactory final : public IClassFactory {
   }
 
  private:
-  // A factory holds the server as a lock does, while it lives.
-  static void ObjectCreatedForFactory() { windows::LockServer(true); }
-  ~ClassFactory() { windows::LockServer(false); }
-
-  std::atomic<ULONG> references_{1};
+  ~ClassFactory() override { windows::LockServer(false); }
+  bool Accepts(REFIID interface_id) const override { return IsEqualIID(interface_id, IID_IClassFactory); }
 };
 
 }  // namespace

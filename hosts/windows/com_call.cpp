@@ -14,10 +14,12 @@ Outcome<WorksheetValue> ReadPlace(const ArgumentPlace& place, const ParamSpec& p
   if (place.text != nullptr) return FromBstr(*place.text);
   if (place.variant == nullptr) return WorksheetValue::Missing();
   LV_ASSIGN(WorksheetValue value, FromVariant(*place.variant));
-  // A plain-text parameter takes its value's text, as a typed parameter would.
+  // A plain-text parameter takes its value's text, as a typed parameter would; a value
+  // without one (Missing, an Error) goes to the function as it is, which then answers
+  // as it does in every other host.
   if (param.plain_text && !value.is_text()) {
-    LV_ASSIGN(std::u16string text, ToText(value));
-    return WorksheetValue::Text(std::move(text));
+    Outcome<std::u16string> text = ToText(value);
+    if (text.ok()) return WorksheetValue::Text(std::move(text).value());
   }
   return value;
 }

@@ -1,5 +1,7 @@
 #include "com_values.h"
 
+#include <dispex.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -171,18 +173,34 @@ Status CheckCell(const WorksheetValue& cell) {
 Outcome<WorksheetValue> ReadRange(IDispatch* object, int depth) {
   if (depth > kMaxNesting) return Mismatch(u"objects whose Value is an object, too deeply");
   if (object == nullptr) return MakeFailure(FailureCode::kTypeMismatch, u"Object variable not set");
+  // Script objects (a VBScript class with a Value property) may answer names only
+  // through IDispatchEx, the script engines' own interface.
+  IDispatchEx* script_object = nullptr;
+  object->QueryInterface(__uuidof(IDispatchEx), reinterpret_cast<void**>(&script_object));
   OLECHAR name[] = L"Value";
   LPOLESTR names[] = {name};
   DISPID value_id = 0;
-  if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &value_id)))
+  bool named = SUCCEEDED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &value_id));
+  if (!named && script_object != nullptr) {
+    BSTR value_name = SysAllocString(name);
+    named = SUCCEEDED(script_object->GetDispID(value_name, fdexNameCaseInsensitive, &value_id));
+    SysFreeString(value_name);
+  }
+  if (!named) {
+    if (script_object != nullptr) script_object->Release();
     return MakeFailure(FailureCode::kTypeMismatch, u"Type mismatch: an object without a Value property");
+  }
   DISPPARAMS none = {nullptr, nullptr, 0, 0};
   VARIANT result;
   VariantInit(&result);
   EXCEPINFO exception{};
   UINT argument_error = 0;
   const HRESULT read =
-      object->Invoke(value_id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, &exception, &argument_error);
+      script_object != nullptr
+          ? script_object->InvokeEx(value_id, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, &exception, nullptr)
+          : object->Invoke(value_id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, &exception,
+                           &argument_error);
+  if (script_object != nullptr) script_object->Release();
   if (FAILED(read)) {
     std::u16string description = u"The Value of a range could not be read";
     if (read == DISP_E_EXCEPTION && exception.bstrDescription != nullptr && SysStringLen(exception.bstrDescription) > 0)

@@ -88,24 +88,8 @@ ComponentObject::ComponentObject(std::unique_ptr<clsLorvane> lorvane) : lorvane_
 
 ComponentObject::~ComponentObject() { ObjectDestroyed(); }
 
-HRESULT ComponentObject::QueryInterface(REFIID interface_id, void** object) {
-  if (object == nullptr) return E_POINTER;
-  if (IsEqualIID(interface_id, IID_IUnknown) || IsEqualIID(interface_id, IID_IDispatch) ||
-      IsEqualIID(interface_id, InterfaceId())) {
-    *object = static_cast<_clsLorvane*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG ComponentObject::AddRef() { return references_.fetch_add(1) + 1; }
-
-ULONG ComponentObject::Release() {
-  const ULONG left = references_.fetch_sub(1) - 1;
-  if (left == 0) delete this;
-  return left;
+bool ComponentObject::Accepts(REFIID interface_id) const {
+  return IsEqualIID(interface_id, IID_IDispatch) || IsEqualIID(interface_id, InterfaceId());
 }
 
 HRESULT ComponentObject::GetTypeInfoCount(UINT* count) {

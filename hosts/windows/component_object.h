@@ -7,27 +7,22 @@
 #include <windows.h>
 #include <oleauto.h>
 
-#include <atomic>
 #include <memory>
 #include <span>
 
 #include "com_call.h"
+#include "com_object_base.h"
 #include "component/cls_lorvane.h"
 #include "lorvane_idl.h"
 
 namespace lorvane::windows {
 
-class ComponentObject final : public _clsLorvane {
+class ComponentObject final : public ComObjectBase<_clsLorvane> {
  public:
   // A new instance (the component's creation: its hidden form, its timer, its host
   // object), asked for `interface_id`. A failure of the creation is a failure status
   // with its error information set.
   static HRESULT Create(REFIID interface_id, void** object);
-
-  // IUnknown
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interface_id, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
 
   // IDispatch
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
@@ -42,12 +37,12 @@ class ComponentObject final : public _clsLorvane {
 
  private:
   explicit ComponentObject(std::unique_ptr<clsLorvane> lorvane);
-  ~ComponentObject();
+  ~ComponentObject() override;
+  bool Accepts(REFIID interface_id) const override;
 
   // A call by the interface's table: a failure is its status, with error information set.
   HRESULT CallSlot(int slot, std::span<ArgumentPlace> places, ResultPlace result);
 
-  std::atomic<ULONG> references_{1};
   std::unique_ptr<clsLorvane> lorvane_;
 };
 

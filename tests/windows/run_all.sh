@@ -6,11 +6,20 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 source "$here/wine_programs.bash"
+# A Wine server left from an earlier run (attached to a display that has gone since)
+# would serve this one: start from none.
+wineserver -k 2>/dev/null || true
 failed=0
 run() {
   echo "-- $*"
   "$@" || failed=$((failed + 1))
 }
+
+# The registration (first: it ends with the component registered for the machine), the
+# DLL's imports, the boundary under every kind of argument, and calls from VBScript.
+run bash "$here/registration.sh"
+run wine "$windows_build/lorvane_boundary_checks.exe"
+run bash "$here/vbscript_calls.sh"
 
 # lorvane.exe: the command line cross-built answers as the Linux one. (Not every script:
 # the others pass Linux-only paths such as <(...), file modes or arguments longer than a

@@ -16,11 +16,15 @@ launchers=$windows_build/launchers
 mkdir -p "$launchers"
 
 # make_launcher NAME PROGRAM.exe
+# The program's output goes through a pipe: given /dev/null or a terminal as its
+# standard output, Wine writes to its console instead, which is not where the caller
+# sent it. The program's status is the launcher's (a closed output still fails it).
 make_launcher() {
   cat >"$launchers/$1" <<LAUNCHER
 #!/usr/bin/env bash
 export WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all DISPLAY='$DISPLAY'
-exec wine '$windows_build/$2' "\$@"
+wine '$windows_build/$2' "\$@" | cat
+exit "\${PIPESTATUS[0]}"
 LAUNCHER
   chmod +x "$launchers/$1"
 }

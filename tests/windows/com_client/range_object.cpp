@@ -1,8 +1,8 @@
 #include "range_object.h"
 
-#include <atomic>
 #include <cwchar>
 
+#include "com_object_base.h"
 #include "com_values.h"
 
 namespace lorvane::windows {
@@ -11,26 +11,9 @@ namespace {
 
 constexpr DISPID kValueId = DISPID_VALUE;
 
-class RangeObject final : public IDispatch {
+class RangeObject final : public ComObjectBase<IDispatch> {
  public:
   RangeObject(WorksheetValue range, RangeBehaviour behaviour) : range_(std::move(range)), behaviour_(behaviour) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch)) {
-      *object = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return references_.fetch_add(1) + 1; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = references_.fetch_sub(1) - 1;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
     if (count == nullptr) return E_POINTER;
     *count = 0;
@@ -67,8 +50,7 @@ class RangeObject final : public IDispatch {
   }
 
  private:
-  ~RangeObject() = default;
-  std::atomic<ULONG> references_{1};
+  bool Accepts(REFIID id) const override { return IsEqualIID(id, IID_IDispatch); }
   WorksheetValue range_;
   RangeBehaviour behaviour_;
 };
