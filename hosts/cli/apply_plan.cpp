@@ -43,6 +43,9 @@ std::variant<ApplyPlan, std::string> MakeApplyPlan(const ApplyOptions& options, 
     for (const PlannedFormula& earlier : plan.formulas)
       if (earlier.formula.name == formula.name) return "--formula " + formula.name + ": the name is given twice";
     PlannedFormula planned;
+    // The input column it replaces is the one of its name (below): not one of two.
+    if (auto place = ResultColumn(formula.name, columns); std::holds_alternative<std::string>(place))
+      return "--formula " + formula.name + ": " + std::get<std::string>(place);
     auto resolved = ResolveReferences(*formula.tree, columns);
     if (const auto* problem = std::get_if<ReferenceProblem>(&resolved))
       return Located(formula, problem->position, problem->message);

@@ -1,6 +1,7 @@
 #include "replacing_output.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -47,29 +48,55 @@ ReplacingOutput::~ReplacingOutput() { Discard(); }
 
 std::string ReplacingOutput::Open(const std::string& path) {
   path_ = path;
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  // What the path names, as the kernel follows its links (/dev/stdout included).
+  struct stat existing;
+  if (::stat(path.c_str(), &existing) == 0) {
+    if (S_ISDIR(existing.st_mode)) return path + " is a folder, not a file";
+    if (!S_ISREG(existing.st_mode)) return OpenInPlace(path);
+  } else if (errno != ENOENT) {
+    return Reason("open", path);
+  }
+  // A file, or nothing yet: replaced (or made) where the links lead.
+  target_ = FollowLinks(path);
+  if (target_.empty()) return Reason("follow the links of", path);
+  return OpenTemporary(target_);
+}
+
+std::string ReplacingOutput::OpenInPlace(const std::string& path) {
+  in_place_ = true;
+  fd_ = OpenForWritingInPlace(path);
+  if (fd_ < 0) return Reason("open", path);
+  return "";
+}
+
+std::string ReplacingOutput::OpenTemporary(const std::string& target) {
+  const std::string folder = FolderOfPath(target);
+  const std::string name = target.substr(folder.size());
   std::string pattern = folder + "." + name + ".XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   fd_ = ::mkstemp(buffer.data());
-  if (fd_ < 0) return Reason("create a temporary file for", path);
+  if (fd_ < 0) return Reason("create a temporary file for", path_);
   temporary_ = buffer.data();
   Arm(temporary_);
   // The new file gets the mode of the one it replaces, or the usual mode of a new file.
-  GiveModeOf(fd_, path);
+  GiveModeOf(fd_, target);
   return "";
 }
 
 std::string ReplacingOutput::Commit() {
-  if (!FlushToDisk(fd_)) return Reason("write", temporary_);
+  if (in_place_) {
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    return closed == 0 ? "" : Reason("write", path_);
+  }
+  if (!FlushToDisk(fd_)) return Reason("write", path_);
   if (::close(fd_) != 0) {
     fd_ = -1;
-    return Reason("write", temporary_);
+    return Reason("write", path_);
   }
   fd_ = -1;
-  if (!MoveOver(temporary_, path_)) return Reason("replace", path_);
+  if (!MoveOver(temporary_, target_)) return Reason("replace", path_);
   Disarm();
   temporary_.clear();
   return "";

@@ -13,6 +13,13 @@ namespace lorvane::cli {
 // when it cannot.
 int OpenForReading(const std::string& path);
 
+// Opens an existing file that is no regular file (a terminal, a pipe, /dev/stdout) for
+// writing in place; -1 and errno when it cannot. It never becomes the process's
+// controlling terminal.
+int OpenForWritingInPlace(const std::string& path);
+// The folder part of a path, with its final separator; empty when there is none.
+std::string FolderOfPath(const std::string& path);
+
 // Gives the file open as `fd` the mode of the file at `path`, or the usual mode of a new
 // file when there is none (Windows files have no such mode: nothing to do).
 void GiveModeOf(int fd, const std::string& path);

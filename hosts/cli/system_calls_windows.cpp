@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "component/values/utf.h"
+#include "replacing_output.h"
 #include "system_calls.h"
 
 namespace lorvane::cli {
@@ -25,6 +26,19 @@ std::wstring Wide(const std::string& path) {
 int OpenForReading(const std::string& path) {
   return ::_wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
+
+int OpenForWritingInPlace(const std::string& path) {
+  return ::_wopen(Wide(path).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+}
+
+std::string FolderOfPath(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// Windows resolves a symbolic link to a file when it opens it; the output then replaces
+// the link itself, as MoveFileEx does.
+std::string FollowLinks(const std::string& path) { return path; }
 
 void GiveModeOf(int /*fd*/, const std::string& /*path*/) {}
 

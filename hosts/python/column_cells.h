@@ -48,8 +48,7 @@ class ColumnCells {
       return;
     }
     // A tuple of its own: another thread may change the list while the GIL is released.
-    objects_ = py::reinterpret_steal<py::object>(PySequence_Tuple(column.ptr()));
-    if (!objects_) throw py::error_already_set();
+    objects_ = OwnItems(column);
     const std::size_t count = PyTuple_GET_SIZE(objects_.ptr());
     texts_.assign(count, nullptr);
     for (std::size_t i = 0; i < count; ++i) {
@@ -74,10 +73,10 @@ class ColumnCells {
     return std::move(values_[row]);
   }
   // The same into `target`: a text into the storage that `target` already has, so that a
-  // worker's arguments, reused from row to row, need no allocation for it.
-  void Put(std::size_t row, WorksheetValue& target) {
+  // worker's arguments, reused from row to row, need no allocation for it; `units` is the
+  // worker's own buffer for reading the str.
+  void Put(std::size_t row, WorksheetValue& target, std::u16string& units) {
     if (objects_ && texts_[row] != nullptr) {
-      thread_local std::u16string units;
       ReadUnits(texts_[row], units);
       target.AssignText(units);
     } else {

@@ -6,6 +6,7 @@
 #include "hosting/cell_display.h"
 #include "hosting/formula_parser.h"
 #include "hosting/output_buffer.h"
+#include "hosting/tied_references.h"
 
 namespace lorvane::python {
 
@@ -35,19 +36,11 @@ std::variant<RowFormulas, FormulaProblem> RowFormulas::Read(const std::vector<st
 }
 
 RowFormulas::Evaluation::Evaluation(const RowFormulas& formulas)
-    : formulas_(formulas), ranges_(formulas.referenced_.size()) {
+    : formulas_(formulas), cells_(formulas.referenced_.size()) {
   for (const Formula& formula : formulas.formulas_) {
     evaluations_.emplace_back(*formula.tree);
-    resolvers_.push_back([this, &formula](const FormulaNode& node) -> Outcome<WorksheetValue> {
-      for (const auto& [reference, place] : formula.references)
-        if (reference == &node) return ranges_[place];
-      return MakeFailure(FailureCode::kInvalidArgument, u"The reference is not tied to a column");
-    });
+    resolvers_.push_back(ResolveTied(formula.references, [this](std::size_t place) { return cells_[place].value(); }));
   }
-}
-
-void RowFormulas::Evaluation::StartRow(std::span<const WorksheetValue> cells) {
-  for (std::size_t i = 0; i < cells.size(); ++i) ranges_[i] = WorksheetValue::Range(RangeValue::SingleCell(cells[i]));
 }
 
 Outcome<WorksheetValue> RowFormulas::Evaluation::Evaluate(clsLorvane& lorvane, std::size_t f) {

@@ -135,7 +135,7 @@ HRESULT ComponentObject::GetIDsOfNames(REFIID interface_id, LPOLESTR* names, UIN
 HRESULT ComponentObject::Invoke(DISPID id, REFIID interface_id, LCID /*locale*/, WORD flags, DISPPARAMS* params,
                                 VARIANT* result, EXCEPINFO* exception, UINT* argument_error) {
   if (!IsEqualIID(interface_id, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
-  if (id < 1 || id > kMethodCount) return DISP_E_MEMBERNOTFOUND;
+  if (id < 1 || static_cast<std::size_t>(id) > MethodTable().size()) return DISP_E_MEMBERNOTFOUND;
   // Methods are called as methods, or read as properties (a script's "x = o.lvTEST").
   if ((flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET)) == 0) return DISP_E_MEMBERNOTFOUND;
   const MethodSpec& method = MethodBySlot(id);

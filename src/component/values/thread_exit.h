@@ -1,5 +1,6 @@
 // Work to do when the calling thread ends: the per-thread objects of the library are
-// destroyed this way, last registered first.
+// destroyed this way, last registered first. Work registered while the thread's work
+// is done already (by a destructor at its very end) is not done.
 //
 // One mechanism per system (thread_exit_posix.cpp, thread_exit_windows.cpp): on Windows
 // the C++ runtime of mingw-w64 destroys thread_local objects after the storage of other

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/thread_state.h"
+#include "component/values/thread_state.h"
 #include "platform/windows/automation_call.h"
 #include "ui/graphics_form.h"
 #include "ui/windows/module_handle.h"

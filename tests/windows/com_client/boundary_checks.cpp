@@ -449,13 +449,13 @@ void CheckDispatchRules(Component& component) {
     info->GetTypeAttr(&attributes);
     int functions = attributes ? attributes->cFuncs : 0;
     if (attributes) info->ReleaseTypeAttr(attributes);
-    bool in_order = functions >= lorvane::kMethodCount;
+    bool in_order = functions >= static_cast<int>(lorvane::MethodTable().size());
     for (int i = 0; in_order && i < functions; ++i) {
       FUNCDESC* function = nullptr;
       if (info->GetFuncDesc(static_cast<UINT>(i), &function) != S_OK) { in_order = false; break; }
       BSTR function_name = nullptr;
       info->GetDocumentation(function->memid, &function_name, nullptr, nullptr, nullptr);
-      if (function->memid >= 1 && function->memid <= lorvane::kMethodCount) {
+      if (function->memid >= 1 && static_cast<std::size_t>(function->memid) <= lorvane::MethodTable().size()) {
         const lorvane::MethodSpec& method = lorvane::MethodBySlot(function->memid);
         in_order = in_order && lorvane::Utf16ToUtf8(Units(function_name)) == method.name;
       }
