@@ -133,7 +133,6 @@ class Pipeline {
       if (in_.bytes_read) in_.bytes_read->store(in_.reader->bytes_read(), std::memory_order_relaxed);
       std::optional<CsvError> error;
       if (status == CsvReader::Status::kError) error = in_.reader->error();
-      if (!non_utf8_) non_utf8_ = FirstNonUtf8Field(job->batch);
       for (std::size_t i = job->skip; i < job->batch.size(); ++i) {
         const CsvBatch::Record& record = job->batch.record(i);
         if (record.field_count == columns) continue;
@@ -203,8 +202,18 @@ class Pipeline {
       const std::size_t end = std::min(job->batch.size(), begin + per_slice);
       for (std::size_t i = begin; i < end; ++i)
         worker.AppendRow(job->batch, job->batch.record(i), in_.line_end, slice.out, slice.failures);
+      // The first field that is not UTF-8, looked for here rather than on the reader's
+      // thread, which every row waits for. (The header is the first slice's.)
+      // Slices after the first one found need not look.
+      std::optional<CsvError> non_utf8;
+      if (job->batch.record(begin).line < non_utf8_line_.load(std::memory_order_relaxed))
+        non_utf8 = FirstNonUtf8Field(job->batch, index == 0 ? 0 : begin, end);
       {
         std::lock_guard lock(mutex_);
+        if (non_utf8 && (!non_utf8_ || non_utf8->line < non_utf8_->line)) {
+          non_utf8_ = non_utf8;
+          non_utf8_line_.store(non_utf8->line, std::memory_order_relaxed);
+        }
         slice.done = true;
         held_ += slice.out.size();
         largest_held_ = std::max(largest_held_, slice.out.size());
@@ -285,8 +294,12 @@ class Pipeline {
         }
         if (spilled != 0) return WriteFailed(spilled);
         if (!ready) return;
-        pending += slice.out;
-        if (pending.size() >= kSpillBytes && !flush()) return WriteFailed(error);
+        if (pending.empty() && slice.out.size() >= kSpillBytes) {
+          if (!WriteAll(in_.out_fd, slice.out, error)) return WriteFailed(error);  // large: no copy
+        } else {
+          pending += slice.out;
+          if (pending.size() >= kSpillBytes && !flush()) return WriteFailed(error);
+        }
         failures.Merge(slice.failures);
         {
           std::lock_guard lock(mutex_);
@@ -328,7 +341,8 @@ class Pipeline {
   std::atomic<std::size_t> held_{0};  // the output of slices done and not yet written
   int spill_error_ = 0;        // a worker's write failed (errno)
   std::size_t largest_held_ = 0, largest_batch_ = 0;
-  std::optional<CsvError> non_utf8_;  // the reader's
+  std::optional<CsvError> non_utf8_;  // the first found
+  std::atomic<std::uint64_t> non_utf8_line_{std::numeric_limits<std::uint64_t>::max()};
   PipelineOutcome outcome_;
 };
 

@@ -26,6 +26,19 @@
 
 #include "component/values/thread_exit.h"
 
+// The leak checker is told of the last object made at a thread's end, which is never
+// destroyed on purpose.
+#if defined(__SANITIZE_ADDRESS__)
+#define LORVANE_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LORVANE_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef LORVANE_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace lorvane {
 
 namespace thread_state_detail {
@@ -50,7 +63,13 @@ void Destroy(void* object) {
 template <class T>
 [[gnu::noinline]] T* Make() {
   T* made = new T();  // new here, so a friend Make may build a private T
-  if (!slot<T>.ended) AtThreadExit(&Destroy<T>, made);
+  if (!slot<T>.ended) {
+    AtThreadExit(&Destroy<T>, made);
+  } else {
+#ifdef LORVANE_LEAK_CHECKER
+    __lsan_ignore_object(made);
+#endif
+  }
   slot<T>.object = made;
   return made;
 }
