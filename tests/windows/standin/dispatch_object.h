@@ -8,10 +8,11 @@
 #include <ole2.h>
 #include <oleauto.h>
 
-#include <atomic>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "com_object_base.h"
 
 namespace lorvane::standin {
 
@@ -30,16 +31,9 @@ struct Raised {
 // (references are followed to the value).
 using CallArguments = std::span<const VARIANT* const>;
 
-class DispatchObject : public IDispatch {
+class DispatchObject : public windows::ComObjectBase<IDispatch> {
  public:
   explicit DispatchObject(std::span<const Member> members) : members_(members) {}
-  virtual ~DispatchObject() = default;
-
-  // IUnknown
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
-  ULONG references() const { return references_.load(); }
 
   // IDispatch: by name only (no type information).
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
@@ -53,10 +47,10 @@ class DispatchObject : public IDispatch {
   // (DISPATCH_PROPERTYPUT, the value last) or a method call. A member that is not there
   // for these flags answers DISP_E_MEMBERNOTFOUND through `not_found`.
   virtual Raised Call(DISPID id, WORD flags, CallArguments arguments, VARIANT& result, bool& not_found) = 0;
+  bool Accepts(REFIID iid) const override { return IsEqualIID(iid, IID_IDispatch); }
 
  private:
   std::span<const Member> members_;
-  std::atomic<ULONG> references_{1};
 };
 
 // Helpers for members.

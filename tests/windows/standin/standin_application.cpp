@@ -55,31 +55,15 @@ class AddIn final : public DispatchObject {
 };
 
 // The enumerator of For Each over the add-ins.
-class AddInEnumerator final : public IEnumVARIANT {
+class AddInEnumerator final : public windows::ComObjectBase<IEnumVARIANT> {
  public:
   AddInEnumerator(std::vector<IDispatch*> items, ULONG position) : items_(std::move(items)), position_(position) {
     for (IDispatch* item : items_) item->AddRef();
   }
-  ~AddInEnumerator() {
+  ~AddInEnumerator() override {
     for (IDispatch* item : items_) item->Release();
   }
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IEnumVARIANT)) {
-      *object = static_cast<IEnumVARIANT*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT STDMETHODCALLTYPE Next(ULONG wanted, VARIANT* items, ULONG* fetched) override {
     if (items == nullptr) return E_POINTER;
     ULONG given = 0;
@@ -105,9 +89,10 @@ class AddInEnumerator final : public IEnumVARIANT {
   }
 
  private:
+  bool Accepts(REFIID iid) const override { return IsEqualIID(iid, IID_IEnumVARIANT); }
+
   std::vector<IDispatch*> items_;
   ULONG position_;
-  std::atomic<ULONG> references_{1};
 };
 
 class AddInCollection final : public DispatchObject {
@@ -236,7 +221,7 @@ class Application final : public DispatchObject, public IExternalConnection {
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     if (object != nullptr && IsEqualIID(iid, IID_IExternalConnection)) {
       *object = static_cast<IExternalConnection*>(this);
-      DispatchObject::AddRef();
+      AddRef();
       return S_OK;
     }
     return DispatchObject::QueryInterface(iid, object);

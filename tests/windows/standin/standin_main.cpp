@@ -11,7 +11,7 @@
 //
 // While it runs, its application object is in the running object table, so that
 // attaching to the running application finds it, and its class object serves every
-// creation. Whatever happens, it ends after ten minutes, so that a test that stopped
+// creation. Whatever happens, it ends after five minutes, so that a test that stopped
 // half way leaves nothing running.
 #include <windows.h>
 #include <ole2.h>
@@ -33,24 +33,12 @@ constexpr wchar_t kStandinClassText[] = L"{4614151A-317D-4A74-A514-0DF319B41C9F}
 constexpr wchar_t kProgrammaticName[] = L"Excel.Application";
 constexpr wchar_t kDescription[] = L"lorvane stand-in spreadsheet application (tests)";
 constexpr UINT_PTR kLifetimeTimer = 1;
-constexpr UINT kLifetimeMs = 10 * 60 * 1000;
+constexpr UINT kLifetimeMs = 5 * 60 * 1000;
 
-class ClassFactory final : public IClassFactory {
+class ClassFactory final : public lorvane::windows::ComObjectBase<IClassFactory> {
  public:
   explicit ClassFactory(DispatchObject* application) : application_(application) {}
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
-      *object = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }  // lives as long as the program
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
   // Every creation gives the one application of the process.
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
     if (object == nullptr) return E_POINTER;
@@ -61,6 +49,8 @@ class ClassFactory final : public IClassFactory {
   HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
 
  private:
+  bool Accepts(REFIID iid) const override { return IsEqualIID(iid, IID_IClassFactory); }
+
   DispatchObject* application_;
 };
 
@@ -116,10 +106,10 @@ int Run(const std::wstring& log_file, bool for_clients) {
   // Started by COM for a client: it ends when the last client lets go.
   DispatchObject* application =
       lorvane::standin::NewApplication(log_file, for_clients ? &EndMessageLoop : nullptr);
-  ClassFactory factory(application);
+  auto* factory = new ClassFactory(application);
   DWORD class_cookie = 0;
   DWORD running_cookie = 0;
-  HRESULT offered = CoRegisterClassObject(kStandinClass, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE,
+  HRESULT offered = CoRegisterClassObject(kStandinClass, factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE,
                                           &class_cookie);
   HRESULT running = RegisterActiveObject(application, kStandinClass, ACTIVEOBJECT_WEAK, &running_cookie);
   if (FAILED(offered) || FAILED(running)) {
@@ -137,6 +127,7 @@ int Run(const std::wstring& log_file, bool for_clients) {
   RevokeActiveObject(running_cookie, nullptr);
   CoRevokeClassObject(class_cookie);
   CoDisconnectObject(application, 0);
+  factory->Release();
   application->Release();
   CoUninitialize();
   return 0;
