@@ -118,7 +118,7 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
       body = method.prepare_column(call_args, *column_parameter);
     }
     return WorkerOf([&, &lorvane = lorvane, call_args = std::move(call_args), body = std::move(body),
-                     units = std::u16string(), cell = WorksheetValue()](std::size_t begin, std::size_t end) mutable {
+                     cell = WorksheetValue()](std::size_t begin, std::size_t end) mutable {
       FirstFailure block_failures;
       const auto keep_outcome = [&](std::size_t row, Outcome<WorksheetValue> outcome) {
         if (outcome.ok()) {
@@ -129,7 +129,7 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
       };
       if (body) {
         for (std::size_t row = begin; row < end; ++row) {
-          columns[0].Put(row, cell, units);  // a str's code units on their way into the cell
+          columns[0].Put(row, cell);
           keep_outcome(row, lorvane.CallColumn(method, *body, cell));
         }
       } else {
@@ -138,7 +138,7 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
         // so that a text reuses its storage; any other argument is the same for every row.
         const auto put = [&](std::size_t source, WorksheetValue& target) {
           if (column_of[source] >= 0) {
-            columns[column_of[source]].Put(row, target, units);
+            columns[column_of[source]].Put(row, target);
           } else {
             target = same_for_all[source];
           }
@@ -201,11 +201,10 @@ py::list FormulaTable::Evaluate(py::list columns, std::size_t rows, unsigned job
   // Each thread's worker: one evaluation of the formulas (with what it prepares) for all
   // the blocks it takes.
   RowWorkers workers = [&](clsLorvane& lorvane) {
-    return WorkerOf([&, &lorvane = lorvane, evaluation = std::make_unique<RowFormulas::Evaluation>(*formulas_),
-                     units = std::u16string()](std::size_t begin, std::size_t end) mutable {
+    return WorkerOf([&, &lorvane = lorvane, evaluation = std::make_unique<RowFormulas::Evaluation>(*formulas_)](std::size_t begin, std::size_t end) mutable {
       FirstFailure block_failures;
       for (std::size_t row = begin; row < end; ++row) {
-        for (std::size_t c = 0; c < cells.size(); ++c) cells[c].Put(row, evaluation->Cell(c), units);
+        for (std::size_t c = 0; c < cells.size(); ++c) cells[c].Put(row, evaluation->Cell(c));
         for (std::size_t f = 0; f < count; ++f) {
           Outcome<WorksheetValue> outcome = evaluation->Evaluate(lorvane, f);
           if (outcome.ok()) {
