@@ -142,6 +142,7 @@ ColumnBody* PreparedCallCache::Find(ColumnPreparer preparer, std::span<const Wor
                                     std::span<const std::size_t>* changed) {
   if (preparer == nullptr || cell.parameter >= args.size()) return nullptr;
   const auto found = [&](Entry& entry) {
+    ++hits_;
     entry.last_used = ++clock_;
     last_found_ = &entry;
     if (changed != nullptr) *changed = entry.changed;
