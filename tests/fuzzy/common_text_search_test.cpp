@@ -155,19 +155,24 @@ TEST(FindCommonTextDifferential, AgreesOnLongTextsOfManyDistinctUnits) {
 // The bound's bits counted by shifts and masks (the way of processors without the
 // instruction) against the instruction: the same text in the same number of steps, on
 // texts up to 64 units and beyond (the bit rows over either text).
+// The search with the usual limits and with `plain` give the same text in the same steps.
+void ExpectSameSteps(const std::u16string& first, const std::u16string& second, const SearchLimits& plain) {
+  SearchStatistics fast_cost, plain_cost;
+  std::u16string fast_text, plain_text;
+  ASSERT_TRUE(FindCommonTextInto(fast_text, first, second, {}, &fast_cost).ok());
+  ASSERT_TRUE(FindCommonTextInto(plain_text, first, second, plain, &plain_cost).ok());
+  ASSERT_EQ(plain_text, fast_text) << Show(first) << " / " << Show(second);
+  ASSERT_EQ(plain_cost.steps, fast_cost.steps) << Show(first) << " / " << Show(second);
+}
+
 TEST(FindCommonTextDifferential, PlainBitCountTakesTheSameSteps) {
+  SearchLimits plain;
+  plain.plain_bit_count = true;
   for (std::size_t a = 0; a < std::size(kAlphabets); ++a) {
     RandomTexts texts(kAlphabets[a], 500 + static_cast<uint32_t>(a));
     for (int k = 0; k < 600; ++k) {
       const std::u16string first = texts.Next(k % 2 ? 64 : 100), second = texts.Next(k % 3 ? 64 : 100);
-      SearchLimits plain;
-      plain.plain_bit_count = true;
-      SearchStatistics fast_cost, plain_cost;
-      std::u16string fast_text, plain_text;
-      ASSERT_TRUE(FindCommonTextInto(fast_text, first, second, {}, &fast_cost).ok());
-      ASSERT_TRUE(FindCommonTextInto(plain_text, first, second, plain, &plain_cost).ok());
-      ASSERT_EQ(plain_text, fast_text) << Show(first) << " / " << Show(second);
-      ASSERT_EQ(plain_cost.steps, fast_cost.steps) << Show(first) << " / " << Show(second);
+      ASSERT_NO_FATAL_FAILURE(ExpectSameSteps(first, second, plain));
     }
   }
 }
@@ -182,12 +187,7 @@ TEST(FindCommonTextDifferential, ChainAloneTakesTheSameSteps) {
   SearchLimits plain;
   plain.plain_descent = true;
   const auto expect_same = [&](const std::u16string& first, const std::u16string& second) {
-    SearchStatistics fast_cost, plain_cost;
-    std::u16string fast_text, plain_text;
-    ASSERT_TRUE(FindCommonTextInto(fast_text, first, second, {}, &fast_cost).ok());
-    ASSERT_TRUE(FindCommonTextInto(plain_text, first, second, plain, &plain_cost).ok());
-    ASSERT_EQ(plain_text, fast_text) << Show(first) << " / " << Show(second);
-    ASSERT_EQ(plain_cost.steps, fast_cost.steps) << Show(first) << " / " << Show(second);
+    ExpectSameSteps(first, second, plain);
   };
   ASSERT_NO_FATAL_FAILURE(expect_same(u"xay", u"ab"));
   for (std::size_t a = 0; a < std::size(kAlphabets); ++a) {
