@@ -49,7 +49,7 @@ namespace lorvane {
 const WorksheetValue& CellAt(std::span<const WorksheetValue> args, ColumnPlace place);
 
 // Whether `a` and `b` are the same value exactly (see above); false for any Range.
-bool SameValue(const WorksheetValue& a, const WorksheetValue& b);
+bool IdenticalValues(const WorksheetValue& a, const WorksheetValue& b);
 
 class PreparedCallCache {
  public:
