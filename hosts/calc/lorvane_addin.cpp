@@ -140,7 +140,8 @@ class LorvaneAddIn : public cppu::WeakImplHelper4<org::lorvane::calc::XLorvane, 
       // Calc's own host objects behind the instance; the registration timer is the
       // library's, driven by Calc's event loop.
       const platform::HostRegistry calc_hosts = MakeCalcHostRegistry(context_);
-      auto created = clsLorvane::Create({.hosts = calc_hosts, .arm_registration_timer = &ui::ArmRegistrationTimer});
+      auto created = clsLorvane::Create({.hosts = calc_hosts, .arm_registration_timer = &ui::ArmRegistrationTimer,
+                                          .create_host = &platform::CreateHostObject});
       if (!created) throw css::uno::RuntimeException(Utf16(created.failure().description));
       lorvane_ = std::move(created).value();
       // The About box uses Calc's toolkit, and its link Calc's way of opening addresses.

@@ -60,12 +60,16 @@ std::optional<std::string> TooManyArguments(const MethodSpec& method, std::size_
 
 Outcome<std::unique_ptr<clsLorvane>> clsLorvane::Create(const InstancePorts& ports) {
   ports.arm_registration_timer(ports.hosts);
-  LV_ASSIGN(std::unique_ptr<platform::SpreadsheetHost> host, ports.hosts.Create(platform::kHostClassName));
+  // Ports filled without the host's creator make no instance, rather than a call through
+  // a null pointer.
+  if (ports.create_host == nullptr)
+    return MakeFailure(FailureCode::kNoHost, u"The host application could not be created: no way to create it");
+  LV_ASSIGN(HostObject host, ports.create_host(ports.hosts));
   if (!host) return MakeFailure(FailureCode::kNoHost, u"The host application could not be created");
   return std::unique_ptr<clsLorvane>(new clsLorvane(std::move(host)));
 }
 
-clsLorvane::clsLorvane(std::unique_ptr<platform::SpreadsheetHost> host) : FunctionContext(std::move(host)) {}
+clsLorvane::clsLorvane(HostObject host) : FunctionContext(std::move(host)) {}
 
 clsLorvane::~clsLorvane() = default;
 

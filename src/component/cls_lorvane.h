@@ -24,15 +24,18 @@
 #include "component/method_table.h"
 #include "component/values/failure.h"
 #include "component/values/worksheet_value.h"
-#include "platform/function_context.h"
-#include "platform/prepared_call_cache.h"
-#include "platform/spreadsheet_host.h"
+#include "component/function_context.h"
+#include "component/prepared_call_cache.h"
 
 namespace lorvane {
 
+namespace platform {
+class HostRegistry;  // platform/spreadsheet_host.h, the port above the component
+}
+
 // What creating an instance needs from the host that creates it; each host fills them
 // with what it has (hosting/instance.h with the built-in ones, the Calc add-in with
-// Calc's).
+// Calc's). The component reaches the host applications only through these.
 struct InstancePorts {
   // The host applications by class name: the instance creates its own host object from
   // it, and the registration attaches to the running host through it.
@@ -40,6 +43,9 @@ struct InstancePorts {
   // Steps 1 and 2 of creating an instance: the hidden form of this thread loaded and its
   // timer armed, so that its first tick registers the functions through `hosts`.
   void (*arm_registration_timer)(const platform::HostRegistry& hosts);
+  // Step 3: the instance's host object, created from `hosts` by the class name
+  // "excel.application" (platform::CreateHostObject); a failure when there is none.
+  Outcome<HostObject> (*create_host)(const platform::HostRegistry& hosts);
 };
 
 // The one check of a call's number of values, for every host: a message when `count`
@@ -77,7 +83,7 @@ class clsLorvane : public FunctionContext {
   bool uses_prepared_calls() const { return use_prepared_calls_; }
 
  private:
-  explicit clsLorvane(std::unique_ptr<platform::SpreadsheetHost> host);
+  explicit clsLorvane(HostObject host);
   Outcome<WorksheetValue> CallPrepared(const MethodSpec& method, ColumnBody& body, std::span<const std::size_t> changed,
                                        Arguments args);
 

@@ -18,8 +18,8 @@
 
 #include "component/values/failure.h"
 #include "component/values/worksheet_value.h"
-#include "platform/column_body.h"
-#include "platform/function_context.h"
+#include "component/column_body.h"
+#include "component/function_context.h"
 
 namespace lorvane {
 
@@ -108,12 +108,12 @@ struct MethodSpec {
   // The reference text of the help file: return types, rules and examples.
   std::string_view help;
   MethodBody body;
-  // The body prepared for a column of cells (platform/column_body.h), where the function
+  // The body prepared for a column of cells (component/column_body.h), where the function
   // has such a way; nullptr where every row takes `body`.
   ColumnPreparer prepare_column = nullptr;
   // The argument that varies from one single call to the next (the cell of a column of
   // such calls), where a single call runs the body kept for the same other arguments
-  // (platform/prepared_call_cache.h); none where every single call takes `body`.
+  // (component/prepared_call_cache.h); none where every single call takes `body`.
   std::optional<ColumnPlace> call_cell = std::nullopt;
   // Whether a call always gives the same result for the same arguments, so that a formula
   // whose call has only constant arguments computes it once for all its rows.

@@ -7,14 +7,14 @@
 #include <span>
 
 #include "component/values/failure.h"
-#include "platform/column_body.h"
-#include "platform/function_context.h"
+#include "component/column_body.h"
+#include "component/function_context.h"
 
 namespace lorvane::formula {
 
 // lvREGEX(string_to_search, regex, case_sensitive, replace_text, return_type, not_found_return)
 Outcome<WorksheetValue> RegexFunction(FunctionContext& self, Arguments args);
-// Its body for a column of cells in string_to_search (platform/column_body.h).
+// Its body for a column of cells in string_to_search (component/column_body.h).
 std::unique_ptr<ColumnBody> PrepareRegexColumn(std::span<const WorksheetValue> fixed, std::size_t varying);
 // lvST(num, exclude_num, upper_case), and its body for a column of cells in num.
 Outcome<WorksheetValue> OrdinalIndicator(FunctionContext& self, Arguments args);

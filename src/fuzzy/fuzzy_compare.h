@@ -19,7 +19,7 @@
 
 #include "component/values/failure.h"
 #include "fuzzy/common_text_search.h"
-#include "platform/function_context.h"
+#include "component/function_context.h"
 
 namespace lorvane::fuzzy {
 

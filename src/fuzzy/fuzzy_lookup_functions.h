@@ -7,8 +7,8 @@
 #include <memory>
 #include <span>
 
-#include "platform/column_body.h"
-#include "platform/function_context.h"
+#include "component/column_body.h"
+#include "component/function_context.h"
 
 namespace lorvane {
 
@@ -24,7 +24,7 @@ enum FuzzyVLookupParam : std::size_t {
 
 Outcome<WorksheetValue> lvFUZZYLOOKUP(FunctionContext& self, Arguments args);
 Outcome<WorksheetValue> lvFUZZYVLOOKUP(FunctionContext& self, Arguments args);
-// Their bodies for a column of texts to look up (platform/column_body.h).
+// Their bodies for a column of texts to look up (component/column_body.h).
 std::unique_ptr<ColumnBody> PrepareFuzzyLookupColumn(std::span<const WorksheetValue> fixed, std::size_t varying);
 std::unique_ptr<ColumnBody> PrepareFuzzyVLookupColumn(std::span<const WorksheetValue> fixed, std::size_t varying);
 

@@ -20,7 +20,8 @@ Outcome<std::unique_ptr<clsLorvane>> CreateAutomationInstance() {
   // The form's window first: without it the timer could not tick, and the creation fails.
   LV_ASSIGN(HWND hidden_form, ui::windows::HiddenFormWindow());
   (void)hidden_form;
-  return clsLorvane::Create({.hosts = AutomationHosts(), .arm_registration_timer = &ui::ArmRegistrationTimer});
+  return clsLorvane::Create({.hosts = AutomationHosts(), .arm_registration_timer = &ui::ArmRegistrationTimer,
+                             .create_host = &platform::CreateHostObject});
 }
 
 }  // namespace lorvane

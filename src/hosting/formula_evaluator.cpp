@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "hosting/varying_place.h"
-#include "platform/prepared_call_cache.h"
+#include "component/prepared_call_cache.h"
 
 namespace lorvane {
 

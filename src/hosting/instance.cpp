@@ -5,7 +5,8 @@
 namespace lorvane {
 
 InstancePorts BuiltInPorts(const platform::HostRegistry& hosts) {
-  return InstancePorts{.hosts = hosts, .arm_registration_timer = &ui::ArmRegistrationTimer};
+  return InstancePorts{.hosts = hosts, .arm_registration_timer = &ui::ArmRegistrationTimer,
+                       .create_host = &platform::CreateHostObject};
 }
 
 Outcome<std::unique_ptr<clsLorvane>> CreateInstance(const platform::HostRegistry& hosts) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "component/cls_lorvane.h"
+#include "platform/spreadsheet_host.h"
 
 namespace lorvane {
 

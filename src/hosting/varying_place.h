@@ -1,5 +1,5 @@
 // Which argument of a call over rows varies, for the body a method prepares for a column
-// (platform/column_body.h): the one rule of the formulas of `lorvane apply` and of
+// (component/column_body.h): the one rule of the formulas of `lorvane apply` and of
 // Python's .map.
 //
 //   // lvGETWORD([name], 2): only string_to_search changes from row to row

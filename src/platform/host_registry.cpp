@@ -30,6 +30,11 @@ Outcome<std::unique_ptr<SpreadsheetHost>> HostRegistry::Create(const std::string
   return it->second();
 }
 
+Outcome<HostObject> CreateHostObject(const HostRegistry& hosts) {
+  LV_ASSIGN(std::unique_ptr<SpreadsheetHost> host, hosts.Create(kHostClassName));
+  return HostObject(host.release(), [](SpreadsheetHost* object) { delete object; });
+}
+
 Outcome<std::shared_ptr<RunningHost>> HostRegistry::Attach(const std::string& class_name) const {
   auto it = running_.find(Folded(class_name));
   if (it == running_.end())

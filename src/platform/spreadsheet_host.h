@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "component/function_context.h"
 #include "component/values/failure.h"
 #include "component/values/worksheet_value.h"
 
@@ -80,6 +81,9 @@ class HostRegistry {
 
 // The class name under which a component instance creates its host object.
 inline constexpr const char* kHostClassName = "excel.application";
+// The instance's host object from `hosts` by kHostClassName, owned so that the component
+// can delete it without knowing its type: InstancePorts::create_host of every host.
+Outcome<HostObject> CreateHostObject(const HostRegistry& hosts);
 // The class name under which the registration attaches to the running host.
 inline constexpr const char* kRunningHostClassName = "Excel.Application";
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "component/values/conversions.h"
-#include "platform/column_body.h"
+#include "component/column_body.h"
 
 namespace lorvane {
 

@@ -5,6 +5,7 @@
 #include "component/method_table.h"
 #include "component/values/conversions.h"
 #include "component/values/text_primitives.h"
+#include "platform/spreadsheet_host.h"
 #include "righttoleft/reverse_text.h"
 #include "righttoleft/search_escapes.h"
 

@@ -9,8 +9,8 @@
 
 #include "component/values/failure.h"
 #include "component/values/worksheet_value.h"
-#include "platform/column_body.h"
-#include "platform/function_context.h"
+#include "component/column_body.h"
+#include "component/function_context.h"
 #include "search/criteria_search.h"
 
 namespace lorvane {
@@ -46,7 +46,7 @@ inline constexpr CriteriaBinding kGetWordBinding = [] {
 // Any failure, and a text without the nth word, fail; the function's trap gives
 // not_found_return.
 Outcome<WorksheetValue> GetWord(Arguments args);
-// Its body for a column of cells in string_to_search (platform/column_body.h).
+// Its body for a column of cells in string_to_search (component/column_body.h).
 std::unique_ptr<ColumnBody> PrepareGetWordColumn(std::span<const WorksheetValue> fixed, std::size_t varying);
 
 }  // namespace lorvane

@@ -15,6 +15,21 @@ TEST(ClsLorvane, CreationFailsWithoutAnyHostFactory) {
   EXPECT_EQ(created.failure().code, FailureCode::kNoHost);
 }
 
+TEST(ClsLorvane, CreationFailsWhenThePortsMakeNoHostObject) {
+  // Ports without the host's creator, and a creator that gives no object.
+  InstancePorts without_creator = BuiltInPorts();
+  without_creator.create_host = nullptr;
+  InstancePorts null_creator = BuiltInPorts();
+  null_creator.create_host = [](const platform::HostRegistry&) -> Outcome<HostObject> {
+    return HostObject(nullptr, [](platform::SpreadsheetHost* object) { delete object; });
+  };
+  for (const InstancePorts* ports : {&without_creator, &null_creator}) {
+    auto created = clsLorvane::Create(*ports);
+    ASSERT_FALSE(created.ok());
+    EXPECT_EQ(created.failure().code, FailureCode::kNoHost);
+  }
+}
+
 TEST(ClsLorvane, CreationArmsTheRegistrationTimer) {
   ui::GraphicsForm::ForThisThread().timer1().set_enabled(false);
   auto created = CreateInstance();

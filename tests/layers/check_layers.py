@@ -1,15 +1,18 @@
 #!/usr/bin/python3
 """Checks that includes go one way: each file includes only its own layer and the ones below.
 
-The layers, from the bottom:
-  0 component/values/  the worksheet value, failures, conversions, text primitives, locale
-  1 platform/          the ports: spreadsheet host, regular expressions, the function context
-  2 search/ righttoleft/ fuzzy/ filters/ formula/   the functions
-  3 component/ and every *_methods.cpp   the method table, its entries and the dispatch
-    (an entry may use the code of its own folder: ui/ui_methods.cpp shows ui/'s About box)
-  4 ui/                the About box, the help file and the registration, which read the table
-  5 hosting/           the host layer: calls, formulas, cell display, CSV
-  6 hosts/             the hosts
+The layers, from the bottom; every file of a folder is in its folder's layer, with no
+exception:
+  0 component/         the worksheet value and its conversions (component/values/), the
+                       method table, what a function may use of its instance
+                       (FunctionContext), the column bodies and the dispatch (clsLorvane)
+  1 platform/          the ports: spreadsheet host, regular expressions
+  2 search/ righttoleft/ fuzzy/ filters/ formula/   the functions, each folder's
+                       *_methods.cpp with its entries of the method table
+  3 ui/                the About box, the help file and the registration, which read the
+                       table (ui/ui_methods.cpp holds the entries that show them)
+  4 hosting/           the host layer: calls, formulas, cell display, CSV
+  5 hosts/             the hosts
 Usage: check_layers.py SOURCE_ROOT; prints each include that goes up and exits 1 if any.
 """
 import os
@@ -22,22 +25,18 @@ FUNCTIONS = ("search", "righttoleft", "fuzzy", "filters", "formula")
 def layer_of(path):
     """The layer of a file or include path relative to src/ (or of a host file); None if none."""
     if path.startswith("hosts/"):
-        return 6
-    if path.endswith("_methods.cpp"):
-        return 3
-    if path.startswith("component/values/"):
-        return 0
+        return 5
     top = path.split("/", 1)[0]
+    if top == "component":
+        return 0
     if top == "platform":
         return 1
     if top in FUNCTIONS:
         return 2
-    if top == "component":
-        return 3
     if top == "ui":
-        return 4
+        return 3
     if top == "hosting":
-        return 5
+        return 4
     return None
 
 
@@ -58,9 +57,6 @@ def main():
                         if not included:
                             continue
                         target = layer_of(included.group(1))
-                        same_folder = os.path.dirname(included.group(1)) == os.path.dirname(relative)
-                        if name.endswith("_methods.cpp") and same_folder:
-                            continue
                         if own is not None and target is not None and target > own:
                             problems.append("%s/%s:%d includes %s, a higher layer" %
                                             (base, relative, number, included.group(1)))

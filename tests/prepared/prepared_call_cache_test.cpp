@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/prepared_call_cache.h"
+#include "component/prepared_call_cache.h"
 
 namespace lorvane {
 namespace {

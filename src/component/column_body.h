@@ -31,7 +31,7 @@
 
 #include "component/values/failure.h"
 #include "component/values/worksheet_value.h"
-#include "platform/function_context.h"
+#include "component/function_context.h"
 
 namespace lorvane {
 

@@ -2,8 +2,8 @@
 // host application object (the right-to-left functions call the host's FIND, SEARCH,
 // REPLACE and SUBSTITUTE through it), the best common text of the last fuzzy
 // comparison, and the state that a family of functions keeps per instance. The
-// functions take this instead of the class, so that they sit below the method table and
-// the dispatch; clsLorvane is the one kind of it.
+// functions take this instead of the class, so that they need nothing of the dispatch;
+// clsLorvane is the one kind of it.
 //
 //   fuzzy::LookupTableCache& tables = self.InstanceState<fuzzy::LookupTableCache>();
 #pragma once
@@ -14,9 +14,16 @@
 #include <vector>
 
 #include "component/values/worksheet_value.h"
-#include "platform/spreadsheet_host.h"
 
 namespace lorvane {
+
+namespace platform {
+class SpreadsheetHost;  // platform/spreadsheet_host.h, the port above the component
+}
+
+// The instance's host object, with the deleter of the code that made it: that code knows
+// the host's type, and the component only holds it, so it needs no more than its name.
+using HostObject = std::unique_ptr<platform::SpreadsheetHost, void (*)(platform::SpreadsheetHost*)>;
 
 // The caller's arguments, one per parameter, in slot order. Functions read and write
 // them: defaults and conversions written back stay in the caller's values.
@@ -27,7 +34,8 @@ class FunctionContext {
   FunctionContext(const FunctionContext&) = delete;  // it owns its host object
   FunctionContext& operator=(const FunctionContext&) = delete;
 
-  // The instance's own host application object.
+  // The instance's own host application object (a caller includes
+  // platform/spreadsheet_host.h to call it).
   platform::SpreadsheetHost& host() { return *host_; }
   // The best common text of the last fuzzy comparison.
   std::u16string& best_common_text() { return best_common_text_; }
@@ -44,11 +52,11 @@ class FunctionContext {
   }
 
  protected:
-  explicit FunctionContext(std::unique_ptr<platform::SpreadsheetHost> host) : host_(std::move(host)) {}
+  explicit FunctionContext(HostObject host) : host_(std::move(host)) {}
   ~FunctionContext() = default;
 
  private:
-  std::unique_ptr<platform::SpreadsheetHost> host_;
+  HostObject host_;
   std::u16string best_common_text_;
   // One address per type T: the key of its state.
   template <class T>

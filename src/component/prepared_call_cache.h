@@ -40,7 +40,7 @@
 #include <vector>
 
 #include "component/values/worksheet_value.h"
-#include "platform/column_body.h"
+#include "component/column_body.h"
 
 namespace lorvane {
 

@@ -1,4 +1,4 @@
-#include "platform/column_body.h"
+#include "component/column_body.h"
 
 namespace lorvane {
 

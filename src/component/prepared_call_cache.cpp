@@ -1,4 +1,4 @@
-#include "platform/prepared_call_cache.h"
+#include "component/prepared_call_cache.h"
 
 #include <algorithm>
 #include <bit>
