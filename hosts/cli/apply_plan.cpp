@@ -84,6 +84,9 @@ std::variant<ApplyPlan, std::string> MakeApplyPlan(const ApplyOptions& options, 
   }
   for (std::size_t f = 0; f < plan.formulas.size(); ++f)
     if (!plan.formulas[f].replaces) plan.output.push_back(OutputColumn{true, f});
+  plan.input_row_first = plan.output.size() >= columns.count;
+  for (std::size_t c = 0; c < columns.count && plan.input_row_first; ++c)
+    plan.input_row_first = !plan.output[c].is_result && plan.output[c].index == c;
   plan.columns = std::move(columns);
   return plan;
 }

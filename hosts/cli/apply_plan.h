@@ -58,6 +58,9 @@ struct ApplyPlan {
   std::vector<PlannedFormula> formulas;
   std::vector<std::size_t> referenced_columns;  // each once
   std::vector<OutputColumn> output;
+  // The output row starts with every input column in input order, so that a record's own
+  // bytes can start it when they are as the writer would write its fields.
+  bool input_row_first = false;
 };
 
 // Reads "name=FORMULA"; the message (with the formula and a caret) when it cannot.

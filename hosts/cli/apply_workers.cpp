@@ -22,9 +22,15 @@ namespace {
 struct Job {
   std::uint64_t sequence = 0;
   CsvBatch batch;
+  bool parsed = false;  // the first chunk comes parsed, the others are parsed by a worker
   std::size_t skip = 0;
   std::string out;
   CallFailures failures;
+  // The input cannot be read or is malformed here: the rows before it are written, then
+  // the run stops. Its line, and the failures', count from the chunk's first line until
+  // the writer, which knows the lines before the chunk, adds them.
+  std::optional<CsvError> error;
+  std::uint64_t lines = 0;  // the line ends in the chunk
 };
 
 bool WriteAll(int fd, std::string_view text, int& error) {
@@ -81,8 +87,9 @@ class Pipeline {
     job_done_.notify_all();
   }
 
+  // Takes the input in chunks that end at record boundaries and queues them in order;
+  // the parsing is the workers' (only finding a boundary is serial).
   void Read() {
-    const std::size_t columns = in_.columns;
     bool first = true;
     while (true) {
       Job* job;
@@ -93,43 +100,36 @@ class Pipeline {
         job = free_.back();
         free_.pop_back();
       }
-      job->batch.Clear();
       job->skip = 0;
+      job->error.reset();
+      job->lines = 0;
       CsvReader::Status status;
       if (first) {
         std::swap(job->batch, in_.first);
+        job->parsed = true;
         job->skip = in_.first_skip;
+        job->lines = in_.reader->lines_read();  // its lines are counted from the input's first
         status = in_.first_status;
+        if (status == CsvReader::Status::kError) job->error = in_.reader->error();
         first = false;
       } else {
-        status = in_.reader->Read(job->batch, kBatchRows, kBatchBytes);
+        status = in_.reader->ReadChunk(job->batch);
+        job->parsed = status != CsvReader::Status::kRecords;
+        if (status == CsvReader::Status::kError) job->error = in_.reader->error();
       }
       if (in_.bytes_read) in_.bytes_read->store(in_.reader->bytes_read(), std::memory_order_relaxed);
-      std::optional<CsvError> error;
-      if (status == CsvReader::Status::kError) error = in_.reader->error();
-      for (std::size_t i = job->skip; i < job->batch.size(); ++i) {
-        const CsvBatch::Record& record = job->batch.record(i);
-        if (record.field_count == columns) continue;
-        error = CsvError{record.line, CsvError::kWholeRow,
-                         std::to_string(record.field_count) + (record.field_count == 1 ? " field" : " fields") +
-                             " where " + (in_.header ? "the header" : "the first row") + " has " +
-                             std::to_string(columns)};
-        job->batch.Truncate(i);
-        break;
-      }
-      const bool has_rows = job->batch.size() > job->skip;
+      const bool queued = status != CsvReader::Status::kEnd || job->skip < job->batch.size();
       {
         std::lock_guard lock(mutex_);
-        if (has_rows) {
+        if (queued) {
           job->sequence = sequences_++;
           work_.push_back(job);
         } else {
           free_.push_back(job);
         }
-        if (error) outcome_.input_error = error;
       }
-      if (has_rows) work_ready_.notify_one();
-      if (error || status == CsvReader::Status::kEnd) break;
+      if (queued) work_ready_.notify_one();
+      if (status != CsvReader::Status::kRecords) break;
     }
     {
       std::lock_guard lock(mutex_);
@@ -137,6 +137,26 @@ class Pipeline {
     }
     work_ready_.notify_all();
     job_done_.notify_all();
+  }
+
+  // Parses a chunk and checks that its records have the columns of the first.
+  void Parse(Job& job) const {
+    if (!job.parsed) {
+      const ParsedChunk parsed = in_.reader->Parse(job.batch);
+      job.lines = parsed.lines;
+      if (!parsed.ok) job.error = parsed.error;
+    }
+    const std::size_t columns = in_.columns;
+    for (std::size_t i = job.skip; i < job.batch.size(); ++i) {
+      const CsvBatch::Record& record = job.batch.record(i);
+      if (record.field_count == columns) continue;
+      job.error = CsvError{record.line, CsvError::kWholeRow,
+                           std::to_string(record.field_count) + (record.field_count == 1 ? " field" : " fields") +
+                               " where " + (in_.header ? "the header" : "the first row") + " has " +
+                               std::to_string(columns)};
+      job.batch.Truncate(i);
+      break;
+    }
   }
 
   void Work() {
@@ -152,6 +172,7 @@ class Pipeline {
         job = work_.front();
         work_.pop_front();
       }
+      Parse(*job);
       job->out.clear();
       job->failures = CallFailures{};
       for (std::size_t i = job->skip; i < job->batch.size(); ++i)
@@ -164,9 +185,11 @@ class Pipeline {
     }
   }
 
+  // Writes the chunks in input order, giving their lines the count of the chunks before.
   void Write() {
     int error = 0;
     if (!WriteAll(in_.out_fd, in_.start_text, error)) return WriteFailed(error);
+    std::uint64_t lines_before = 0;
     for (std::uint64_t next = 0;; ++next) {
       Job* job;
       {
@@ -179,8 +202,15 @@ class Pipeline {
       }
       if (!WriteAll(in_.out_fd, job->out, error)) return WriteFailed(error);
       outcome_.rows += job->batch.size() - job->skip;
+      if (job->failures.count > 0) job->failures.line += lines_before;
       outcome_.failures.Merge(job->failures);
       if (in_.rows_written) in_.rows_written->store(outcome_.rows, std::memory_order_relaxed);
+      if (job->error) {
+        outcome_.input_error = job->error;
+        outcome_.input_error->line += lines_before;
+        return Abort("");  // the chunks after it are not written
+      }
+      lines_before += job->lines;
       {
         std::lock_guard lock(mutex_);
         free_.push_back(job);

@@ -1,8 +1,9 @@
-// The rows of `lorvane apply` and `lorvane match` through a pipeline: one thread reads
-// batches of records, `jobs` workers turn them into output rows, each with its own state
-// (a clsLorvane instance among it) made on its own thread, and the calling thread writes
-// the finished batches in input order. A fixed number of batches is in flight at a time,
-// so memory does not grow with the input.
+// The rows of `lorvane apply` and `lorvane match` through a pipeline: one thread takes
+// the input in chunks that end at record boundaries, `jobs` workers parse the chunks and
+// turn their records into output rows, each with its own state (a clsLorvane instance
+// among it) made on its own thread, and the calling thread writes the finished chunks in
+// input order. A fixed number of chunks is in flight at a time, so memory does not grow
+// with the input.
 #pragma once
 
 #include <atomic>
@@ -17,11 +18,6 @@
 #include "row_evaluator.h"
 
 namespace lorvane::cli {
-
-// A batch is large enough that handing it between threads costs nothing next to its
-// rows, and small enough that every worker gets many.
-inline constexpr std::size_t kBatchRows = 2048;
-inline constexpr std::size_t kBatchBytes = std::size_t{1} << 19;
 
 // What one worker does to each row of input.
 class RowWorker {
@@ -39,8 +35,9 @@ struct PipelineInput {
   std::size_t columns = 0;  // the fields of every record
   bool header = true;       // whether the first record names them (for messages)
   CsvReader* reader = nullptr;
-  // Records read before the pipeline started, the header among them, and what that read
-  // gave; the first `first_skip` records are not data.
+  // Records read (CsvReader::Read) before the pipeline started, the header among them,
+  // and what that read gave; the first `first_skip` records are not data. The pipeline
+  // reads the chunks after them from `reader`.
   CsvBatch first;
   CsvReader::Status first_status = CsvReader::Status::kRecords;
   std::size_t first_skip = 0;

@@ -53,10 +53,14 @@ void RowEvaluator::AppendRow(const CsvBatch& batch, const CsvBatch::Record& reco
     }
   }
   const std::size_t row_start = out.size();
-  bool first = true;
-  for (const OutputColumn& column : plan_.output) {
-    if (!first) out.push_back(plan_.separator);
-    first = false;
+  std::size_t c = 0;
+  if (plan_.input_row_first && record.raw_as_written) {
+    out.append(batch.raw(record));  // the input's fields as they were read
+    c = plan_.columns.count;
+  }
+  for (; c < plan_.output.size(); ++c) {
+    if (c > 0) out.push_back(plan_.separator);
+    const OutputColumn& column = plan_.output[c];
     AppendCsvField(out, column.is_result ? std::string_view(results_[column.index].text()) : batch.field(record, column.index),
                    plan_.separator);
   }

@@ -35,20 +35,34 @@ struct ReadResult {
   bool failed = false;
   CsvError error;
   bool bom = false, crlf = false;
+  // Records whose raw_as_written does not say whether writing their fields gives their
+  // bytes.
+  std::size_t raw_mismatches = 0;
 };
 
-ReadResult ReadAll(const std::string& text, char separator = ',', std::size_t batch_rows = 3) {
+std::string Written(const std::vector<std::string>& fields, char separator) {
+  std::string text;
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    if (f > 0) text += separator;
+    AppendCsvField(text, fields[f], separator);
+  }
+  return text;
+}
+
+// Small chunks by default, so that the cases cross chunk boundaries everywhere.
+ReadResult ReadAll(const std::string& text, char separator = ',', std::size_t chunk_bytes = 3,
+                   CsvScan scan = CsvScan::kWide) {
   InputFile input(text);
-  CsvReader reader(input.fd(), separator);
+  CsvReader reader(input.fd(), separator, chunk_bytes, scan);
   ReadResult result;
   CsvBatch batch;
   while (true) {
-    batch.Clear();
-    const CsvReader::Status status = reader.Read(batch, batch_rows, 1 << 20);
+    const CsvReader::Status status = reader.Read(batch);
     for (std::size_t r = 0; r < batch.size(); ++r) {
       const CsvBatch::Record& record = batch.record(r);
       std::vector<std::string> row;
       for (std::size_t f = 0; f < record.field_count; ++f) row.emplace_back(batch.field(record, f));
+      result.raw_mismatches += (Written(row, separator) == batch.raw(record)) != record.raw_as_written;
       result.rows.push_back(row);
       result.lines.push_back(record.line);
     }
@@ -80,6 +94,7 @@ TEST(CsvReader, ReadsRecordsAsRfc4180) {
        {{"one\ntwo", "three\r\nfour"}, {"next", "row"}}},
       {"CR LF line ends", "a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}},
       {"a lone CR ends a line", "a\r1\r", {{"a"}, {"1"}}},
+      {"a lone CR at a chunk's end, then LF", "ab\r\ncd\r\n", {{"ab"}, {"cd"}}},
       {"empty lines are skipped", "\na\n\n\r\nb\n\n", {{"a"}, {"b"}}},
       {"quoted field closed at the end of the input", "\"a\"", {{"a"}}},
       {"bytes pass unchanged", "\xC3\xA9t\xC3\xA9,\xFF\n", {{"\xC3\xA9t\xC3\xA9", "\xFF"}}},
@@ -91,6 +106,7 @@ TEST(CsvReader, ReadsRecordsAsRfc4180) {
     const ReadResult result = ReadAll(c.text);
     EXPECT_FALSE(result.failed) << result.error.message;
     EXPECT_EQ(result.rows, c.rows);
+    EXPECT_EQ(result.raw_mismatches, 0u);
   }
 }
 
@@ -165,6 +181,84 @@ TEST(CsvReader, NamesTheLineAndFieldOfAMalformedRow) {
     EXPECT_EQ(result.error.field, c.field);
     EXPECT_NE(result.error.message.find(c.message_part), std::string::npos) << result.error.message;
     EXPECT_EQ(result.rows.size(), c.rows_before);
+  }
+}
+
+// Line numbers count every line break, a lone CR's and those inside quotes too.
+TEST(CsvReader, CountsEveryKindOfLineBreak) {
+  EXPECT_EQ(ReadAll("h\r\"a\rb\"\rc\r\n\"d\r\ne\nf\"\ng\n").lines, (std::vector<std::uint64_t>{1, 2, 4, 5, 8}));
+}
+
+// A record is copied as it was read only when that is how the writer writes its fields.
+TEST(CsvReader, TellsWhetherARecordIsAsTheWriterWritesIt) {
+  struct Case {
+    std::string text;
+    bool as_written;
+  } const cases[] = {
+      {"plain,fields", true},         {"\"needs, quotes\",x", true}, {"\"say \"\"hi\"\"\"", true},
+      {"\"needless\",x", false},      {"x,\"\"", false},             {"x,\xEF\xBB\xBFmark", false},
+      {"\"\xEF\xBB\xBFmark\"", true}, {"a,,", true},                {"\"a\nb\"", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    InputFile input("h\n" + c.text + "\n");
+    CsvReader reader(input.fd(), ',');
+    CsvBatch batch;
+    ASSERT_EQ(reader.Read(batch), CsvReader::Status::kRecords);
+    ASSERT_EQ(batch.size(), 2u);
+    EXPECT_EQ(batch.record(1).raw_as_written, c.as_written);
+    EXPECT_EQ(batch.raw(batch.record(1)), c.text);
+  }
+}
+
+// Random inputs, valid and not, of the bytes that matter to a CSV reader: the wide scan
+// and chunks of every size give what the plain scan over one chunk gives.
+TEST(CsvReader, WideScanAndChunkBoundariesChangeNothing) {
+  const char* const pieces[] = {"a", "bc", "de fg", ",", "\t", "\"", "\"\"", "\n", "\r", "\r\n", "\xEF\xBB\xBF", "\xC3\xA9",
+                                "0123456789abcdefghij"};
+  std::uint32_t state = 12345;
+  auto next = [&state] { return state = state * 1103515245u + 12345u, state >> 8; };
+  auto random_text = [&](std::size_t pieces_count, bool valid) {
+    std::string text = next() % 4 == 0 ? "\xEF\xBB\xBF" : "";
+    bool quoted = false;
+    for (std::size_t i = 0; i < pieces_count; ++i) {
+      if (valid && next() % 5 == 0) {  // a quoted field, with what only quotes may hold
+        text += "\"";
+        for (std::size_t j = next() % 6; j > 0; --j) text += pieces[next() % std::size(pieces)];
+        quoted = true;
+      }
+      std::string piece = pieces[next() % std::size(pieces)];
+      if (valid && !quoted && piece.find('"') != std::string::npos) piece = "x";
+      text += piece;
+      if (quoted) {
+        text += "\"";
+        quoted = false;
+        text += next() % 2 ? "," : "\n";
+      }
+    }
+    return text;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const bool valid = round % 3 != 0;
+    const std::string text = random_text(1 + next() % 40, valid);
+    const char separator = round % 7 == 0 ? '\t' : ',';
+    SCOPED_TRACE(::testing::PrintToString(text));
+    const ReadResult plain = ReadAll(text, separator, 1 << 20, CsvScan::kPlain);
+    EXPECT_EQ(plain.raw_mismatches, 0u);
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{17}, std::size_t{1} << 20}) {
+      for (const CsvScan scan : {CsvScan::kWide, CsvScan::kPlain}) {
+        const ReadResult other = ReadAll(text, separator, chunk, scan);
+        EXPECT_EQ(other.rows, plain.rows);
+        EXPECT_EQ(other.lines, plain.lines);
+        EXPECT_EQ(other.failed, plain.failed);
+        EXPECT_EQ(other.error.line, plain.error.line);
+        EXPECT_EQ(other.error.field, plain.error.field);
+        EXPECT_EQ(other.error.message, plain.error.message);
+        EXPECT_EQ(other.bom, plain.bom);
+        EXPECT_EQ(other.crlf, plain.crlf);
+        EXPECT_EQ(other.raw_mismatches, 0u);
+      }
+    }
   }
 }
 
