@@ -5,8 +5,10 @@
 #
 #   bash bench/apply_bench.sh [LORVANE]   ROWS=1000000 RUNS=3 FUZZY_ROWS=ROWS JOBS=cores CORE=last
 #
-# The tasks: the 2nd word (awk), every run of digits replaced (sed -E), the spaces
-# counted (awk gsub), a fuzzy score over pairs (python3-Levenshtein's ratio, which
+# The tasks: the CSV pass itself on a file of two short columns (a constant formula and
+# a copied cell, against mawk printing each line with a field added; the 2nd word of a
+# name against mawk's split), the 2nd word (awk), every run of digits replaced (sed -E),
+# the spaces counted (awk gsub), a fuzzy score over pairs (python3-Levenshtein's ratio, which
 # measures something else but is the fastest peer a user would script, and Python's
 # difflib.SequenceMatcher.ratio). Each task has a row for one job on one core and a row
 # for all the jobs. Nothing here asserts a figure.
@@ -49,6 +51,10 @@ def typo(text):
         elif edit < 0.7: del chars[i]
         else: chars.insert(i, random.choice(letters))
     return "".join(chars)
+with open(f"{work}/names.csv", "w") as out:
+    out.write("name,other\n")
+    for _ in range(rows):
+        out.write(f"{random.choice(first)} {random.choice(last)},{random.choice(last)}{random.randint(1, 99)}\n")
 with open(f"{work}/pairs.csv", "w") as out:
     out.write("a,b\n")
     for _ in range(fuzzy_rows):
@@ -116,6 +122,22 @@ both() {
   report "$1, 1 job" "$2" "$(median_seconds one_core "$3" 1)" "$4" "$peer_seconds"
   report "$1, $jobs jobs" "$2" "$(median_seconds "$3" "$jobs")" "$4" "$peer_seconds"
 }
+
+# The CSV pass: the file read, each row written with one more column. mawk is the peer
+# for all three (the fastest awk; awk where it is missing).
+names=$work/names.csv
+mawk=$(command -v mawk || command -v awk)
+task_constant() { "$lorvane" apply "$names" --no-progress -j "$1" -f 'x="x"'; }
+both "constant \"x\"" "$rows" task_constant "mawk '{print \$0\",x\"}'" "$mawk" '{print $0",x"}' "$names"
+task_copied() { "$lorvane" apply "$names" --no-progress -j "$1" -f 'x=[name]'; }
+both "copied cell [name]" "$rows" task_copied "mawk '{print \$0\",x\"}'" "$mawk" '{print $0",x"}' "$names"
+peer_copied() { "$mawk" -F, 'NR > 1 {print $0","$1}' "$names"; }
+same "copied cell [name]" task_copied peer_copied
+task_name_word() { "$lorvane" apply "$names" --no-progress -j "$1" -f 'w=lvGETWORD([name], 2)'; }
+both "2nd word of [name]" "$rows" task_name_word "mawk -F, 'split(\$1,a,\" \")...'" \
+  "$mawk" -F, '{split($1, a, " "); print $0","a[2]}' "$names"
+peer_name_word() { "$mawk" -F, 'NR > 1 {split($1, a, " "); print $0","a[2]}' "$names"; }
+same "2nd word of [name]" task_name_word peer_name_word
 
 task_word() { "$lorvane" apply "$words" --no-progress -j "$1" -f 'w=lvGETWORD([text], 2, , , , "")' --keep ''; }
 peer_word() { awk -F, '{split($1, a, " "); print a[2]}' "$words" | tail -n +2; }

@@ -174,6 +174,7 @@ class Pipeline {
       }
       Parse(*job);
       job->out.clear();
+      job->out.reserve(job->batch.byte_size() * 2);  // most outputs: no copy as the text grows
       job->failures = CallFailures{};
       for (std::size_t i = job->skip; i < job->batch.size(); ++i)
         worker.AppendRow(job->batch, job->batch.record(i), in_.line_end, job->out, job->failures);

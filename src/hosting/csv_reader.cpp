@@ -94,7 +94,7 @@ struct CsvChunkParser {
       }
       const char* const record_start = p;
       const std::uint64_t start_line = line;
-      const std::size_t first_field = batch.fields_.size();
+      const std::size_t first_field = batch.field_count_;
       const std::size_t first_unescaped = batch.unescaped_.size();
       bool as_written = true;
       const char* raw_end = nullptr;
@@ -148,23 +148,24 @@ struct CsvChunkParser {
           as_written = as_written && !StartsWithByteOrderMark(p, f.size);
           p = stop;
         }
-        batch.fields_.push_back(f);
-        if (static_cast<std::size_t>(p - record_start) > CsvReader::kMaxRecordBytes ||
-            (p == end && !batch.final_)) {
-          fail(start_line, field, TooLong(CsvReader::kMaxRecordBytes));
-          return Refuse(batch, first_field, first_unescaped, line, first_line, result);
-        }
+        CsvBatch::Add(batch.fields_, batch.field_count_, f);
         if (p < end && *p == separator) {
           ++p;
           continue;
+        }
+        // A chunk holds whole records, unless one is too long to hold (ReadChunk).
+        if (static_cast<std::size_t>(p - record_start) > CsvReader::kMaxRecordBytes || (p == end && !batch.final_)) {
+          fail(start_line, field, TooLong(CsvReader::kMaxRecordBytes));
+          return Refuse(batch, first_field, first_unescaped, line, first_line, result);
         }
         raw_end = p;
         if (p < end) end_line();  // else the last line, without a line end
         break;
       }
-      batch.records_.push_back(CsvBatch::Record{start_line, first_field, batch.fields_.size() - first_field,
-                                                static_cast<std::size_t>(record_start - begin),
-                                                static_cast<std::size_t>(raw_end - record_start), as_written});
+      CsvBatch::Add(batch.records_, batch.record_count_,
+                    CsvBatch::Record{start_line, first_field, batch.field_count_ - first_field,
+                                     static_cast<std::size_t>(record_start - begin),
+                                     static_cast<std::size_t>(raw_end - record_start), as_written});
     }
     result.lines = line - first_line;
     return result;
@@ -173,7 +174,7 @@ struct CsvChunkParser {
   // Drops the fields of a refused record.
   static ParsedChunk Refuse(CsvBatch& batch, std::size_t first_field, std::size_t first_unescaped, std::uint64_t line,
                             std::uint64_t first_line, ParsedChunk& result) {
-    batch.fields_.resize(first_field);
+    batch.field_count_ = first_field;
     batch.unescaped_.resize(first_unescaped);
     result.lines = line - first_line;
     return result;

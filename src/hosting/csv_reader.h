@@ -24,6 +24,7 @@
 // how many lines it holds, for the chunks after it).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -56,12 +57,11 @@ class CsvBatch {
   void Clear() {
     bytes_.clear();
     unescaped_.clear();
-    fields_.clear();
-    records_.clear();
+    field_count_ = record_count_ = 0;
     final_ = false;
   }
-  std::size_t size() const { return records_.size(); }
-  bool empty() const { return records_.empty(); }
+  std::size_t size() const { return record_count_; }
+  bool empty() const { return record_count_ == 0; }
   const Record& record(std::size_t index) const { return records_[index]; }
   std::string_view field(const Record& record, std::size_t column) const {
     const Field& f = fields_[record.first_field + column];
@@ -73,7 +73,7 @@ class CsvBatch {
   // The input bytes of the chunk.
   std::size_t byte_size() const { return bytes_.size(); }
   // Keeps the first `count` records.
-  void Truncate(std::size_t count) { records_.resize(count); }
+  void Truncate(std::size_t count) { record_count_ = std::min(count, record_count_); }
 
  private:
   friend class CsvReader;
@@ -85,8 +85,16 @@ class CsvBatch {
   };
   std::string bytes_;
   std::string unescaped_;
+  // The first field_count_ and record_count_ entries hold this chunk's; the vectors only
+  // grow, so that adding one is a store (push_back costs a call per field there).
   std::vector<Field> fields_;
   std::vector<Record> records_;
+  std::size_t field_count_ = 0, record_count_ = 0;
+  template <class T>
+  static void Add(std::vector<T>& entries, std::size_t& count, const T& entry) {
+    if (count == entries.size()) entries.resize(entries.size() * 2 + 64);
+    entries[count++] = entry;
+  }
   bool final_ = false;  // the chunk ends where the input ends
 };
 
