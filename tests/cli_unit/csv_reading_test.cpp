@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "component/values/utf.h"
+#include "hosting/cell_reading.h"
 #include "hosting/csv_reader.h"
 #include "hosting/csv_writer.h"
+#include "hosting/output_buffer.h"
 
 namespace lorvane::cli {
 namespace {
@@ -259,6 +262,30 @@ TEST(CsvReader, WideScanAndChunkBoundariesChangeNothing) {
         EXPECT_EQ(other.raw_mismatches, 0u);
       }
     }
+  }
+}
+
+// A cell's text is decoded, and a result's encoded, the ASCII way when it is ASCII: the
+// same as the general coding on random texts, ASCII or not, valid or not.
+TEST(CellTextCoding, TheAsciiWayGivesWhatTheGeneralOneGives) {
+  std::uint32_t state = 99;
+  auto next = [&state] { return state = state * 1103515245u + 12345u, state >> 8; };
+  const unsigned char bytes[] = {'a', 'Z', ' ', '0', 0x7F, 0x80, 0xBF, 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80, 0xFF};
+  const char16_t units[] = {u'a', u' ', 0x7F, 0x80, 0xE9, 0x20AC, 0xD83D, 0xDE00, 0xDC00, 0xFFFD};
+  for (int round = 0; round < 2000; ++round) {
+    const bool ascii = round % 2 == 0;
+    std::string field;
+    std::u16string text;
+    for (std::size_t i = next() % 40; i > 0; --i) {
+      field.push_back(static_cast<char>(bytes[next() % (ascii ? 5 : std::size(bytes))]));
+      text.push_back(units[next() % (ascii ? 3 : std::size(units))]);
+    }
+    SCOPED_TRACE(::testing::PrintToString(field));
+    EXPECT_EQ(ReadCell(field, true), WorksheetValue::Text(Utf8ToUtf16(field)));
+    OutputBuffer out;
+    out.Append("before ");
+    out.AppendUtf16(text);
+    EXPECT_EQ(out.text(), "before " + Utf16ToUtf8(text));
   }
 }
 
