@@ -67,6 +67,11 @@ std::uint64_t LineBreaks(const char* p, const char* stop) {
 // Parses a chunk in one pass. Fields are recorded where they stand; the batch is only
 // appended to, so that a refused record leaves the ones before it as they were.
 struct CsvChunkParser {
+  static CsvBatch::Field Field(std::size_t offset, std::size_t size, bool unescaped) {
+    return CsvBatch::Field{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(size) & 0x7FFFFFFFu,
+                           unescaped ? 1u : 0u};
+  }
+
   template <CsvScan kScan>
   static ParsedChunk Parse(CsvBatch& batch, char separator, std::uint64_t first_line) {
     ParsedChunk result;
@@ -126,8 +131,8 @@ struct CsvChunkParser {
             p = quote + 1;
             break;
           }
-          f = doubled ? CsvBatch::Field{unescaped_start, batch.unescaped_.size() - unescaped_start, true}
-                      : CsvBatch::Field{static_cast<std::size_t>(content - begin), static_cast<std::size_t>(closing - content), false};
+          f = doubled ? Field(unescaped_start, batch.unescaped_.size() - unescaped_start, true)
+                      : Field(static_cast<std::size_t>(content - begin), static_cast<std::size_t>(closing - content), false);
           // The writer quotes a field only when it must; a field quoted without need is
           // written otherwise than it was read.
           const bool must_quote = doubled || StartsWithByteOrderMark(content, static_cast<std::size_t>(closing - content)) ||
@@ -144,7 +149,7 @@ struct CsvChunkParser {
                  "a quote inside a field that does not start with one (quote the whole field and write the quote twice)");
             return Refuse(batch, first_field, first_unescaped, line, first_line, result);
           }
-          f = CsvBatch::Field{static_cast<std::size_t>(p - begin), static_cast<std::size_t>(stop - p), false};
+          f = Field(static_cast<std::size_t>(p - begin), static_cast<std::size_t>(stop - p), false);
           as_written = as_written && !StartsWithByteOrderMark(p, f.size);
           p = stop;
         }
@@ -163,9 +168,10 @@ struct CsvChunkParser {
         break;
       }
       CsvBatch::Add(batch.records_, batch.record_count_,
-                    CsvBatch::Record{start_line, first_field, batch.field_count_ - first_field,
-                                     static_cast<std::size_t>(record_start - begin),
-                                     static_cast<std::size_t>(raw_end - record_start), as_written});
+                    CsvBatch::Record{start_line, static_cast<std::uint32_t>(first_field),
+                                     static_cast<std::uint32_t>(batch.field_count_ - first_field),
+                                     static_cast<std::uint32_t>(record_start - begin),
+                                     static_cast<std::uint32_t>(raw_end - record_start), as_written});
     }
     result.lines = line - first_line;
     return result;

@@ -42,12 +42,14 @@ enum class CsvScan { kWide, kPlain };
 // a quoted field with a doubled quote is copied, once, with its quotes halved.
 class CsvBatch {
  public:
+  // Offsets and sizes within a chunk fit in 32 bits (a chunk holds at most two of the
+  // longest records): half the memory that the parser writes per row.
   struct Record {
-    std::uint64_t line;       // the line the record starts on, from 1
-    std::size_t first_field;  // index into the batch's fields
-    std::size_t field_count;
-    std::size_t raw_offset;  // the record's bytes in the chunk, without its line end
-    std::size_t raw_size;
+    std::uint64_t line;         // the line the record starts on, from 1
+    std::uint32_t first_field;  // index into the batch's fields
+    std::uint32_t field_count;
+    std::uint32_t raw_offset;  // the record's bytes in the chunk, without its line end
+    std::uint32_t raw_size;
     // Whether AppendCsvField, writing the fields one after another with the separator
     // between them, gives exactly the record's bytes (the common case: no field quoted
     // that need not be), so that a copy of the bytes writes the record.
@@ -79,9 +81,9 @@ class CsvBatch {
   friend class CsvReader;
   friend struct CsvChunkParser;
   struct Field {
-    std::size_t offset;  // into bytes_, or into unescaped_ when `unescaped`
-    std::size_t size;
-    bool unescaped;
+    std::uint32_t offset;  // into bytes_, or into unescaped_ when `unescaped`
+    std::uint32_t size : 31;
+    std::uint32_t unescaped : 1;
   };
   std::string bytes_;
   std::string unescaped_;
@@ -125,7 +127,7 @@ class CsvReader {
   // The input is taken in chunks of about this size: large enough that handing a chunk
   // between threads costs nothing next to its rows, small enough that every worker of a
   // file of a few megabytes gets several.
-  static constexpr std::size_t kChunkBytes = std::size_t{1} << 18;
+  static constexpr std::size_t kChunkBytes = std::size_t{1} << 17;
 
   CsvReader(int fd, char separator, std::size_t chunk_bytes = kChunkBytes, CsvScan scan = CsvScan::kWide);
   CsvReader(const CsvReader&) = delete;  // it owns the position in its descriptor
