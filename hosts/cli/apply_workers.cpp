@@ -49,8 +49,10 @@ bool WriteAll(int fd, std::string_view text, int& error) {
 class Pipeline {
  public:
   explicit Pipeline(PipelineInput input) : in_(std::move(input)) {
+    // A chunk for each worker, one being read and one being written: more only touch more
+    // fresh memory (with one job, five chunks instead of three took a quarter more time).
     const std::size_t jobs = std::max(1u, in_.jobs);
-    for (std::size_t i = 0; i < jobs * 3 + 2; ++i) {
+    for (std::size_t i = 0; i < jobs + 2; ++i) {
       pool_.push_back(std::make_unique<Job>());
       free_.push_back(pool_.back().get());
     }
