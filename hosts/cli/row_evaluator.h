@@ -49,6 +49,7 @@ class RowEvaluator {
   std::vector<RepeatedEvaluation> evaluations_;  // by formula
   std::vector<ReferenceResolver> resolvers_;     // by formula
   std::unique_ptr<OutputBuffer[]> results_;  // by formula: this row's result as shown
+  std::vector<char> passed_;  // by formula: this row's result is its column's field as read
 };
 
 }  // namespace lorvane::cli

@@ -45,6 +45,8 @@ void ReadCellInto(std::string_view field_utf8, bool keep_text, std::u16string& d
 
 }  // namespace
 
+bool ShowsAsWritten(std::string_view ascii_field, bool keep_text) { return keep_text || !MayBeNumber(ascii_field); }
+
 WorksheetValue ReadCell(std::string_view field_utf8, bool keep_text) {
   std::u16string decoded;
   WorksheetValue cell;

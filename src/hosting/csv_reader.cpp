@@ -29,9 +29,11 @@ class RunEnds {
     for (const char c : {separator, '\r', '\n', '"'}) table_[static_cast<unsigned char>(c)] = true;
   }
 
-  // The first byte of [p, stop) that ends a run, or stop.
+  // The first byte of [p, stop) that ends a run, or stop; `ascii` false when a byte of
+  // the run before it is beyond ASCII.
   template <CsvScan kScan>
-  const char* Find(const char* p, const char* stop) const {
+  const char* Find(const char* p, const char* stop, bool& ascii) const {
+    unsigned high = 0;
 #if defined(__SSE2__)
     // Sixteen bytes at a time: this scan is most of the parser's work on plain fields.
     if constexpr (kScan == CsvScan::kWide) {
@@ -41,12 +43,19 @@ class RunEnds {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, separator), _mm_cmpeq_epi8(chunk, cr)),
                                           _mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, quote)));
-        const int mask = _mm_movemask_epi8(hits);
-        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        const auto top_bits = static_cast<unsigned>(_mm_movemask_epi8(chunk));
+        if (mask != 0) {
+          const int at = __builtin_ctz(mask);
+          ascii = (high | (top_bits & ((1u << at) - 1))) == 0;
+          return p + at;
+        }
+        high |= top_bits;
       }
     }
 #endif
-    while (p < stop && !table_[static_cast<unsigned char>(*p)]) ++p;
+    for (; p < stop && !table_[static_cast<unsigned char>(*p)]; ++p) high |= static_cast<unsigned char>(*p) & 0x80u;
+    ascii = high == 0;
     return p;
   }
 
@@ -67,9 +76,8 @@ std::uint64_t LineBreaks(const char* p, const char* stop) {
 // Parses a chunk in one pass. Fields are recorded where they stand; the batch is only
 // appended to, so that a refused record leaves the ones before it as they were.
 struct CsvChunkParser {
-  static CsvBatch::Field Field(std::size_t offset, std::size_t size, bool unescaped) {
-    return CsvBatch::Field{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(size) & 0x7FFFFFFFu,
-                           unescaped ? 1u : 0u};
+  static CsvBatch::Field Field(std::size_t offset, std::size_t size, bool unescaped, bool plain_ascii) {
+    return CsvBatch::Field{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(size), unescaped, plain_ascii};
   }
 
   template <CsvScan kScan>
@@ -105,6 +113,7 @@ struct CsvChunkParser {
       const char* raw_end = nullptr;
       for (std::size_t field = 0;; ++field) {
         CsvBatch::Field f{};
+        bool ascii = false;
         if (p < end && *p == '"') {
           const std::uint64_t quote_line = line;
           const char* const content = ++p;
@@ -131,25 +140,26 @@ struct CsvChunkParser {
             p = quote + 1;
             break;
           }
-          f = doubled ? Field(unescaped_start, batch.unescaped_.size() - unescaped_start, true)
-                      : Field(static_cast<std::size_t>(content - begin), static_cast<std::size_t>(closing - content), false);
+          f = doubled ? Field(unescaped_start, batch.unescaped_.size() - unescaped_start, true, false)
+                      : Field(static_cast<std::size_t>(content - begin), static_cast<std::size_t>(closing - content), false,
+                              false);
           // The writer quotes a field only when it must; a field quoted without need is
           // written otherwise than it was read.
           const bool must_quote = doubled || StartsWithByteOrderMark(content, static_cast<std::size_t>(closing - content)) ||
-                                  run_ends.Find<kScan>(content, closing) != closing;
+                                  run_ends.Find<kScan>(content, closing, ascii) != closing;
           as_written = as_written && must_quote;
           if (p < end && *p != separator && *p != '\n' && *p != '\r') {
             fail(line, field, "text after the closing quote of a field (a quote inside quotes is written twice)");
             return Refuse(batch, first_field, first_unescaped, line, first_line, result);
           }
         } else {
-          const char* const stop = run_ends.Find<kScan>(p, end);
+          const char* const stop = run_ends.Find<kScan>(p, end, ascii);
           if (stop < end && *stop == '"') {
             fail(line, field,
                  "a quote inside a field that does not start with one (quote the whole field and write the quote twice)");
             return Refuse(batch, first_field, first_unescaped, line, first_line, result);
           }
-          f = Field(static_cast<std::size_t>(p - begin), static_cast<std::size_t>(stop - p), false);
+          f = Field(static_cast<std::size_t>(p - begin), static_cast<std::size_t>(stop - p), false, ascii);
           as_written = as_written && !StartsWithByteOrderMark(p, f.size);
           p = stop;
         }

@@ -69,6 +69,11 @@ class CsvBatch {
     const Field& f = fields_[record.first_field + column];
     return std::string_view(f.unescaped ? unescaped_ : bytes_).substr(f.offset, f.size);
   }
+  // Whether a field was read unquoted and is ASCII: then it is written as it was read
+  // (AppendCsvField changes nothing) and decodes unit for unit.
+  bool plain_ascii(const Record& record, std::size_t column) const {
+    return fields_[record.first_field + column].plain_ascii;
+  }
   std::string_view raw(const Record& record) const {
     return std::string_view(bytes_).substr(record.raw_offset, record.raw_size);
   }
@@ -82,8 +87,9 @@ class CsvBatch {
   friend struct CsvChunkParser;
   struct Field {
     std::uint32_t offset;  // into bytes_, or into unescaped_ when `unescaped`
-    std::uint32_t size : 31;
-    std::uint32_t unescaped : 1;
+    std::uint32_t size;
+    bool unescaped;
+    bool plain_ascii;
   };
   std::string bytes_;
   std::string unescaped_;

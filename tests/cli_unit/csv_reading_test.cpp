@@ -10,7 +10,9 @@
 #include "hosting/cell_reading.h"
 #include "hosting/csv_reader.h"
 #include "hosting/csv_writer.h"
+#include "hosting/instance.h"
 #include "hosting/output_buffer.h"
+#include "row_evaluator.h"
 
 namespace lorvane::cli {
 namespace {
@@ -287,6 +289,54 @@ TEST(CellTextCoding, TheAsciiWayGivesWhatTheGeneralOneGives) {
     out.AppendUtf16(text);
     EXPECT_EQ(out.text(), "before " + Utf16ToUtf8(text));
   }
+}
+
+// A formula that is only a reference writes an unquoted ASCII field that is no number as
+// it was read, without a call: the same rows and failures as the evaluated way, for
+// fields of every kind, with and without --text, in both output layouts.
+TEST(PassedCells, GiveWhatTheEvaluatedReferenceGives) {
+  const std::string input =
+      "t,n\nplain,1\n,\n007,-3\n\"1,5\", 42\n1e3,x y\n\xC3\xA9t\xC3\xA9,\xFF\n\"quoted, text\",\"say \"\"hi\"\"\"\n"
+      "\xEF\xBB\xBFmark,TRUE\n\"\",#N/A\n\"needless\",+\n";
+  std::string passed_rows;
+  for (const bool keep_text : {false, true}) {
+    for (const char* keep : {"", "t,n"}) {
+      SCOPED_TRACE(std::string(keep_text ? "--text" : "numbers") + ", --keep '" + keep + "'");
+      std::string outputs[2];
+      std::uint64_t failed[2] = {};
+      std::size_t read_columns[2] = {};
+      for (const bool pass : {true, false}) {
+        std::vector<ReadFormula> formulas;
+        for (const char* option : {"a=[t]", "b=B", "c=lvREVERSE([t])"})
+          formulas.push_back(std::move(std::get<ReadFormula>(ReadFormulaOption(option))));
+        ApplyOptions options;
+        options.keep_text = keep_text;
+        options.keep = keep;
+        InputFile file(input);
+        CsvReader reader(file.fd(), ',');
+        CsvBatch batch;
+        ASSERT_EQ(reader.Read(batch), CsvReader::Status::kRecords);
+        ColumnNames columns;
+        columns.count = 2;
+        columns.headers = {"t", "n"};
+        auto plan = MakeApplyPlan(options, std::move(formulas), columns, pass);
+        ASSERT_TRUE(std::holds_alternative<ApplyPlan>(plan));
+        read_columns[pass] = std::get<ApplyPlan>(plan).referenced_columns.size();
+        auto instance = CreateInstance();
+        ASSERT_TRUE(instance.ok());
+        RowEvaluator rows(std::get<ApplyPlan>(plan), **instance);
+        CallFailures failures;
+        for (std::size_t r = 1; r < batch.size(); ++r) rows.AppendRow(batch, batch.record(r), "\n", outputs[pass], failures);
+        failed[pass] = failures.count;
+      }
+      EXPECT_EQ(outputs[true], outputs[false]);
+      EXPECT_EQ(failed[true], failed[false]);
+      EXPECT_EQ(read_columns[true], 1u);  // [t] for lvREVERSE; n only where it is passed
+      EXPECT_EQ(read_columns[false], 2u);
+      passed_rows = outputs[true];
+    }
+  }
+  EXPECT_NE(passed_rows.find("\"quoted, text\""), std::string::npos) << passed_rows;
 }
 
 }  // namespace
