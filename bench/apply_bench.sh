@@ -123,21 +123,52 @@ both() {
   report "$1, $jobs jobs" "$2" "$(median_seconds "$3" "$jobs")" "$4" "$peer_seconds"
 }
 
-# The CSV pass: the file read, each row written with one more column. mawk is the peer
-# for all three (the fastest awk; awk where it is missing).
+# The CSV pass: the file read, each row written with one more column: a constant, a
+# copied cell, the second word of a name. mawk (the fastest awk; awk where it is missing)
+# is the peer; its pass, the tasks on one core and on all the jobs run in turn, round
+# after round, so that a change in the machine's load reaches them all alike.
 names=$work/names.csv
 mawk=$(command -v mawk || command -v awk)
 task_constant() { "$lorvane" apply "$names" --no-progress -j "$1" -f 'x="x"'; }
-both "constant \"x\"" "$rows" task_constant "mawk '{print \$0\",x\"}'" "$mawk" '{print $0",x"}' "$names"
 task_copied() { "$lorvane" apply "$names" --no-progress -j "$1" -f 'x=[name]'; }
-both "copied cell [name]" "$rows" task_copied "mawk '{print \$0\",x\"}'" "$mawk" '{print $0",x"}' "$names"
-peer_copied() { "$mawk" -F, 'NR > 1 {print $0","$1}' "$names"; }
-same "copied cell [name]" task_copied peer_copied
 task_name_word() { "$lorvane" apply "$names" --no-progress -j "$1" -f 'w=lvGETWORD([name], 2)'; }
-both "2nd word of [name]" "$rows" task_name_word "mawk -F, 'split(\$1,a,\" \")...'" \
-  "$mawk" -F, '{split($1, a, " "); print $0","a[2]}' "$names"
-peer_name_word() { "$mawk" -F, 'NR > 1 {split($1, a, " "); print $0","a[2]}' "$names"; }
-same "2nd word of [name]" task_name_word peer_name_word
+peer_pass() { one_core "$mawk" '{print $0",x"}' "$names"; }
+peer_name_word() { one_core "$mawk" -F, '{split($1, a, " "); print $0","a[2]}' "$names"; }
+constant_1() { one_core task_constant 1; }
+constant_all() { task_constant "$jobs"; }
+copied_1() { one_core task_copied 1; }
+copied_all() { task_copied "$jobs"; }
+name_word_1() { one_core task_name_word 1; }
+name_word_all() { task_name_word "$jobs"; }
+# alternate FUNCTION...: each function run in turn, $runs rounds; the median wall-clock
+# of each, one a line.
+alternate() {
+  local -a times
+  local i r start end
+  for ((r = 0; r < runs; r++)); do
+    for ((i = 1; i <= $#; i++)); do
+      start=$(date +%s.%N)
+      "${!i}" >/dev/null 2>&1 || true
+      end=$(date +%s.%N)
+      times[i]+="$(echo "$end - $start" | bc -l) "
+    done
+  done
+  for ((i = 1; i <= $#; i++)); do
+    printf '%s\n' ${times[i]} | sort -g | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+  done
+}
+read -r pass c1 call k1 kall word w1 wall < <(alternate peer_pass constant_1 constant_all copied_1 copied_all \
+  peer_name_word name_word_1 name_word_all | tr '\n' ' '; echo)
+report "constant \"x\", 1 job" "$rows" "$c1" "mawk '{print \$0\",x\"}'" "$pass"
+report "constant \"x\", $jobs jobs" "$rows" "$call" "mawk '{print \$0\",x\"}'" "$pass"
+report "copied cell [name], 1 job" "$rows" "$k1" "mawk '{print \$0\",x\"}'" "$pass"
+report "copied cell [name], $jobs jobs" "$rows" "$kall" "mawk '{print \$0\",x\"}'" "$pass"
+report "2nd word of [name], 1 job" "$rows" "$w1" "mawk -F, '{split(\$1,a,\" \")...'" "$word"
+report "2nd word of [name], $jobs jobs" "$rows" "$wall" "mawk -F, '{split(\$1,a,\" \")...'" "$word"
+copied_peer() { "$mawk" -F, 'NR > 1 {print $0","$1}' "$names"; }
+same "copied cell [name]" task_copied copied_peer
+name_word_peer() { "$mawk" -F, 'NR > 1 {split($1, a, " "); print $0","a[2]}' "$names"; }
+same "2nd word of [name]" task_name_word name_word_peer
 
 task_word() { "$lorvane" apply "$words" --no-progress -j "$1" -f 'w=lvGETWORD([text], 2, , , , "")' --keep ''; }
 peer_word() { awk -F, '{split($1, a, " "); print a[2]}' "$words" | tail -n +2; }
