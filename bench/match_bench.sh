@@ -3,11 +3,15 @@
 # clean list, fixed seed) against the brute force that people write for the same join
 # (bench/match_levenshtein_peer.py: python3-Levenshtein's ratio of each query against every
 # name, keeping the best), and against lorvane's own brute force (--score-every-row, which
-# compares every row and gives the same output), all in this run. Then the peak memory of
-# a match whose LEFT has ten times as many rows. Nothing here asserts a figure.
+# compares every row and gives the same output), all in this run. Then peak memory: of a
+# match whose LEFT has ten times as many rows; of one whose output is four times as large
+# (LEFT rows that each match every one of 5,000 equal RIGHT keys, --top 5000); and of long
+# keys (6,000 random a/b characters) on every core, whose comparisons' tables share one
+# pool. Nothing here asserts a figure.
 #
 #   bash bench/match_bench.sh [LORVANE]      QUERIES=2000 NAMES=20000 RUNS=3 SLOW_RUNS=1
-#                                            BIG_LEFT=1000000 JOBS=cores
+#                                            BIG_LEFT=1000000 JOBS=cores TIE_LEFT=4096
+#                                            LONG_KEYS=30
 #
 # Targets: lorvane --jobs 1 at most 0.2 of the peer's time; its brute force at least 10
 # times its indexed run.
@@ -20,6 +24,8 @@ runs=${RUNS:-3}
 slow_runs=${SLOW_RUNS:-1}
 big_left=${BIG_LEFT:-1000000}
 jobs=${JOBS:-$(nproc)}
+tie_left=${TIE_LEFT:-4096}
+long_keys=${LONG_KEYS:-30}
 python=/usr/bin/python3  # Debian's own interpreter, where python3-levenshtein is installed
 source "$root/bench/median_seconds.bash"
 
@@ -63,4 +69,40 @@ if [ -x /usr/bin/time ]; then
   printf '%-44s %10.0f MiB\n' "peak memory, $((big_left / 10)) LEFT rows" "$(echo "$(peak_kib "$work/tenth.csv") / 1024" | bc -l)" \
     "peak memory, $big_left LEFT rows" "$(echo "$big_kib / 1024" | bc -l)"
   printf '%-44s %10.3fs\n' "$big_left LEFT rows, $jobs jobs" "$big_seconds"
+
+  # Output: each LEFT row matches all 5,000 equal RIGHT keys; four times the LEFT rows is
+  # four times the output, which streams, so the peak should stay where it was.
+  copies() { awk -v n="$1" 'BEGIN { print "name"; for (i = 0; i < n; i++) print "Acme Corporation" }'; }
+  copies 5000 >"$work/ties_right.csv"
+  copies "$tie_left" >"$work/ties_left.csv"
+  copies $((tie_left * 4)) >"$work/ties_left4.csv"
+  tie_kib() {
+    /usr/bin/time -v "$lorvane" match --no-progress --jobs "$jobs" "$1" "$work/ties_right.csv" --on name --top 5000 \
+      2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }'
+  }
+  small_tie=$(tie_kib "$work/ties_left.csv")
+  large_tie=$(tie_kib "$work/ties_left4.csv")
+  printf '%-44s %10.0f MiB\n' "peak memory, $tie_left rows x 5,000 matches" "$(echo "$small_tie / 1024" | bc -l)" \
+    "peak memory, $((tie_left * 4)) rows x 5,000 matches" "$(echo "$large_tie / 1024" | bc -l)"
+  printf '%-44s %10.2f   (output 4 times as large; 1 = not held)\n' "peak memory ratio" \
+    "$(echo "$large_tie / $small_tie" | bc -l)"
+
+  # Long keys: every LEFT key meets a RIGHT key of its own length, so each row compares
+  # two 6,000-unit texts (and reaches a limit); the tables of all workers share one pool.
+  "$python" - "$long_keys" "$work/long_left.csv" "$work/long_right.csv" <<'PY'
+import random, sys
+count, left, right = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+rng = random.Random(4)
+for path, rows in ((left, count), (right, 3)):
+    with open(path, "w") as out:
+        out.write("k\n")
+        for _ in range(rows):
+            out.write("".join(rng.choice("ab") for _ in range(6000)) + "\n")
+PY
+  start=$(date +%s.%N)
+  # (Each row reaches a limit, so the run exits 1.)
+  long_kib=$({ /usr/bin/time -v "$lorvane" match --no-progress --jobs "$jobs" "$work/long_left.csv" \
+    "$work/long_right.csv" --on k 2>&1 >/dev/null || true; } | awk -F': ' '/Maximum resident set size/ { print $2 }')
+  printf '%-44s %10.0f MiB   (%s rows, %s jobs, %.1f s)\n' "peak memory, long keys" "$(echo "$long_kib / 1024" | bc -l)" \
+    "$long_keys" "$jobs" "$(echo "$(date +%s.%N) - $start" | bc -l)"
 fi

@@ -84,7 +84,6 @@ void FuzzSymmetry(FuzzedDataProvider& in, const MethodSpec& method, int from_rig
   args[static_cast<std::size_t>(from_right_index)] = WorksheetValue::Boolean(true);
   Outcome<WorksheetValue> ltr = CallChecked(method, ltr_args);
   Outcome<WorksheetValue> rtl = CallChecked(method, args);
-  if (!ltr.ok() || !rtl.ok()) return;  // not built yet
   if (is_search) CheckSearchResultKind(*ltr);
 
   const bool pattern = return_type == 99;

@@ -41,7 +41,7 @@ int Finish(const PipelineOutcome& outcome, const ApplyPlan& plan, const std::str
   const std::string cells = f.count == 1 ? "1 cell shows #VALUE! because its call failed"
                                          : std::to_string(f.count) + " cells show #VALUE! because their calls failed";
   return Report(err, kApplyCallFailed,
-                cells + "; the first: line " + std::to_string(f.line) + ", --formula " + f.formula + ": " + f.message);
+                cells + "; the first: line " + std::to_string(f.line()) + ", --formula " + f.formula_name + ": " + f.message());
 }
 
 // One worker of the pipeline: its own instance, and the plan's formulas on each row.

@@ -9,29 +9,53 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
+
+#include "hosting/utf8_check.h"
 
 namespace lorvane::cli {
 
 namespace {
 
+// A part of a chunk's rows, done by one worker: the unit of work, so that the rows of one
+// chunk can run on several workers, and the output goes out slice by slice in order.
+struct Slice {
+  std::string out;
+  CallFailures failures;
+  bool done = false;
+};
+
 struct Job {
   std::uint64_t sequence = 0;
   CsvBatch batch;
   bool parsed = false;  // the first chunk comes parsed, the others are parsed by a worker
+  bool ready = false;   // parsed, checked and cut into slices (by the first worker to take it)
   std::size_t skip = 0;
-  std::string out;
-  CallFailures failures;
   // The input cannot be read or is malformed here: the rows before it are written, then
-  // the run stops. Its line, and the failures', count from the chunk's first line until
-  // the writer, which knows the lines before the chunk, adds them.
+  // the run stops. Its line, and those of the failures and of a field that is not UTF-8,
+  // count from the chunk's first line until the writer, which knows the lines before the
+  // chunk, adds them.
   std::optional<CsvError> error;
+  std::optional<CsvError> non_utf8;
   std::uint64_t lines = 0;  // the line ends in the chunk
+  std::vector<Slice> slices;
+  std::size_t slice_count = 0;
+  std::size_t next_slice = 0;  // the next to hand to a worker
 };
+
+// Past kHeldBytes of output waiting for the writer, slices hand theirs over from
+// kSpillWhenFull bytes instead of kSpillBytes.
+constexpr std::size_t kHeldBytes = std::size_t{32} << 20;
+constexpr std::size_t kSpillWhenFull = std::size_t{4} << 10;
+
+// A slice's output larger than this keeps no memory once written.
+constexpr std::size_t kKeptSliceBytes = std::size_t{1} << 16;
 
 bool WriteAll(int fd, std::string_view text, int& error) {
   while (!text.empty()) {
@@ -65,6 +89,8 @@ class Pipeline {
     Write();
     reader.join();
     for (std::thread& worker : workers) worker.join();
+    outcome_.largest_output_held = largest_held_;
+    outcome_.largest_batch = largest_batch_;
     return std::move(outcome_);
   }
 
@@ -87,6 +113,7 @@ class Pipeline {
     work_ready_.notify_all();
     job_free_.notify_all();
     job_done_.notify_all();
+    turn_.notify_all();
   }
 
   // Takes the input in chunks that end at record boundaries and queues them in order;
@@ -102,9 +129,12 @@ class Pipeline {
         job = free_.back();
         free_.pop_back();
       }
+      job->ready = false;
       job->skip = 0;
       job->error.reset();
+      job->non_utf8.reset();
       job->lines = 0;
+      job->slice_count = job->next_slice = 0;
       CsvReader::Status status;
       if (first) {
         std::swap(job->batch, in_.first);
@@ -112,25 +142,25 @@ class Pipeline {
         job->skip = in_.first_skip;
         job->lines = in_.reader->lines_read();  // its lines are counted from the input's first
         status = in_.first_status;
-        if (status == CsvReader::Status::kError) job->error = in_.reader->error();
         first = false;
       } else {
         status = in_.reader->ReadChunk(job->batch);
         job->parsed = status != CsvReader::Status::kRecords;
-        if (status == CsvReader::Status::kError) job->error = in_.reader->error();
       }
+      if (status == CsvReader::Status::kError) job->error = in_.reader->error();
       if (in_.bytes_read) in_.bytes_read->store(in_.reader->bytes_read(), std::memory_order_relaxed);
-      const bool queued = status != CsvReader::Status::kEnd || job->skip < job->batch.size();
+      const bool queued = status != CsvReader::Status::kEnd;
       {
         std::lock_guard lock(mutex_);
         if (queued) {
           job->sequence = sequences_++;
           work_.push_back(job);
+          queued_[job->sequence] = job;
         } else {
           free_.push_back(job);
         }
       }
-      if (queued) work_ready_.notify_one();
+      if (queued) work_ready_.notify_all();
       if (status != CsvReader::Status::kRecords) break;
     }
     {
@@ -141,8 +171,9 @@ class Pipeline {
     job_done_.notify_all();
   }
 
-  // Parses a chunk and checks that its records have the columns of the first.
-  void Parse(Job& job) const {
+  // Parses a chunk, checks that its records have the columns of the first, finds its
+  // first field that is not UTF-8 and cuts its rows into slices.
+  void Prepare(Job& job) const {
     if (!job.parsed) {
       const ParsedChunk parsed = in_.reader->Parse(job.batch);
       job.lines = parsed.lines;
@@ -159,56 +190,159 @@ class Pipeline {
       job.batch.Truncate(i);
       break;
     }
+    job.non_utf8 = FirstNonUtf8Field(job.batch);
+    const std::size_t rows = job.batch.size() > job.skip ? job.batch.size() - job.skip : 0;
+    const std::size_t per_slice = std::max<std::size_t>(1, in_.slice_rows);
+    job.slice_count = (rows + per_slice - 1) / per_slice;
+    if (job.slices.size() < job.slice_count) job.slices.resize(job.slice_count);
+    for (std::size_t i = 0; i < job.slice_count; ++i) job.slices[i].done = false;
+    job.next_slice = 0;
   }
 
   void Work() {
     auto made = in_.make_worker();
     if (const auto* message = std::get_if<std::string>(&made)) return Abort(*message);
     RowWorker& worker = *std::get<std::unique_ptr<RowWorker>>(made);
+    const std::size_t per_slice = std::max<std::size_t>(1, in_.slice_rows);
     while (true) {
       Job* job;
+      std::size_t index;
       {
         std::unique_lock lock(mutex_);
         work_ready_.wait(lock, [&] { return !work_.empty() || reading_done_ || abort_; });
         if (abort_ || work_.empty()) return;
         job = work_.front();
-        work_.pop_front();
+        if (!job->ready) {
+          // The first worker to take a chunk prepares it; the others go on to the next.
+          work_.pop_front();
+          lock.unlock();
+          Prepare(*job);
+          lock.lock();
+          job->ready = true;
+          if (job->slice_count > 0) work_.push_front(job);
+          lock.unlock();
+          work_ready_.notify_all();
+          job_done_.notify_all();  // the writer may wait for it
+          continue;
+        }
+        index = job->next_slice++;
+        if (job->next_slice == job->slice_count) work_.pop_front();
       }
-      Parse(*job);
-      job->out.clear();
-      job->out.reserve(job->batch.byte_size() * 2);  // most outputs: no copy as the text grows
-      job->failures = CallFailures{};
-      for (std::size_t i = job->skip; i < job->batch.size(); ++i)
-        worker.AppendRow(job->batch, job->batch.record(i), in_.line_end, job->out, job->failures);
+      Slice& slice = job->slices[index];
+      slice.out.clear();
+      slice.failures = CallFailures{};
+      worker.spill_ = [this, job, index](std::string& out) { Spill(*job, index, out); };
+      // Once much output waits for the writer, a slice hands its own over sooner.
+      worker.spill_at_ = held_.load(std::memory_order_relaxed) > kHeldBytes ? kSpillWhenFull : kSpillBytes;
+      const std::size_t begin = job->skip + index * per_slice;
+      const std::size_t end = std::min(job->batch.size(), begin + per_slice);
+      for (std::size_t i = begin; i < end; ++i)
+        worker.AppendRow(job->batch, job->batch.record(i), in_.line_end, slice.out, slice.failures);
       {
         std::lock_guard lock(mutex_);
-        done_[job->sequence] = job;
+        slice.done = true;
+        held_ += slice.out.size();
+        largest_held_ = std::max(largest_held_, slice.out.size());
+        largest_batch_ = std::max(largest_batch_, end - begin);
       }
       job_done_.notify_one();
     }
   }
 
-  // Writes the chunks in input order, giving their lines the count of the chunks before.
+  // A slice's output before the slice ends: written by its worker itself once every
+  // slice before it is written (the writer then waits for this slice and writes nothing),
+  // so that the output keeps the input's order.
+  void Spill(Job& job, std::size_t index, std::string& out) {
+    {
+      std::unique_lock lock(mutex_);
+      largest_held_ = std::max(largest_held_, out.size());
+      turn_.wait(lock, [&] { return (writing_job_ == job.sequence && writing_slice_ == index) || abort_; });
+      if (abort_) {
+        out.clear();
+        return;
+      }
+    }
+    int error = 0;
+    if (!WriteAll(in_.out_fd, out, error)) {
+      {
+        std::lock_guard lock(mutex_);
+        spill_error_ = error;
+      }
+      Abort("");
+    }
+    out.clear();
+  }
+
   void Write() {
     int error = 0;
     if (!WriteAll(in_.out_fd, in_.start_text, error)) return WriteFailed(error);
-    std::uint64_t lines_before = 0;
+    std::string pending;  // slices' output gathered into writes of some size
+    auto flush = [&] {
+      const bool ok = WriteAll(in_.out_fd, pending, error);
+      pending.clear();
+      return ok;
+    };
+    std::uint64_t lines_before = 0;  // the line ends of the chunks written so far
     for (std::uint64_t next = 0;; ++next) {
-      Job* job;
+      Job* job = nullptr;
       {
         std::unique_lock lock(mutex_);
-        job_done_.wait(lock, [&] { return done_.count(next) > 0 || abort_ || (reading_done_ && next == sequences_); });
-        const auto found = done_.find(next);
-        if (abort_ || found == done_.end()) return;
-        job = found->second;
-        done_.erase(found);
+        job_done_.wait(lock, [&] {
+          const auto found = queued_.find(next);
+          return (found != queued_.end() && found->second->ready) || abort_ || (reading_done_ && next == sequences_);
+        });
+        const auto found = queued_.find(next);
+        if (!abort_ && found != queued_.end()) {
+          job = found->second;
+          queued_.erase(found);
+        }
       }
-      if (!WriteAll(in_.out_fd, job->out, error)) return WriteFailed(error);
-      outcome_.rows += job->batch.size() - job->skip;
-      if (job->failures.count > 0) job->failures.line += lines_before;
-      outcome_.failures.Merge(job->failures);
+      if (job == nullptr) {
+        if (!flush()) return WriteFailed(error);
+        return;
+      }
+      CallFailures failures;
+      for (std::size_t index = 0; index < job->slice_count; ++index) {
+        Slice& slice = job->slices[index];
+        int spilled = 0;
+        bool ready;
+        {
+          std::unique_lock lock(mutex_);
+          ready = slice.done;
+        }
+        if (!ready) {
+          // Its worker may write in the meantime: what came before goes out first.
+          if (!flush()) return WriteFailed(error);
+          std::unique_lock lock(mutex_);
+          writing_job_ = next;
+          writing_slice_ = index;
+          turn_.notify_all();
+          job_done_.wait(lock, [&] { return slice.done || abort_; });
+          writing_job_ = kNone;
+          spilled = spill_error_;
+          ready = slice.done && !abort_;
+        }
+        if (spilled != 0) return WriteFailed(spilled);
+        if (!ready) return;
+        pending += slice.out;
+        if (pending.size() >= kSpillBytes && !flush()) return WriteFailed(error);
+        failures.Merge(slice.failures);
+        {
+          std::lock_guard lock(mutex_);
+          held_ -= slice.out.size();
+        }
+        if (slice.out.capacity() > kKeptSliceBytes) std::string().swap(slice.out);
+      }
+      outcome_.rows += job->batch.size() > job->skip ? job->batch.size() - job->skip : 0;
+      if (failures.any()) failures.row += lines_before;
+      outcome_.failures.Merge(failures);
+      if (job->non_utf8 && !outcome_.non_utf8) {
+        outcome_.non_utf8 = job->non_utf8;
+        outcome_.non_utf8->line += lines_before;
+      }
       if (in_.rows_written) in_.rows_written->store(outcome_.rows, std::memory_order_relaxed);
       if (job->error) {
+        if (!flush()) return WriteFailed(error);
         outcome_.input_error = job->error;
         outcome_.input_error->line += lines_before;
         return Abort("");  // the chunks after it are not written
@@ -231,13 +365,20 @@ class Pipeline {
   PipelineInput in_;
   std::vector<std::unique_ptr<Job>> pool_;
   std::mutex mutex_;
-  std::condition_variable work_ready_, job_free_, job_done_;
+  std::condition_variable work_ready_, job_free_, job_done_, turn_;
   std::vector<Job*> free_;
   std::deque<Job*> work_;
-  std::map<std::uint64_t, Job*> done_;
+  std::map<std::uint64_t, Job*> queued_;  // by sequence, until the writer takes them
   std::uint64_t sequences_ = 0;
   bool reading_done_ = false;
   bool abort_ = false;
+  // The slice that the writer waits for, when it waits for one.
+  static constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t writing_job_ = kNone;
+  std::size_t writing_slice_ = 0;
+  std::atomic<std::size_t> held_{0};  // the output of slices done and not yet written
+  int spill_error_ = 0;        // a worker's write failed (errno)
+  std::size_t largest_held_ = 0, largest_batch_ = 0;
   PipelineOutcome outcome_;
 };
 

@@ -19,13 +19,34 @@
 
 namespace lorvane::cli {
 
+// The records of a chunk are handed to the workers in slices of at most this many, so
+// that the rows of one chunk can run on several workers at once.
+inline constexpr std::size_t kSliceRows = 2048;
+
+// A worker's output past this size goes to the writer before its slice ends (in its
+// turn: it waits until the slices before it are written), so that rows of many output
+// rows each are not held whole.
+inline constexpr std::size_t kSpillBytes = std::size_t{1} << 18;
+
 // What one worker does to each row of input.
 class RowWorker {
  public:
   virtual ~RowWorker() = default;
-  // Appends the output rows of one record, each ending in `line_end`.
+  // Appends the output rows of one record, each ending in `line_end`. The record's line,
+  // like the lines of the failures the worker adds, counts from its chunk's first line:
+  // the pipeline adds the lines before the chunk to what it reports.
   virtual void AppendRow(const CsvBatch& batch, const CsvBatch::Record& record, std::string_view line_end,
                          std::string& out, CallFailures& failures) = 0;
+
+  // For a worker that may write much per record: between two output rows, hands `out`
+  // to the writer and empties it once it holds kSpillBytes or more (less while much
+  // output waits for the writer).
+  void SpillIfLarge(std::string& out) {
+    if (out.size() >= spill_at_ && spill_) spill_(out);
+  }
+  // Set by the pipeline for each slice of a batch that it hands out.
+  std::function<void(std::string&)> spill_;
+  std::size_t spill_at_ = kSpillBytes;
 };
 // Makes a worker, on the thread that runs it; a message when it cannot.
 using RowWorkerFactory = std::function<std::variant<std::unique_ptr<RowWorker>, std::string>()>;
@@ -45,6 +66,11 @@ struct PipelineInput {
   std::string line_end = "\n";
   int out_fd = 1;
   unsigned jobs = 1;
+  // The records of a slice of a chunk handed to one worker: the slices of a chunk run on
+  // several workers at once, so that expensive rows spread over them (`lorvane match`,
+  // whose rows may each take seconds, hands out one at a time); the output goes out
+  // slice by slice, in the input's order.
+  std::size_t slice_rows = kSliceRows;
   // Read by the progress bar while the pipeline runs.
   std::atomic<std::uint64_t>* rows_written = nullptr;
   std::atomic<std::uint64_t>* bytes_read = nullptr;
@@ -54,9 +80,14 @@ struct PipelineOutcome {
   std::uint64_t rows = 0;
   CallFailures failures;
   std::optional<CsvError> input_error;  // the input is malformed or cannot be read
+  std::optional<CsvError> non_utf8;     // the first field whose bytes are not UTF-8
   std::string output_error;              // the output cannot be written
   bool broken_pipe = false;              // the reader of the output went away
   std::string worker_error;              // a worker could not go on (no instance, no memory)
+  // The most output that one slice held at once, and the most records in a slice handed
+  // to a worker: what the run's memory and its spread over the workers came to.
+  std::size_t largest_output_held = 0;
+  std::size_t largest_batch = 0;
 };
 
 PipelineOutcome RunPipeline(PipelineInput input);

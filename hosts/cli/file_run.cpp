@@ -76,9 +76,15 @@ PipelineOutcome RunWithProgress(PipelineInput pipeline, bool progress, std::uint
   return RunPipeline(std::move(pipeline));
 }
 
+void WarnNonUtf8(std::FILE* err, const char* command, const std::string& input_name, const CsvError& field,
+                 const ColumnNames& columns) {
+  std::fprintf(err, "lorvane %s: warning: %s\n", command, InputErrorText(input_name, field, &columns).c_str());
+}
+
 std::optional<int> RunProblem(const PipelineOutcome& outcome, const ColumnNames& columns, const std::string& input_name,
                               const std::string& output_path, ReplacingOutput* output, const char* command,
                               std::FILE* err) {
+  if (outcome.non_utf8) WarnNonUtf8(err, command, input_name, *outcome.non_utf8, columns);
   if (!outcome.worker_error.empty()) return Report(err, command, kApplyNoInstance, outcome.worker_error);
   if (!outcome.output_error.empty())
     return outcome.broken_pipe ? kApplyBadInput : Report(err, command, kApplyBadInput, outcome.output_error);

@@ -59,8 +59,13 @@ int Report(std::FILE* err, const char* command, int status, const std::string& m
 // A closed output ends the run with a status, not with a signal.
 PipelineOutcome RunWithProgress(PipelineInput pipeline, bool progress, std::uint64_t input_size, std::FILE* err);
 
+// The warning, once per input, that a field's bytes are not UTF-8 (hosting/utf8_check.h).
+void WarnNonUtf8(std::FILE* err, const char* command, const std::string& input_name, const CsvError& field,
+                 const ColumnNames& columns);
+
 // The exit status of a run that did not write every row (reported on `err`), or nullopt
-// when it did and `output`, when given, is committed.
+// when it did and `output`, when given, is committed. Warns first of a field that is not
+// UTF-8.
 std::optional<int> RunProblem(const PipelineOutcome& outcome, const ColumnNames& columns, const std::string& input_name,
                               const std::string& output_path, ReplacingOutput* output, const char* command,
                               std::FILE* err);

@@ -129,7 +129,17 @@ int main(int argc, char** argv) {
   match->add_option("--right-columns", match_options.right_columns,
                     "RIGHT columns written after its key, comma-separated names or letters");
   match->add_option("--min-score", match_options.min_score,
-                    "The lowest score that counts as a match (default 0.666666666666666, as lvFUZZYVLOOKUP)");
+                    "The lowest score that counts as a match, from 0 to 1 (default 0.666666666666666, as "
+                    "lvFUZZYVLOOKUP)")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            // A number from 0 to 1; NaN would let every score through.
+            double score = 0;
+            if (!CLI::detail::lexical_cast(text, score) || !(score >= 0 && score <= 1))
+              return "a score is a number from 0 to 1, not " + text;
+            return "";
+          },
+          "SCORE"));
   match->add_option("--top", match_options.top,
                     "Write up to K rows per LEFT row, best first, with a match_rank column (default: the best row only)")
       ->check(CLI::Range(1u, 1000000u));
@@ -159,8 +169,11 @@ int main(int argc, char** argv) {
       "a match gets one row with empty match cells, unless --inner. Rows come out in LEFT's order; memory grows "
       "with RIGHT, not with LEFT. Reading and writing as `lorvane apply` does.\n"
       "\n"
-      "Limits: the search of one LEFT row may take 200,000,000 counted steps (one to three seconds); a row that "
-      "reaches them shows #VALUE! in its match cells and the run goes on.\n"
+      "Limits: the search of one LEFT row may take 200,000,000 counted steps (one to three seconds), and each "
+      "comparison's tables 256 MB; a row that reaches either shows #VALUE! in its match cells and the run goes "
+      "on. Beyond their first 8 MB, the tables of comparisons running at once come from one pool of 512 MB for "
+      "all workers (a comparison of long keys waits for its share), so memory stays bounded whatever --jobs "
+      "is.\n"
       "\n"
       "Exit status: 0; 1 when some rows' searches failed (the first is named); 2 for an unknown column or an "
       "option that cannot be read; 3 when the component cannot be created; 4 for input that is malformed or "

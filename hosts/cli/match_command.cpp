@@ -9,6 +9,8 @@
 #include "apply_workers.h"
 #include "component/values/utf.h"
 #include "hosting/csv_writer.h"
+#include "hosting/fuzzy_join.h"
+#include "hosting/utf8_check.h"
 #include "file_run.h"
 #include "hosting/instance.h"
 #include "match_rows.h"
@@ -17,6 +19,10 @@
 namespace lorvane::cli {
 
 namespace {
+
+// LEFT's rows go to the workers one at a time: one row may take seconds (its search may
+// run to the budget), and the rows of one slice run on one worker.
+constexpr std::size_t kMatchSliceRows = 1;
 
 int Report(std::FILE* err, int status, const std::string& message) { return cli::Report(err, "match", status, message); }
 
@@ -52,11 +58,13 @@ struct RightColumns {
 // Reads all of RIGHT into `table`: its keys indexed under their block keys, the shown
 // fields kept. A message (with the file, line and column) when it is malformed.
 std::string ReadRight(CsvReader& reader, const InputFile& file, CsvBatch batch, CsvReader::Status status, bool header,
-                      const ColumnNames& columns, const RightColumns& wanted, RightTable& table) {
+                      const ColumnNames& columns, const RightColumns& wanted, RightTable& table,
+                      std::optional<CsvError>& non_utf8) {
   table.shown_columns = wanted.shown.size();
   std::size_t row = 0;
   std::string block;
   for (bool first = true;; first = false) {
+    if (!non_utf8) non_utf8 = FirstNonUtf8Field(batch);
     for (std::size_t i = first && header ? 1 : 0; i < batch.size(); ++i) {
       const CsvBatch::Record& record = batch.record(i);
       if (record.field_count != columns.count)
@@ -92,67 +100,59 @@ struct JoinColumns {
   std::vector<std::string> shown_names;
 };
 
-// `right_columns` null: RIGHT is empty, and only LEFT's columns are looked up.
+// The join's columns in both files. An empty file has no columns, so any column asked of
+// it is unknown, as one that a file with a header lacks.
 std::variant<JoinColumns, std::string> ResolveColumns(const MatchOptions& options, const std::string& left_file,
                                                       const ColumnNames& left_columns, const std::string& right_file,
-                                                      const ColumnNames* right_columns) {
+                                                      const ColumnNames& right_columns) {
   JoinColumns join;
   auto both = [&](const std::string& option, const std::string& pair, std::size_t& left_column,
-                  std::size_t* right_column) -> std::string {
+                  std::size_t& right_column) -> std::string {
     const auto [left_name, right_name] = SplitPair(pair);
     auto found = Column(left_name, left_columns, option, left_file);
     if (const auto* message = std::get_if<std::string>(&found)) return *message;
     left_column = std::get<std::size_t>(found);
-    if (right_columns == nullptr) {
-      if (option == "--on") join.shown_names.push_back(right_name);
-      return "";
-    }
-    found = Column(right_name, *right_columns, option, right_file);
+    found = Column(right_name, right_columns, option, right_file);
     if (const auto* message = std::get_if<std::string>(&found)) return *message;
-    *right_column = std::get<std::size_t>(found);
+    right_column = std::get<std::size_t>(found);
     return "";
   };
-  if (std::string problem = both("--on", options.on, join.left_key, &join.right.key); !problem.empty()) return problem;
-  if (right_columns != nullptr) {
-    join.right.shown.push_back(join.right.key);
-    join.shown_names.push_back(options.header ? right_columns->headers[join.right.key] : "");
-  }
+  if (std::string problem = both("--on", options.on, join.left_key, join.right.key); !problem.empty()) return problem;
+  join.right.shown.push_back(join.right.key);
+  join.shown_names.push_back(options.header ? right_columns.headers[join.right.key] : "");
   for (const std::string& block : options.blocks) {
     std::size_t left_column = 0, right_column = 0;
-    if (std::string problem = both("--block", block, left_column, &right_column); !problem.empty()) return problem;
+    if (std::string problem = both("--block", block, left_column, right_column); !problem.empty()) return problem;
     join.left_blocks.push_back(left_column);
     join.right.blocks.push_back(right_column);
   }
-  if (options.right_columns && right_columns != nullptr) {
-    auto found = FindColumns(*options.right_columns, *right_columns);
+  if (options.right_columns) {
+    auto found = FindColumns(*options.right_columns, right_columns);
     if (const auto* message = std::get_if<std::string>(&found)) return "--right-columns in " + right_file + ": " + *message;
     for (const std::size_t column : std::get<std::vector<std::size_t>>(found)) {
       join.right.shown.push_back(column);
-      join.shown_names.push_back(options.header ? right_columns->headers[column] : "");
+      join.shown_names.push_back(options.header ? right_columns.headers[column] : "");
     }
   }
   return join;
 }
 
-// The header row: LEFT's names, the match columns', RIGHT's shown ones (a name that LEFT
-// has too gets a prefix, so that every column is named once).
-std::string HeaderLine(const ColumnNames& left_columns, bool with_rank, const std::vector<std::string>& shown_names,
-                       char separator, const std::string& line_end) {
+// The header row: LEFT's names, then the join's (hosting/fuzzy_join.h); a message when
+// two columns would have the same name.
+std::variant<std::string, std::string> HeaderLine(const ColumnNames& left_columns, bool with_rank,
+                                                  const std::vector<std::string>& shown_names, char separator,
+                                                  const std::string& line_end) {
+  std::vector<std::string> names;
+  if (auto problem = hosting::JoinOutputNames(left_columns.headers, with_rank, shown_names, names))
+    return std::variant<std::string, std::string>(std::in_place_index<1>, *problem);
   std::string line;
   auto name = [&](std::string_view text) {
     if (!line.empty()) line.push_back(separator);
     AppendCsvField(line, text, separator);
   };
   for (const std::string& header : left_columns.headers) name(header);
-  if (with_rank) name("match_rank");
-  name("match_row");
-  name("match_score");
-  for (const std::string& shown : shown_names) {
-    bool taken = false;
-    for (const std::string& header : left_columns.headers) taken = taken || header == shown;
-    name(taken ? "right_" + shown : shown);
-  }
-  return line + line_end;
+  for (const std::string& join_name : names) name(join_name);
+  return std::variant<std::string, std::string>(std::in_place_index<0>, line + line_end);
 }
 
 }  // namespace
@@ -180,42 +180,37 @@ int RunMatch(const MatchOptions& options, std::FILE* err) {
     if (std::string problem = output_file.Open(options.output); !problem.empty())
       return Report(err, kApplyBadInput, problem);
   }
-  // An empty LEFT gives an empty output, as `lorvane apply` gives for an empty input.
-  if (pipeline.first.empty()) {
-    const std::string problem = to_stdout ? "" : output_file.Commit();
-    return problem.empty() ? kApplyOk : Report(err, kApplyBadInput, problem);
-  }
-
-  // The columns: LEFT's from its first record; RIGHT's likewise, or none when it is empty.
+  // The columns: each file's from its first record (none when it is empty).
   const ColumnNames left_columns = ColumnsOf(pipeline.first, options.header);
   const ColumnNames right_columns = ColumnsOf(right_first, options.header);
-  const bool right_empty = right_first.empty();
   MatchPlan plan;
-  auto resolved = ResolveColumns(options, left.name(), left_columns, right.name(), right_empty ? nullptr : &right_columns);
+  auto resolved = ResolveColumns(options, left.name(), left_columns, right.name(), right_columns);
   if (const auto* message = std::get_if<std::string>(&resolved)) return Report(err, kApplyUnreadable, *message);
+  plan.with_rank = options.top.has_value();
+  std::string header_line;
+  if (options.header) {
+    auto line = HeaderLine(left_columns, plan.with_rank, std::get<JoinColumns>(resolved).shown_names, separator,
+                           left_reader.first_line_end_is_crlf() ? "\r\n" : "\n");
+    if (line.index() == 1) return Report(err, kApplyUnreadable, std::get<1>(line));
+    header_line = std::move(std::get<0>(line));
+  }
   const JoinColumns& join = std::get<JoinColumns>(resolved);
   plan.left_key = join.left_key;
   plan.left_blocks = join.left_blocks;
   const RightColumns& wanted = join.right;
-  const std::vector<std::string>& shown_names = join.shown_names;
 
   RightTable table;
-  if (!right_empty) {
-    if (std::string problem = ReadRight(right_reader, right, std::move(right_first), right_status, options.header,
-                                        right_columns, wanted, table);
-        !problem.empty())
-      return Report(err, kApplyBadInput, problem);
-  } else {
-    table.index.Finish();
-  }
-  // One per shown name, an empty RIGHT's too (whose rows all get empty cells under them).
-  table.shown_columns = shown_names.size();
+  std::optional<CsvError> right_non_utf8;
+  if (std::string problem = ReadRight(right_reader, right, std::move(right_first), right_status, options.header,
+                                      right_columns, wanted, table, right_non_utf8);
+      !problem.empty())
+    return Report(err, kApplyBadInput, problem);
+  if (right_non_utf8) WarnNonUtf8(err, "match", right.name(), *right_non_utf8, right_columns);
 
   plan.separator = separator;
   plan.right = &table;
   plan.query = fuzzy::KeyQuery{.top = options.top.value_or(1), .min_score = options.min_score,
                                .every_key = options.score_every_row};
-  plan.with_rank = options.top.has_value();
   plan.inner = options.inner;
 
   pipeline.make_worker = [&plan]() -> std::variant<std::unique_ptr<RowWorker>, std::string> {
@@ -229,8 +224,8 @@ int RunMatch(const MatchOptions& options, std::FILE* err) {
   pipeline.reader = &left_reader;
   pipeline.line_end = left_reader.first_line_end_is_crlf() ? "\r\n" : "\n";
   if (left_reader.had_byte_order_mark()) pipeline.start_text = "\xEF\xBB\xBF";
-  if (options.header)
-    pipeline.start_text += HeaderLine(left_columns, plan.with_rank, shown_names, separator, pipeline.line_end);
+  pipeline.start_text += header_line;
+  pipeline.slice_rows = kMatchSliceRows;
   pipeline.out_fd = to_stdout ? STDOUT_FILENO : output_file.fd();
   pipeline.jobs = JobsFor(options.jobs);
 
@@ -242,7 +237,7 @@ int RunMatch(const MatchOptions& options, std::FILE* err) {
   const CallFailures& f = outcome.failures;
   const std::string rows = f.count == 1 ? "1 row shows #VALUE! because its search failed"
                                         : std::to_string(f.count) + " rows show #VALUE! because their searches failed";
-  return Report(err, kApplyCallFailed, rows + "; the first: line " + std::to_string(f.line) + ": " + f.message);
+  return Report(err, kApplyCallFailed, rows + "; the first: line " + std::to_string(f.line()) + ": " + f.message());
 }
 
 }  // namespace lorvane::cli

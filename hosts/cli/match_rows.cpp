@@ -6,12 +6,12 @@
 
 namespace lorvane::cli {
 
-void MatchRows::AppendOutput(const CsvBatch& batch, const CsvBatch::Record& record, const fuzzy::RankedKey* match,
-                             std::size_t rank, std::string_view fill, std::string_view line_end, std::string& out) {
+void MatchRows::AppendOutput(const fuzzy::RankedKey* match, std::size_t rank, std::string_view fill) {
+  std::string& out = *out_;
   const char separator = plan_.separator;
-  for (std::size_t c = 0; c < record.field_count; ++c) {
+  for (std::size_t c = 0; c < record_->field_count; ++c) {
     if (c > 0) out.push_back(separator);
-    AppendCsvField(out, batch.field(record, c), separator);
+    AppendCsvField(out, batch_->field(*record_, c), separator);
   }
   auto cell = [&](std::string_view text) {
     out.push_back(separator);
@@ -29,27 +29,24 @@ void MatchRows::AppendOutput(const CsvBatch& batch, const CsvBatch::Record& reco
     cell(score_.text());
     for (std::size_t c = 0; c < right.shown_columns; ++c) cell(right.Field(match->id, c));
   }
-  out.append(line_end);
+  out.append(line_end_);
+  SpillIfLarge(out);
 }
+
+void MatchRows::Match(std::size_t rank, const fuzzy::RankedKey& match) { AppendOutput(&match, rank, ""); }
+
+void MatchRows::NoMatch(const Failure* failure) { AppendOutput(nullptr, 0, failure != nullptr ? "#VALUE!" : ""); }
 
 void MatchRows::AppendRow(const CsvBatch& batch, const CsvBatch::Record& record, std::string_view line_end,
                           std::string& out, CallFailures& failures) {
+  batch_ = &batch;
+  record_ = &record;
+  line_end_ = line_end;
+  out_ = &out;
   block_.clear();
   for (const std::size_t column : plan_.left_blocks) fuzzy::AppendBlockKey(block_, batch.field(record, column));
-  const std::u16string key = Utf8ToUtf16(batch.field(record, plan_.left_key));
-  fuzzy::SearchLimits budget;  // one budget per LEFT row, as one lookup has
-  const Status found = plan_.right->index.Find(search_, *lorvane_, key, block_, plan_.query, budget, best_);
-  if (!found.ok()) {
-    failures.Add(record.line, "", found.failure());
-    AppendOutput(batch, record, nullptr, 0, "#VALUE!", line_end, out);
-    return;
-  }
-  if (best_.empty()) {
-    if (!plan_.inner) AppendOutput(batch, record, nullptr, 0, "", line_end, out);
-    return;
-  }
-  for (std::size_t rank = 0; rank < best_.size(); ++rank)
-    AppendOutput(batch, record, &best_[rank], rank + 1, "", line_end, out);
+  const Status found = rows_.Row(*lorvane_, Utf8ToUtf16(batch.field(record, plan_.left_key)), block_, *this);
+  if (!found.ok()) failures.Add(record.line, "", found.failure());
 }
 
 }  // namespace lorvane::cli

@@ -1,6 +1,6 @@
 // What `lorvane match` writes for each LEFT row, worked out once (MatchPlan), and the
-// workers that write it (MatchRows), each with its own clsLorvane instance and search
-// scratch over the one RIGHT index that they share.
+// workers that write it (MatchRows), each with its own clsLorvane instance and the join's
+// row loop (hosting/fuzzy_join.h) over the one RIGHT index that they share.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include "apply_workers.h"
 #include "component/cls_lorvane.h"
 #include "fuzzy/blocked_key_index.h"
+#include "hosting/fuzzy_join.h"
 #include "hosting/output_buffer.h"
 
 namespace lorvane::cli {
@@ -40,23 +41,32 @@ struct MatchPlan {
   bool inner = false;
 };
 
-class MatchRows : public RowWorker {
+// Each output row goes out as the row loop ranks it: once the rows held pass
+// kSpillBytes they are handed to the writer, so that a LEFT row with K matches costs the
+// memory of its ranking, not of K output rows.
+class MatchRows : public RowWorker, private hosting::JoinSink {
  public:
-  MatchRows(const MatchPlan& plan, std::unique_ptr<clsLorvane> lorvane) : plan_(plan), lorvane_(std::move(lorvane)) {}
+  MatchRows(const MatchPlan& plan, std::unique_ptr<clsLorvane> lorvane)
+      : plan_(plan), lorvane_(std::move(lorvane)), rows_(plan.right->index, plan.query, plan.inner) {}
   void AppendRow(const CsvBatch& batch, const CsvBatch::Record& record, std::string_view line_end, std::string& out,
                  CallFailures& failures) override;
 
  private:
-  // One output row: the LEFT fields, then the match cells (`match` null: empty ones).
-  void AppendOutput(const CsvBatch& batch, const CsvBatch::Record& record, const fuzzy::RankedKey* match,
-                    std::size_t rank, std::string_view fill, std::string_view line_end, std::string& out);
+  void Match(std::size_t rank, const fuzzy::RankedKey& match) override;
+  void NoMatch(const Failure* failure) override;
+  // One output row: the LEFT fields, then the match cells (`match` null: `fill` in each).
+  void AppendOutput(const fuzzy::RankedKey* match, std::size_t rank, std::string_view fill);
 
   const MatchPlan& plan_;
   std::unique_ptr<clsLorvane> lorvane_;
-  fuzzy::KeySearch search_;
-  std::vector<fuzzy::RankedKey> best_;
+  hosting::JoinRows rows_;
   std::string block_;
   OutputBuffer score_;
+  // The record being joined, while AppendRow runs.
+  const CsvBatch* batch_ = nullptr;
+  const CsvBatch::Record* record_ = nullptr;
+  std::string_view line_end_;
+  std::string* out_ = nullptr;
 };
 
 }  // namespace lorvane::cli

@@ -3,24 +3,23 @@
 #include "component/values/utf.h"
 #include "hosting/cell_reading.h"
 #include "hosting/csv_writer.h"
+#include "hosting/tied_references.h"
 #include "result_cell.h"
 
 namespace lorvane::cli {
 
-void CallFailures::Add(std::uint64_t at_line, const std::string& formula_name, const Failure& failure) {
-  if (count++ > 0) return;
-  line = at_line;
-  formula = formula_name;
-  message = Utf16ToUtf8(failure.description) + " (error " + std::to_string(static_cast<int>(failure.code)) + ")";
+void CallFailures::Add(std::uint64_t at_line, const std::string& name, const Failure& failed) {
+  if (!any()) formula_name = name;
+  FirstFailure::Add(at_line, 0, failed);
 }
 
-void CallFailures::Merge(const CallFailures& later) {
-  if (later.count == 0) return;
-  if (count == 0) {
-    *this = later;
-    return;
-  }
-  count += later.count;
+void CallFailures::Merge(const CallFailures& other) {
+  if (other.any() && (!any() || other.row < row)) formula_name = other.formula_name;
+  FirstFailure::Merge(other);
+}
+
+std::string CallFailures::message() const {
+  return Utf16ToUtf8(failure.description) + " (error " + std::to_string(static_cast<int>(failure.code)) + ")";
 }
 
 RowEvaluator::RowEvaluator(const ApplyPlan& plan, clsLorvane& lorvane)
@@ -28,11 +27,7 @@ RowEvaluator::RowEvaluator(const ApplyPlan& plan, clsLorvane& lorvane)
       passed_(plan.formulas.size(), false) {
   for (const PlannedFormula& formula : plan.formulas) {
     evaluations_.emplace_back(*formula.formula.tree);
-    resolvers_.push_back([this, &formula](const FormulaNode& node) -> Outcome<WorksheetValue> {
-      for (const auto& [reference, column] : formula.references)
-        if (reference == &node) return cells_[column].value();
-      return MakeFailure(FailureCode::kInvalidArgument, u"The reference is not tied to a column");
-    });
+    resolvers_.push_back(ResolveTied(formula.references, [this](std::size_t column) { return cells_[column].value(); }));
   }
 }
 

@@ -14,22 +14,23 @@
 #include "component/cls_lorvane.h"
 #include "hosting/cell_reading.h"
 #include "hosting/csv_reader.h"
+#include "hosting/first_failure.h"
 #include "hosting/formula_evaluator.h"
 #include "hosting/output_buffer.h"
 
 namespace lorvane::cli {
 
 // Cells whose call ended with a failure status: they show "#VALUE!", and the first is
-// reported.
-struct CallFailures {
-  std::uint64_t count = 0;
-  std::uint64_t line = 0;
-  std::string formula;
-  std::string message;
+// reported, by its line and the name of its formula (empty for match's searches).
+struct CallFailures : FirstFailure {
+  std::string formula_name;  // of the first
 
-  void Add(std::uint64_t at_line, const std::string& formula_name, const Failure& failure);
-  // Adds failures of rows that come later in the input.
-  void Merge(const CallFailures& later);
+  void Add(std::uint64_t at_line, const std::string& name, const Failure& failed);
+  // Adds failures of other rows of the input.
+  void Merge(const CallFailures& other);
+  std::uint64_t line() const { return row; }
+  // The first's message and code: "Type mismatch (error 13)".
+  std::string message() const;
 };
 
 class RowEvaluator {
@@ -47,7 +48,7 @@ class RowEvaluator {
   clsLorvane& lorvane_;
   std::vector<CellSlot> cells_;  // by input column: this row's referenced cells
   std::vector<RepeatedEvaluation> evaluations_;  // by formula
-  std::vector<ReferenceResolver> resolvers_;     // by formula
+  std::vector<ReferenceResolver> resolvers_;     // by formula: the row's cells of cells_
   std::unique_ptr<OutputBuffer[]> results_;  // by formula: this row's result as shown
   std::vector<char> passed_;  // by formula: this row's result is its column's field as read
 };

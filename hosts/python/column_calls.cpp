@@ -7,7 +7,10 @@
 
 #include "column_cells.h"
 #include "component/values/utf.h"
-#include "method_call.h"
+#include "hosting/call.h"
+#include "hosting/varying_place.h"
+#include "hosting/column_references.h"
+#include "hosting/first_failure.h"
 #include "python_values.h"
 #include "worker_pool.h"
 
@@ -23,31 +26,27 @@ bool IsColumn(py::handle object) {
          object.attr("ndim").cast<int>() >= 1;
 }
 
-// The failure of the first row (in row order) whose call failed.
-class FirstFailure {
+// The failures of a run, each block of rows noting its own and merging them here.
+class Failures {
  public:
-  void Note(std::size_t row, std::size_t formula, const Failure& failure) {
+  void Merge(const FirstFailure& block) {
     std::lock_guard lock(mutex_);
-    if (row >= row_) return;
-    row_ = row;
-    formula_ = formula;
-    failure_ = failure;
+    all_.Merge(block);
   }
-  bool any() const { return row_ != kNoRow; }
-  std::size_t row() const { return row_; }
-  std::size_t formula() const { return formula_; }
-  const Failure& failure() const { return failure_; }
+  const FirstFailure& all() const { return all_; }
 
  private:
   std::mutex mutex_;
-  std::size_t row_ = kNoRow;
-  std::size_t formula_ = 0;
-  Failure failure_;
+  FirstFailure all_;
 };
 
+// The results as Python values, each as a worksheet cell shows it: a result that is a
+// reference to cells (a not_found_return given as a cell) as the cells' value, one cell's
+// value or a block's values as a Matrix, as the command line writes it.
 py::list ResultList(std::vector<WorksheetValue>& results) {
   py::list list(results.size());
   for (std::size_t i = 0; i < results.size(); ++i) {
+    if (results[i].is_range()) results[i] = results[i].range().Value();
     PyList_SET_ITEM(list.ptr(), static_cast<Py_ssize_t>(i), FromValue(results[i]).release().ptr());
     results[i] = WorksheetValue();  // the Python value holds it now
   }
@@ -60,7 +59,7 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
   std::vector<py::handle> written(args.begin(), args.end());
   std::vector<std::string> keywords;
   for (auto [key, value] : kwargs) {
-    keywords.push_back(key.cast<std::string>());
+    keywords.push_back(KeywordName(key));
     written.push_back(value);
   }
   auto planned = PlanArguments(method, args.size(), keywords);
@@ -89,65 +88,65 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
   if (rows == kNoRow)
     throw py::type_error(name + ".map needs a column: a list, tuple, numpy array or pandas Series");
 
-  std::vector<WorksheetValue> results(rows);
-  FirstFailure first_failure;
-  const auto keep_outcome = [&](std::size_t row, Outcome<WorksheetValue> outcome) {
-    if (outcome.ok()) {
-      results[row] = std::move(*outcome);
-    } else {
-      first_failure.Note(row, 0, outcome.failure());
-    }
-  };
-  // Without a list parameter gathered from several arguments, each parameter has at most
-  // one source, and a column's texts go straight into the arguments kept from row to row.
-  const bool direct = std::none_of(plan.parameters.begin(), plan.parameters.end(),
-                                   [](const ArgumentPlan::Parameter& p) { return p.gathered; });
   // With one column and every other argument the same for all rows, the body that the
-  // method prepares for a column (where it has one) serves every row: its parameter.
-  std::size_t varying = kNoRow;
-  if (direct && columns.size() == 1 && method.prepare_column != nullptr) {
-    for (std::size_t p = 0; p < plan.parameters.size(); ++p) {
-      const std::vector<std::size_t>& sources = plan.parameters[p].sources;
-      if (!sources.empty() && column_of[sources[0]] >= 0) varying = p;
-    }
+  // method prepares for a column (where it has one) serves every row. Each parameter has
+  // one value then (no list gathered), so its written place is the parameter.
+  std::vector<bool> varies(plan.parameters.size(), false);
+  bool gathered = false;
+  for (std::size_t p = 0; p < plan.parameters.size(); ++p) {
+    const ArgumentShare& share = plan.parameters[p].share;
+    gathered = gathered || plan.parameters[p].gathered;
+    varies[p] = share.begin != share.end && column_of[share.begin] >= 0;
   }
+  const std::optional<std::size_t> column_parameter =
+      gathered || columns.size() != 1 ? std::nullopt : VaryingPlace(method, varies);
+
+  std::vector<WorksheetValue> results(rows);
+  Failures failures;
   RowWork work = [&](clsLorvane& lorvane, std::size_t begin, std::size_t end) {
-    std::vector<WorksheetValue> call_args(plan.parameters.size());
-    std::unique_ptr<ColumnBody> column_body;
-    if (varying != kNoRow) {
-      for (std::size_t p = 0; p < plan.parameters.size(); ++p) {
-        const std::vector<std::size_t>& sources = plan.parameters[p].sources;
-        call_args[p] = sources.empty() || p == varying ? WorksheetValue::Missing() : same_for_all[sources[0]];
-      }
-      column_body = method.prepare_column(call_args, varying);
-    }
-    WorksheetValue cell;  // the column's value of the row, its text storage kept from row to row
-    for (std::size_t row = begin; row < end; ++row) {
-      if (column_body) {
-        columns[0].Put(row, cell);
-        keep_outcome(row, lorvane.CallColumn(method, *column_body, cell));
-        continue;
-      }
-      if (direct) {
-        for (std::size_t p = 0; p < plan.parameters.size(); ++p) {
-          const std::vector<std::size_t>& sources = plan.parameters[p].sources;
-          if (sources.empty()) {
-            call_args[p] = WorksheetValue::Missing();
-          } else if (column_of[sources[0]] >= 0) {
-            columns[column_of[sources[0]]].Put(row, call_args[p]);
-          } else {
-            call_args[p] = same_for_all[sources[0]];
-          }
-        }
+    FirstFailure block_failures;
+    const auto keep_outcome = [&](std::size_t row, Outcome<WorksheetValue> outcome) {
+      if (outcome.ok()) {
+        results[row] = std::move(*outcome);
       } else {
-        ArrangeArguments(plan,
-                         [&](std::size_t source) {
-                           return column_of[source] >= 0 ? columns[column_of[source]].Take(row) : same_for_all[source];
-                         },
-                         call_args);
+        block_failures.Add(row, 0, outcome.failure());
       }
+    };
+    std::u16string units;  // a str's code units on their way into an argument
+    std::size_t row = begin;
+    // A column's value of `row` goes straight into the argument kept from row to row, so
+    // that a text reuses its storage; any other argument is the same for every row.
+    const auto put = [&](std::size_t source, WorksheetValue& target) {
+      if (column_of[source] >= 0) {
+        columns[column_of[source]].Put(row, target, units);
+      } else {
+        target = same_for_all[source];
+      }
+    };
+    std::vector<WorksheetValue> call_args;
+    if (column_parameter) {
+      // The fixed arguments; the column's parameter is only a place.
+      ArrangeArguments(plan,
+                       [&](std::size_t source, WorksheetValue& target) {
+                         target = column_of[source] >= 0 ? WorksheetValue::Missing() : same_for_all[source];
+                       },
+                       call_args);
+      std::unique_ptr<ColumnBody> body = method.prepare_column(call_args, *column_parameter);
+      if (body) {
+        WorksheetValue cell;
+        for (; row < end; ++row) {
+          columns[0].Put(row, cell, units);
+          keep_outcome(row, lorvane.CallColumn(method, *body, cell));
+        }
+        failures.Merge(block_failures);
+        return;
+      }
+    }
+    for (; row < end; ++row) {
+      ArrangeArguments(plan, put, call_args);
       keep_outcome(row, CallFunction(lorvane, method, call_args));
     }
+    failures.Merge(block_failures);
   };
   Outcome<bool> ran = true;
   {
@@ -155,10 +154,9 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
     ran = RunOnRows(jobs, rows, work);
   }
   if (!ran.ok()) RaiseLorvaneError(static_cast<int>(ran.failure().code), ran.failure().description);
-  if (first_failure.any()) {
-    RaiseLorvaneError(static_cast<int>(first_failure.failure().code), first_failure.failure().description,
-                      py::int_(first_failure.row()));
-  }
+  const FirstFailure& failed = failures.all();
+  if (failed.any())
+    RaiseLorvaneError(static_cast<int>(failed.failure.code), failed.failure.description, py::int_(failed.row));
   return ResultList(results);
 }
 
@@ -167,6 +165,12 @@ FormulaTable::FormulaTable(std::vector<std::string> names, const std::vector<std
     : names_(std::move(names)), column_names_(column_names) {
   std::vector<std::u16string> formulas;
   for (const std::string& text : texts) formulas.push_back(Utf8ToUtf16(text));
+  const ColumnNames columns{column_names.size(), column_names};
+  for (const std::string& name : names_) {
+    auto place = ResultColumn(name, columns);
+    if (const auto* clash = std::get_if<std::string>(&place)) throw py::value_error(*clash);
+    places_.push_back(std::get<std::optional<std::size_t>>(place));
+  }
   auto read = RowFormulas::Read(formulas, column_names);
   if (auto* problem = std::get_if<FormulaProblem>(&read)) {
     const std::size_t f = problem->formula;
@@ -190,8 +194,9 @@ py::list FormulaTable::Evaluate(py::list columns, std::size_t rows, unsigned job
 
   const std::size_t count = formulas_->size();
   std::vector<std::vector<WorksheetValue>> results(count, std::vector<WorksheetValue>(rows));
-  FirstFailure first_failure;
+  Failures failures;
   RowWork work = [&](clsLorvane& lorvane, std::size_t begin, std::size_t end) {
+    FirstFailure block_failures;
     RowFormulas::Evaluation evaluation(*formulas_);
     std::vector<WorksheetValue> row_cells(cells.size());
     for (std::size_t row = begin; row < end; ++row) {
@@ -202,10 +207,11 @@ py::list FormulaTable::Evaluate(py::list columns, std::size_t rows, unsigned job
         if (outcome.ok()) {
           results[f][row] = std::move(*outcome);
         } else {
-          first_failure.Note(row, f, outcome.failure());
+          block_failures.Add(row, f, outcome.failure());
         }
       }
     }
+    failures.Merge(block_failures);
   };
   Outcome<bool> ran = true;
   {
@@ -214,11 +220,10 @@ py::list FormulaTable::Evaluate(py::list columns, std::size_t rows, unsigned job
   }
   cells.clear();
   if (!ran.ok()) RaiseLorvaneError(static_cast<int>(ran.failure().code), ran.failure().description);
-  if (first_failure.any()) {
-    const Failure& failure = first_failure.failure();
-    RaiseLorvaneError(static_cast<int>(failure.code),
-                      Utf8ToUtf16(names_[first_failure.formula()] + ": ") + failure.description,
-                      py::int_(first_failure.row()));
+  const FirstFailure& failed = failures.all();
+  if (failed.any()) {
+    RaiseLorvaneError(static_cast<int>(failed.failure.code),
+                      Utf8ToUtf16(names_[failed.formula] + ": ") + failed.failure.description, py::int_(failed.row));
   }
   py::list lists;
   for (std::vector<WorksheetValue>& formula_results : results) lists.append(ResultList(formula_results));

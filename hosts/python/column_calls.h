@@ -6,6 +6,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,13 @@ class FormulaTable {
   FormulaTable(std::vector<std::string> names, const std::vector<std::string>& texts,
                const std::vector<std::string>& column_names);
   std::vector<std::size_t> referenced_columns() const { return formulas_->referenced_columns(); }
+  // By formula: the table's column whose place its result takes (the one of its name),
+  // or None for a new column. Two columns of a result's name raise ValueError at once.
+  py::list result_columns() const {
+    py::list places;
+    for (const auto& place : places_) places.append(place ? py::cast(*place) : py::none());
+    return places;
+  }
   // `columns` holds one column per referenced column, in that order, each `rows` long.
   // Gives one list of results per formula.
   py::list Evaluate(py::list columns, std::size_t rows, unsigned jobs) const;
@@ -37,6 +45,7 @@ class FormulaTable {
   std::vector<std::string> names_;
   std::vector<std::string> column_names_;
   std::unique_ptr<RowFormulas> formulas_;
+  std::vector<std::optional<std::size_t>> places_;
 };
 
 }  // namespace lorvane::python

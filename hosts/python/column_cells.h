@@ -74,10 +74,10 @@ class ColumnCells {
     return std::move(values_[row]);
   }
   // The same into `target`: a text into the storage that `target` already has, so that a
-  // worker's arguments, reused from row to row, need no allocation for it.
-  void Put(std::size_t row, WorksheetValue& target) {
+  // worker's arguments, reused from row to row, need no allocation for it; `units` is the
+  // worker's own buffer for reading the str.
+  void Put(std::size_t row, WorksheetValue& target, std::u16string& units) {
     if (objects_ && texts_[row] != nullptr) {
-      thread_local std::u16string units;
       ReadUnits(texts_[row], units);
       target.AssignText(units);
     } else {

@@ -14,6 +14,7 @@
 #include "component/values/conversions.h"
 #include "component/values/utf.h"
 #include "fuzzy/lookup_table.h"
+#include "hosting/fuzzy_join.h"
 #include "python_values.h"
 #include "row_formulas.h"
 #include "worker_pool.h"
@@ -59,13 +60,6 @@ struct JoinColumns {
   }
 };
 
-template <class T>
-py::array_t<T> ArrayOf(const std::vector<T>& values) {
-  py::array_t<T> array(static_cast<py::ssize_t>(values.size()));
-  std::copy(values.begin(), values.end(), array.mutable_data());
-  return array;
-}
-
 }  // namespace
 
 JoinIndex::JoinIndex(py::handle keys, py::list blocks) {
@@ -80,22 +74,54 @@ JoinIndex::JoinIndex(py::handle keys, py::list blocks) {
   index_.Finish();
 }
 
+namespace {
+
+// One output row of a left row: a match (rank from 1), none (rank 0, right row -1), or a
+// failed search.
+struct OutputRow {
+  std::int64_t rank;
+  std::int64_t right_row;
+  double score;
+  bool failed;
+};
+
+// Each left row's output rows, as the join's row loop hands them out.
+class RowsOfEach : public hosting::JoinSink {
+ public:
+  explicit RowsOfEach(std::vector<std::vector<OutputRow>>& rows) : rows_(rows) {}
+  void Start(std::size_t row) { row_ = row; }
+  void Match(std::size_t rank, const fuzzy::RankedKey& match) override {
+    rows_[row_].push_back({static_cast<std::int64_t>(rank), static_cast<std::int64_t>(match.id), match.score, false});
+  }
+  void NoMatch(const Failure* failure) override {
+    rows_[row_].push_back({0, -1, std::numeric_limits<double>::quiet_NaN(), failure != nullptr});
+  }
+
+ private:
+  std::vector<std::vector<OutputRow>>& rows_;
+  std::size_t row_ = 0;
+};
+
+}  // namespace
+
 py::tuple JoinIndex::Find(py::handle keys, py::list blocks, std::size_t top, double min_score, bool inner,
                           unsigned jobs) const {
   if (top < 1) throw py::value_error("top is a number of matches, at least 1");
+  if (!(min_score >= 0 && min_score <= 1)) throw py::value_error("min_score is a score from 0 to 1");
   JoinColumns left(keys, blocks, "left");
   const std::size_t rows = left.rows();
   const fuzzy::KeyQuery query{.top = top, .min_score = min_score};
-  std::vector<std::vector<fuzzy::RankedKey>> best(rows);
+  std::vector<std::vector<OutputRow>> output(rows);
   std::vector<std::unique_ptr<Failure>> failures(rows);
   RowWork work = [&](clsLorvane& lorvane, std::size_t begin, std::size_t end) {
-    fuzzy::KeySearch search;
+    hosting::JoinRows join(index_, query, inner);
+    RowsOfEach sink(output);
     std::u16string key;
     std::string block;
     for (std::size_t row = begin; row < end; ++row) {
       left.Take(row, key, block);
-      fuzzy::SearchLimits budget;  // one budget per left row, as one lookup has
-      const Status found = index_.Find(search, lorvane, key, block, query, budget, best[row]);
+      sink.Start(row);
+      const Status found = join.Row(lorvane, key, block, sink);
       if (!found.ok()) failures[row] = std::make_unique<Failure>(found.failure());
     }
   };
@@ -106,39 +132,40 @@ py::tuple JoinIndex::Find(py::handle keys, py::list blocks, std::size_t top, dou
   }
   if (!ran.ok()) RaiseLorvaneError(static_cast<int>(ran.failure().code), ran.failure().description);
 
-  std::vector<std::int64_t> left_rows, ranks, right_rows;
-  std::vector<double> scores;
-  std::vector<bool> failed;
+  std::size_t count = 0;
+  for (const auto& row : output) count += row.size();
+  const auto size = static_cast<py::ssize_t>(count);
+  py::array_t<std::int64_t> left_rows(size), ranks(size), right_rows(size);
+  py::array_t<double> scores(size);
+  py::array_t<bool> failed(size);
   py::object first_failed = py::none();
   std::u16string first_message;
-  auto output = [&](std::size_t row, std::int64_t rank, std::int64_t right_row, double score, bool fails) {
-    left_rows.push_back(static_cast<std::int64_t>(row));
-    ranks.push_back(rank);
-    right_rows.push_back(right_row);
-    scores.push_back(score);
-    failed.push_back(fails);
-  };
-  const double none = std::numeric_limits<double>::quiet_NaN();
+  std::size_t i = 0;
   for (std::size_t row = 0; row < rows; ++row) {
-    if (failures[row]) {
-      if (first_failed.is_none()) {
-        first_failed = py::int_(row);
-        first_message = failures[row]->description;
-      }
-      output(row, 0, -1, none, true);
-    } else if (best[row].empty()) {
-      if (!inner) output(row, 0, -1, none, false);
-    } else {
-      for (std::size_t rank = 0; rank < best[row].size(); ++rank)
-        output(row, static_cast<std::int64_t>(rank + 1), static_cast<std::int64_t>(best[row][rank].id),
-               best[row][rank].score, false);
+    if (failures[row] && first_failed.is_none()) {
+      first_failed = py::int_(row);
+      first_message = failures[row]->description;
     }
-    best[row] = {};  // the output holds it now
+    for (const OutputRow& out : output[row]) {
+      left_rows.mutable_data()[i] = static_cast<std::int64_t>(row);
+      ranks.mutable_data()[i] = out.rank;
+      right_rows.mutable_data()[i] = out.right_row;
+      scores.mutable_data()[i] = out.score;
+      failed.mutable_data()[i] = out.failed;
+      ++i;
+    }
+    output[row] = {};  // the arrays hold it now
   }
-  py::array_t<bool> failed_array(static_cast<py::ssize_t>(failed.size()));
-  for (std::size_t i = 0; i < failed.size(); ++i) failed_array.mutable_data()[i] = failed[i];
-  return py::make_tuple(ArrayOf(left_rows), ArrayOf(ranks), ArrayOf(right_rows), ArrayOf(scores), failed_array,
-                        first_failed, StrOf(first_message));
+  return py::make_tuple(left_rows, ranks, right_rows, scores, failed, first_failed, StrOf(first_message));
+}
+
+py::list JoinOutputNames(const std::vector<std::string>& left_names, bool with_rank,
+                         const std::vector<std::string>& shown_names) {
+  std::vector<std::string> names;
+  if (auto problem = hosting::JoinOutputNames(left_names, with_rank, shown_names, names)) throw py::value_error(*problem);
+  py::list list;
+  for (const std::string& name : names) list.append(name);
+  return list;
 }
 
 }  // namespace lorvane::python

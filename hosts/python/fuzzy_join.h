@@ -6,6 +6,8 @@
 #include <pybind11/pybind11.h>
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "fuzzy/blocked_key_index.h"
 
@@ -32,5 +34,10 @@ class JoinIndex {
  private:
   fuzzy::BlockedKeyIndex index_;
 };
+
+// The names of the join's columns after the left frame's (hosting/fuzzy_join.h); a
+// ValueError naming the column when two would be the same.
+py::list JoinOutputNames(const std::vector<std::string>& left_names, bool with_rank,
+                         const std::vector<std::string>& shown_names);
 
 }  // namespace lorvane::python

@@ -4,6 +4,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,6 +15,7 @@
 #include "component/values/utf.h"
 #include "fuzzy_join.h"
 #include "hosting/call.h"
+#include "hosting/error_names.h"
 #include "hosting/instance.h"
 #include "method_call.h"
 #include "python_values.h"
@@ -24,11 +26,41 @@ namespace lorvane::python {
 namespace {
 
 const MethodSpec& MethodOfSlot(int slot) {
-  if (slot < 1 || slot > kMethodCount) throw py::value_error("no method has slot " + std::to_string(slot));
+  if (slot < 1 || static_cast<std::size_t>(slot) > MethodTable().size())
+    throw py::value_error("no method has slot " + std::to_string(slot));
   return MethodBySlot(slot);
 }
 
 std::string Text(std::string_view text) { return std::string(text); }
+
+// The one value an omitted argument stands for, as Python writes it (a whole number as
+// an int: return_type=1); None where no one value does.
+py::object DefaultOf(const ParamSpec& param) {
+  const DefaultValue& value = param.default_value;
+  switch (value.kind) {
+    case DefaultValue::Kind::kNone: return py::none();
+    case DefaultValue::Kind::kBoolean: return py::bool_(value.number != 0);
+    case DefaultValue::Kind::kText: return StrOf(value.text);
+    case DefaultValue::Kind::kNumber:
+      if (std::nearbyint(value.number) == value.number && std::fabs(value.number) < 1e15)
+        return py::int_(static_cast<long long>(value.number));
+      return py::float_(value.number);
+  }
+  return py::none();
+}
+
+const char* KindName(ParamKind kind) {
+  switch (kind) {
+    case ParamKind::kText: return "text";
+    case ParamKind::kNumber: return "number";
+    case ParamKind::kWholeNumber: return "whole number";
+    case ParamKind::kBoolean: return "boolean";
+    case ParamKind::kAny: return "any";
+    case ParamKind::kList: return "list";
+    case ParamKind::kRange: return "range";
+  }
+  return "any";
+}
 
 py::list Methods() {
   py::list methods;
@@ -39,7 +71,11 @@ py::list Methods() {
       p["name"] = Text(param.name);
       p["optional"] = param.optional;
       p["description"] = Text(param.description);
-      p["default_text"] = Text(param.default_text);
+      p["default_text"] = DefaultText(param);
+      p["default_words"] = Text(param.default_text);  // set where no one value says it
+      p["has_default"] = param.default_value.has_value();
+      p["default"] = DefaultOf(param);
+      p["kind"] = KindName(param.kind);
       p["is_list"] = param.is_list();
       params.append(p);
     }
@@ -74,35 +110,25 @@ Outcome<WorksheetValue> CallWithoutGil(const MethodSpec& method, std::vector<Wor
   return CallFunction(lorvane, method, args);
 }
 
-// Worksheet-style arguments (a list parameter's elements given one by one, keywords by
+// A Python call's arguments (a list parameter's elements given one by one, keywords by
 // parameter name) as one argument per parameter.
 std::vector<WorksheetValue> WorksheetArguments(const MethodSpec& method, py::tuple args, py::dict kwargs) {
-  // The common call, positional arguments only and no list parameter: argument i is
-  // parameter i, when the required ones are all given.
-  const std::size_t count = method.params.size();
-  if (kwargs.empty() && args.size() <= count) {
-    bool plain = true;
-    for (std::size_t p = 0; p < count && plain; ++p)
-      plain = !method.params[p].is_list() && (p < args.size() || method.params[p].optional);
-    if (plain) {
-      std::vector<WorksheetValue> call_args;
-      call_args.reserve(count);
-      for (py::handle arg : args) call_args.push_back(ToValue(arg));
-      return call_args;  // CallFunction pads it with Missing
-    }
-  }
-  std::vector<WorksheetValue> written;
   std::vector<std::string> keywords;
-  written.reserve(args.size() + kwargs.size());
-  for (py::handle arg : args) written.push_back(ToValue(arg));
+  std::vector<py::handle> keyword_values;
   for (auto [key, value] : kwargs) {
-    keywords.push_back(key.cast<std::string>());
-    written.push_back(ToValue(value));
+    keywords.push_back(KeywordName(key));
+    keyword_values.push_back(value);
   }
   auto planned = PlanArguments(method, args.size(), keywords);
   if (auto* message = std::get_if<std::string>(&planned)) throw py::type_error(*message);
+  const std::size_t positional = args.size();
   std::vector<WorksheetValue> call_args;
-  ArrangeArguments(std::get<ArgumentPlan>(planned), [&](std::size_t i) { return std::move(written[i]); }, call_args);
+  ArrangeArguments(
+      std::get<ArgumentPlan>(planned),
+      [&](std::size_t i, WorksheetValue& target) {
+        target = ToValue(i < positional ? args[i] : keyword_values[i - positional]);
+      },
+      call_args);
   return call_args;
 }
 
@@ -178,6 +204,14 @@ PYBIND11_MODULE(_core, module) {
                                       numpy_generic, numpy_ndarray, pandas_na, pandas_nat};
              });
   module.def("methods", &Methods, "Every method of the table, in slot order.");
+  module.def(
+      "error_names",
+      []() {
+        py::list names;
+        for (const NamedError& error : kErrorNames) names.append(py::make_tuple(error.number, Text(error.name)));
+        return names;
+      },
+      "The host's error values: (number, name) in the order of their numbers.");
 
   module.def(
       "invoke",
@@ -229,9 +263,12 @@ PYBIND11_MODULE(_core, module) {
       .def(py::init<py::handle, py::list>(), py::arg("keys"), py::arg("blocks"))
       .def("find", &JoinIndex::Find, py::arg("keys"), py::arg("blocks"), py::arg("top"), py::arg("min_score"),
            py::arg("inner"), py::arg("jobs"));
+  module.def("join_output_names", &JoinOutputNames, py::arg("left_names"), py::arg("with_rank"),
+             py::arg("shown_names"), "The names of a join's columns after the left frame's own.");
 
   py::class_<FormulaTable>(module, "FormulaTable")
       .def(py::init<std::vector<std::string>, const std::vector<std::string>&, const std::vector<std::string>&>())
       .def_property_readonly("referenced_columns", &FormulaTable::referenced_columns)
+      .def_property_readonly("result_columns", &FormulaTable::result_columns)
       .def("evaluate", &FormulaTable::Evaluate);
 }

@@ -76,7 +76,7 @@ WorksheetValue ListValue(py::handle list, int depth) {
 }
 
 WorksheetValue RangeOf(py::handle range, int depth) {
-  py::object rows = range.attr("rows");
+  py::object rows = py::getattr(range, "rows", py::none());
   std::size_t row_count = 0, column_count = 0;
   if (!BlockOfRows(rows, row_count, column_count))
     throw py::value_error("a Range is rows of cells, every row a list of the same length, at least one cell");
@@ -128,10 +128,21 @@ WorksheetValue Convert(py::handle object, int depth) {
   }
   std::string type_name = py::str(py::type::handle_of(object).attr("__name__"));
   if (IsInstance(object, types.numpy_generic)) {
-    // numpy's booleans, numbers and texts as Python's own; its dates and times have no
-    // worksheet kind (item() would give a count of nanoseconds).
+    // numpy's booleans, numbers and texts as Python's own, each read by the one protocol
+    // of its kind: item() is no way, as it gives a numpy scalar again for the types that
+    // Python has no match for (longdouble). Its dates and times have no worksheet kind.
     const std::string kind = object.attr("dtype").attr("kind").cast<std::string>();
-    if (kind.find_first_of("biufU") == 0) return Convert(object.attr("item")(), depth);
+    if (kind == "b") {
+      const int truth = PyObject_IsTrue(o);
+      if (truth < 0) throw py::error_already_set();
+      return WorksheetValue::Boolean(truth == 1);
+    }
+    if (kind == "i" || kind == "u" || kind == "f") {
+      const double number = PyFloat_AsDouble(o);  // through the scalar's __float__
+      if (number == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+      return WorksheetValue::Number(number);
+    }
+    if (kind == "U") return WorksheetValue::Text(TextOf(py::str(object)));
   }
   if (py::hasattr(object, "index") && py::hasattr(object, "to_numpy"))
     throw py::type_error("a " + type_name + " is a column: give it to the function's .map (or wrap it in lorvane.Array)");
@@ -238,6 +249,16 @@ py::str StrOf(std::u16string_view text) {
     }
   }
   return py::reinterpret_steal<py::str>(str);
+}
+
+std::string KeywordName(py::handle key) {
+  Py_ssize_t size = 0;
+  const char* utf8 = PyUnicode_Check(key.ptr()) ? PyUnicode_AsUTF8AndSize(key.ptr(), &size) : nullptr;
+  if (utf8 == nullptr) {
+    PyErr_Clear();
+    return py::str(key).attr("encode")("utf-8", "backslashreplace").cast<std::string>();
+  }
+  return std::string(utf8, static_cast<std::size_t>(size));
 }
 
 WorksheetValue ToValue(py::handle object) { return Convert(object, 0); }

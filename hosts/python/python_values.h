@@ -52,6 +52,10 @@ void ReadUnits(PyObject* str, std::u16string& units);
 std::u16string TextOf(py::handle str);
 py::str StrOf(std::u16string_view text);
 
+// A keyword argument's name in UTF-8. A name that has no UTF-8 form (a lone surrogate)
+// names no parameter: it comes back with backslash escapes, as the messages then show it.
+std::string KeywordName(py::handle key);
+
 // Any argument value. Throws py::type_error for a value that has no worksheet kind.
 WorksheetValue ToValue(py::handle object);
 // An element of a column (.map): as ToValue, and pandas' missing values (None, NaN,

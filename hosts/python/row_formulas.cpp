@@ -6,6 +6,7 @@
 #include "hosting/cell_display.h"
 #include "hosting/formula_parser.h"
 #include "hosting/output_buffer.h"
+#include "hosting/tied_references.h"
 
 namespace lorvane::python {
 
@@ -38,11 +39,7 @@ RowFormulas::Evaluation::Evaluation(const RowFormulas& formulas)
     : formulas_(formulas), ranges_(formulas.referenced_.size()) {
   for (const Formula& formula : formulas.formulas_) {
     evaluations_.emplace_back(*formula.tree);
-    resolvers_.push_back([this, &formula](const FormulaNode& node) -> Outcome<WorksheetValue> {
-      for (const auto& [reference, place] : formula.references)
-        if (reference == &node) return ranges_[place];
-      return MakeFailure(FailureCode::kInvalidArgument, u"The reference is not tied to a column");
-    });
+    resolvers_.push_back(ResolveTied(formula.references, [this](std::size_t place) { return ranges_[place]; }));
   }
 }
 

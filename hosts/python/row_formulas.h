@@ -15,6 +15,7 @@
 #include "component/cls_lorvane.h"
 #include "hosting/formula_evaluator.h"
 #include "hosting/formula_tree.h"
+#include "hosting/tied_references.h"
 
 namespace lorvane::python {
 
@@ -60,7 +61,7 @@ class RowFormulas {
   struct Formula {
     std::unique_ptr<FormulaNode> tree;  // by pointer: the references point into it
     // Each reference of the tree and its place among the referenced columns.
-    std::vector<std::pair<const FormulaNode*, std::size_t>> references;
+    TiedReferences references;
   };
   std::vector<Formula> formulas_;
   std::vector<std::size_t> referenced_;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Calc add-in in a real Calc: every function of a committed spreadsheet, the built-in
+# The Calc add-in in a real Calc: every function in a spreadsheet of cases, the built-in
 # host beside Calc's own functions, and the About box under Xvfb (screenshot kept in
 # build/test-artifacts/).
 set -euo pipefail
@@ -12,6 +12,6 @@ if [ ! -f "$oxt" ]; then
 fi
 # Python-UNO works only with Debian's own python3.
 py=/usr/bin/python3
-"$py" tests/calc_addin/run_calc_e2e.py "$oxt"
+"$py" tests/calc_addin/run_calc_e2e.py "$oxt" build/hosts/cli/lorvane
 "$py" tests/calc_addin/host_differential.py build/hosts/calc/host_function_probe
 "$py" tests/calc_addin/about_dialog_check.py "$oxt" build/test-artifacts/about-box.png

@@ -4,6 +4,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "component/values/utf.h"
+
 namespace lorvane {
 
 namespace {
@@ -33,11 +35,28 @@ WorksheetValue TrapResult(const MethodSpec& method, Arguments args) {
   }
 }
 
+// A call with another number of values than parameters, refused before the method runs.
+// Fewer values only come from a caller that skipped the host layer's padding.
+Failure CountFailure(const MethodSpec& method, std::size_t count) {
+  const std::string problem =
+      TooManyArguments(method, count)
+          .value_or(std::string(method.name) + " takes one value for each of its " +
+                    std::to_string(method.params.size()) + " parameters; the call gives " + std::to_string(count));
+  return InvalidArgument(Utf8ToUtf16(problem));
+}
+
 Outcome<WorksheetValue> RunBody(const MethodSpec& method, Arguments args, FunctionContext& self) {
   return WithMemoryGuard([&]() { return method.body(self, args); });
 }
 
 }  // namespace
+
+std::optional<std::string> TooManyArguments(const MethodSpec& method, std::size_t count) {
+  const std::size_t most = method.params.size();
+  if (count <= most) return std::nullopt;
+  return std::string(method.name) + " takes at most " + std::to_string(most) +
+         (most == 1 ? " argument" : " arguments") + "; the call gives " + std::to_string(count);
+}
 
 Outcome<std::unique_ptr<clsLorvane>> clsLorvane::Create(const InstancePorts& ports) {
   ports.arm_registration_timer(ports.hosts);
@@ -53,11 +72,9 @@ clsLorvane::~clsLorvane() = default;
 Outcome<WorksheetValue> clsLorvane::Call(const MethodSpec& method, Arguments args) {
   // One outcome, returned in place: a single named result, which the compiler builds
   // in the caller's place only when no other object is returned.
-  Outcome<WorksheetValue> outcome =
-      args.size() == method.params.size()
-          ? RunBody(method, args, *this)
-          : Outcome<WorksheetValue>(InvalidArgument(u"Wrong number of arguments or invalid property assignment"));
-  if (!outcome.ok() && method.trap()) outcome = WithMemoryGuard([&]() { return TrapResult(method, args); });
+  const bool fits = args.size() == method.params.size();
+  Outcome<WorksheetValue> outcome = fits ? RunBody(method, args, *this) : Outcome<WorksheetValue>(CountFailure(method, args.size()));
+  if (!outcome.ok() && fits && method.trap()) outcome = WithMemoryGuard([&]() { return TrapResult(method, args); });
   return outcome;
 }
 

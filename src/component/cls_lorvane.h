@@ -15,7 +15,10 @@
 // Hosts call through the host layer (hosting/call.h), which pads the arguments.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "component/method_table.h"
@@ -38,6 +41,11 @@ struct InstancePorts {
   void (*arm_registration_timer)(const platform::HostRegistry& hosts);
 };
 
+// The one check of a call's number of values, for every host: a message when `count`
+// values are more than the method has parameters ("lvTEST takes at most 0 arguments; the
+// call gives 1"); nullopt when they fit (fewer are padded with Missing by the host layer).
+std::optional<std::string> TooManyArguments(const MethodSpec& method, std::size_t count);
+
 class clsLorvane : public FunctionContext {
  public:
   // Creates an instance: the registration timer of this thread armed, then the host
@@ -49,7 +57,9 @@ class clsLorvane : public FunctionContext {
 
   // Calls a method with one argument per parameter (args.size() must equal the number
   // of parameters; pad with Missing). Applies the method's trap; exhausted memory is a
-  // failure like any other, so that the trap handles it too.
+  // failure like any other, so that the trap handles it too. Another number of arguments
+  // is refused before the method runs (no trap applies: the call never started), with
+  // the message of TooManyArguments.
   Outcome<WorksheetValue> Call(const MethodSpec& method, Arguments args);
   // By name, without regard to letter case; a failure when there is no such method or
   // the number of arguments is wrong.

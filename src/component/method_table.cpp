@@ -40,7 +40,7 @@ extern const MethodSpec kAboutMethod;
 
 namespace {
 
-const std::array<const MethodSpec*, kMethodCount> kTable = {
+const std::array kTable = {
     &kHelpfilePathMethod, &kRegexMethod,          &kSearchMethod,        &kReplaceMethod,
     &kCountInCellMethod,  &kGetWordMethod,        &kOrdinalMethod,       &kConcatulaMethod,
     &kFuzzyLookupMethod,  &kFuzzyVLookupMethod,   &kIsFuzzyMatchMethod,  &kIsFuzzyMatchFunctionMethod,

@@ -109,18 +109,17 @@ struct MethodSpec {
 
   // A trap turns a failure into a result: every function whose failure gives one.
   constexpr bool trap() const { return failure != FailureResult::kCallFails && failure != FailureResult::kCannotFail; }
-  // The place in the table, 1 to 27.
+  // The place in the table, from 1 to the table's size.
   int slot() const;
 };
 
-inline constexpr int kMethodCount = 27;
 inline constexpr std::u16string_view kInsertFunctionCategory = u"lorvane";
 
 // All methods in slot order (slot 1 first).
 std::span<const MethodSpec* const> MethodTable();
 // By name, without regard to letter case; nullptr when there is none.
 const MethodSpec* FindMethod(std::string_view name);
-// By slot, 1 to 27.
+// By slot, from 1 to MethodTable().size(); another slot throws std::out_of_range.
 const MethodSpec& MethodBySlot(int slot);
 
 // What an omitted optional argument stands for, in words: the prose where there is one,

@@ -4,11 +4,12 @@
 #include <limits>
 #include <memory>
 
+#include "component/values/instruction_sets.h"
+#include "component/values/thread_state.h"
 #include "fuzzy/match_index.h"
 #include "fuzzy/reach_table.h"
 #include "fuzzy/suffix_lcs.h"
 #include "fuzzy/table_memory.h"
-#include "platform/thread_state.h"
 
 namespace lorvane::fuzzy {
 
@@ -59,6 +60,10 @@ class Search {
              std::u16string& text);
   const SearchStatistics& statistics() const { return statistics_; }
   // Gives back the tables (not the unit marks), after a search that needed large ones.
+  // What the search took from the process's pool (table_memory.h), given back once the
+  // tables that needed it are released.
+  void ReturnPooledMemory() { memory_.Return(); }
+
   void ReleaseTables() {
     index_ = MatchIndex();
     lcs_ = SuffixLcs();
@@ -86,7 +91,7 @@ class Search {
   [[gnu::always_inline]] Next Advance(Frame& f, bool from_call);
   template <bool kRows>
   bool LoopPlain() { return Loop<false, kRows>(); }
-#if defined(__x86_64__) || defined(__i386__)
+#if LORVANE_X86
   template <bool kRows>
   [[gnu::target("popcnt")]] bool LoopCounting() { return Loop<true, kRows>(); }
   const bool counting_ = [] {
@@ -649,6 +654,7 @@ Status FindCommonTextInto(std::u16string& text, std::u16string_view first, std::
   Status status = search.Run(first, second, limits, text);
   if (statistics != nullptr) *statistics = search.statistics();
   if (search.statistics().table_bytes > kTablesKeptBytes) search.ReleaseTables();
+  search.ReturnPooledMemory();
   return status;
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "component/values/text_primitives.h"
-#include "platform/thread_state.h"
+#include "component/values/thread_state.h"
 
 namespace lorvane::fuzzy {
 

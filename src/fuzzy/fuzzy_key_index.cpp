@@ -26,8 +26,10 @@ class Ranking {
     const RankedKey& worst = heap_.front();
     return bound > worst.score || (bound == worst.score && id < worst.id);
   }
-  void Offer(std::size_t id, double score) {
-    if (!(score > 0) || score < query_.min_score) return;
+  // Whether the key was kept: when it was not, no key of the same score and a higher id
+  // would be.
+  bool Offer(std::size_t id, double score) {
+    if (!(score > 0) || score < query_.min_score) return false;
     const RankedKey key{id, score};
     if (!Full()) {
       heap_.push_back(key);
@@ -36,7 +38,10 @@ class Ranking {
       std::pop_heap(heap_.begin(), heap_.end(), Better);
       heap_.back() = key;
       std::push_heap(heap_.begin(), heap_.end(), Better);
+    } else {
+      return false;
     }
+    return true;
   }
   void Into(std::vector<RankedKey>& out) {
     std::sort_heap(heap_.begin(), heap_.end(), Better);
@@ -61,12 +66,57 @@ bool QueueBefore(const KeySearch::Candidate& a, const KeySearch::Candidate& b) {
 
 }  // namespace
 
+FuzzyKeyIndex::FuzzyKeyIndex() : by_text_(0, TextHash{this}, TextEqual{this}) {}
+
+FuzzyKeyIndex::FuzzyKeyIndex(FuzzyKeyIndex&& other) noexcept
+    : by_text_(0, TextHash{this}, TextEqual{this}),
+      joined_(std::move(other.joined_)),
+      units_(std::move(other.units_)),
+      items_(std::move(other.items_)),
+      ids_(std::move(other.ids_)),
+      lengths_(std::move(other.lengths_)) {
+  by_text_.insert(other.by_text_.begin(), other.by_text_.end());
+  other.by_text_.clear();
+}
+
+std::size_t FuzzyKeyIndex::TextHash::operator()(std::size_t item) const {
+  return std::hash<std::u16string_view>()(index->Text(index->items_[item]));
+}
+
+bool FuzzyKeyIndex::TextEqual::operator()(std::size_t a, std::size_t b) const {
+  return index->Text(index->items_[a]) == index->Text(index->items_[b]);
+}
+
 void FuzzyKeyIndex::Add(std::size_t id, std::u16string_view key) {
-  items_.push_back(Item{id, units_.size(), key.size(), CountBuckets(key)});
+  // The key is added as a new item, and taken back when an equal one is there.
+  items_.push_back(Item{id, units_.size(), key.size(), {}});
   units_.append(key);
+  const auto [found, fresh] = by_text_.insert(items_.size() - 1);
+  if (fresh) {
+    items_.back().buckets = CountBuckets(key);
+    return;
+  }
+  units_.resize(items_.back().offset);
+  items_.pop_back();
+  joined_.push_back(Joined{*found, id});
 }
 
 void FuzzyKeyIndex::Finish() {
+  decltype(by_text_)(0, TextHash{this}, TextEqual{this}).swap(by_text_);
+  // Each item's ids: its own, then those that joined it, in the order they came (rising).
+  std::vector<std::size_t> counts(items_.size() + 1, 1);
+  counts.back() = 0;
+  for (const Joined& joined : joined_) ++counts[joined.item];
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    items_[i].ids_begin = items_[i].ids_end = start;
+    start += counts[i];
+  }
+  ids_.assign(start, 0);
+  for (Item& item : items_) ids_[item.ids_end++] = item.id;
+  for (const Joined& joined : joined_) ids_[items_[joined.item].ids_end++] = joined.id;
+  std::vector<Joined>().swap(joined_);
+
   std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.length < b.length; });
   lengths_.clear();
   for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -76,6 +126,12 @@ void FuzzyKeyIndex::Finish() {
   }
 }
 
+template <class Ranking>
+void FuzzyKeyIndex::OfferIds(Ranking& ranking, const Item& item, double score) const {
+  for (std::size_t i = item.ids_begin; i < item.ids_end; ++i)
+    if (!ranking.Offer(ids_[i], score)) return;  // nor would the later ids, with the same score
+}
+
 Status FuzzyKeyIndex::Find(KeySearch& search, FunctionContext& self, std::u16string_view key, const KeyQuery& query,
                            SearchLimits& budget, std::vector<RankedKey>& out) const {
   out.clear();
@@ -83,7 +139,7 @@ Status FuzzyKeyIndex::Find(KeySearch& search, FunctionContext& self, std::u16str
   if (query.top == 0 || items_.empty()) return Ok();
   auto score = [&](const Item& item) -> Status {
     LV_ASSIGN(const double s, LookupScore(self, key, Text(item), budget));
-    ranking.Offer(item.id, s);
+    OfferIds(ranking, item, s);
     return Ok();
   };
 
@@ -91,7 +147,11 @@ Status FuzzyKeyIndex::Find(KeySearch& search, FunctionContext& self, std::u16str
     std::vector<const Item*> in_order;
     for (const Item& item : items_) in_order.push_back(&item);
     std::sort(in_order.begin(), in_order.end(), [](const Item* a, const Item* b) { return a->id < b->id; });
-    for (const Item* item : in_order) LV_TRY(score(*item));
+    // Every id offered, none left out on the strength of the ones before it.
+    for (const Item* item : in_order) {
+      LV_ASSIGN(const double s, LookupScore(self, key, Text(*item), budget));
+      for (std::size_t i = item->ids_begin; i < item->ids_end; ++i) ranking.Offer(ids_[i], s);
+    }
     ranking.Into(out);
     return Ok();
   }

@@ -8,6 +8,7 @@
 #include "fuzzy/fuzzy_key_index.h"
 #include "fuzzy/lookup_table.h"
 #include "fuzzy/lookup_table_cache.h"
+#include "component/values/thread_state.h"
 
 namespace lorvane {
 
@@ -26,10 +27,9 @@ WorksheetValue NotAvailable() { return WorksheetValue::Error(host_errors::kNA); 
 // The ranked keys of the table's cells in `column` for `text`, at most `top` of them.
 Status Rank(FunctionContext& self, const fuzzy::LookupTable& table, std::size_t column, const std::u16string& text,
             const fuzzy::KeyQuery& query, std::vector<fuzzy::RankedKey>& ranked) {
-  fuzzy::LookupTableCache& cache = self.lookup_tables();
-  LV_ASSIGN(const fuzzy::FuzzyKeyIndex* index, cache.Index(table, column));
+  LV_ASSIGN(const fuzzy::FuzzyKeyIndex* index, self.InstanceState<fuzzy::LookupTableCache>().Index(table, column));
   fuzzy::SearchLimits budget;  // one budget for all the comparisons of the call
-  return index->Find(cache.search(), self, UpperText(text), query, budget, ranked);
+  return index->Find(ThreadState<fuzzy::KeySearch>(), self, UpperText(text), query, budget, ranked);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "fuzzy/lookup_bound.h"
 
 #include <algorithm>
-#if defined(__SSE2__)
+
+#include "component/values/instruction_sets.h"
+#include "fuzzy/lookup_score.h"
+
+#if LORVANE_SSE2
 #include <emmintrin.h>
 #endif
-
-#include "fuzzy/lookup_score.h"
 
 namespace lorvane::fuzzy {
 
@@ -36,7 +38,7 @@ UnitBuckets CountBuckets(std::u16string_view text) {
 }
 
 int32_t SharedBucketBound(const UnitBuckets& a, const UnitBuckets& b) {
-#if defined(__SSE2__)
+#if LORVANE_SSE2
   // Sixteen byte minimums at a time, summed by the sum of absolute differences from 0.
   const __m128i zero = _mm_setzero_si128();
   const __m128i low = _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a.count)),

@@ -2,19 +2,6 @@
 
 #include <bit>
 
-#include "platform/function_context.h"
-
-namespace lorvane {
-
-void FunctionContext::LookupTablesDeleter::operator()(fuzzy::LookupTableCache* cache) const { delete cache; }
-
-fuzzy::LookupTableCache& FunctionContext::lookup_tables() {
-  if (!lookup_tables_) lookup_tables_.reset(new fuzzy::LookupTableCache);
-  return *lookup_tables_;
-}
-
-}  // namespace lorvane
-
 namespace lorvane::fuzzy {
 
 namespace {
@@ -53,7 +40,7 @@ struct LookupTableCache::Table {
   }
 };
 
-LookupTableCache::LookupTableCache() : search_(std::make_unique<KeySearch>()) {}
+LookupTableCache::LookupTableCache() = default;
 LookupTableCache::~LookupTableCache() = default;
 
 Outcome<const FuzzyKeyIndex*> LookupTableCache::Index(const LookupTable& table, std::size_t column) {

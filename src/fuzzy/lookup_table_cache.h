@@ -4,7 +4,8 @@
 // with those of the tables kept; the same cells, in the same places, reuse the index.
 //
 // At most kMaxTables tables of kMaxBytes together are kept, the least recently used
-// given up first; a table too large to keep is prepared for its call alone.
+// given up first; a table too large to keep is prepared for its call alone. Each
+// instance keeps its own (FunctionContext::InstanceState).
 #pragma once
 
 #include <cstddef>
@@ -33,9 +34,6 @@ class LookupTableCache {
   // list), kept or prepared now. Valid until the next call.
   Outcome<const FuzzyKeyIndex*> Index(const LookupTable& table, std::size_t column);
 
-  // The scratch of the searches of this instance.
-  KeySearch& search() { return *search_; }
-
   // For tests: how many tables are kept, and how many were prepared since the start.
   std::size_t kept() const { return tables_.size(); }
   uint64_t prepared() const { return prepared_; }
@@ -47,7 +45,6 @@ class LookupTableCache {
   std::size_t bytes_ = 0;
   uint64_t prepared_ = 0;
   std::vector<LookupTable::KeyCell> cells_;  // scratch: this call's key cells
-  std::unique_ptr<KeySearch> search_;
 };
 
 }  // namespace lorvane::fuzzy

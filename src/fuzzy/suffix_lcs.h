@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "component/values/failure.h"
+#include "component/values/instruction_sets.h"
 #include "fuzzy/match_index.h"
 #include "fuzzy/table_memory.h"
 
@@ -53,7 +54,7 @@ class SuffixLcs {
     return CountOnes(bits);
   }
   [[gnu::always_inline]] static int32_t CountOnes(uint64_t bits) {
-#if defined(__POPCNT__) || !(defined(__x86_64__) || defined(__i386__))
+#if defined(__POPCNT__) || !LORVANE_X86
     return std::popcount(bits);
 #else
     // Without the instruction std::popcount is a library call; this stays inline.

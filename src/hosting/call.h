@@ -16,9 +16,10 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "component/cls_lorvane.h"
@@ -33,12 +34,9 @@ enum class ArgumentForm {
   kWorksheet,
 };
 
-// A message when `count` values are more than the method takes in the one-per-parameter
-// form ("lvTEST takes at most 0 arguments; the call gives 1"); nullopt when they fit.
-std::optional<std::string> TooManyArguments(const MethodSpec& method, std::size_t count);
-
 // Calls the method with the caller's values. Too many values in the one-per-parameter
-// form end the call with a failure status before the function runs.
+// form end the call with a failure status before the function runs, with the message of
+// TooManyArguments (component/cls_lorvane.h), the one check of the count.
 Outcome<WorksheetValue> CallFunction(clsLorvane& lorvane, const MethodSpec& method, std::vector<WorksheetValue>& args,
                                      ArgumentForm form = ArgumentForm::kOnePerParameter);
 // By name, without regard to letter case; a failure status when there is no such method.
@@ -57,6 +55,49 @@ std::vector<ArgumentShare> WorksheetShares(const MethodSpec& method, std::size_t
 
 // A list parameter's values as the one Array it takes: one-dimensional, counted from 1.
 WorksheetValue ListArgument(std::vector<WorksheetValue> values);
+
+// Where each parameter's value comes from: the caller's written values are numbered, and
+// parameter p takes the values [begin, end); a gathered one takes them as one list
+// (ListArgument), any other the first of them, or Missing when there is none.
+struct ArgumentPlan {
+  struct Parameter {
+    ArgumentShare share;
+    bool gathered = false;
+  };
+  std::vector<Parameter> parameters;
+};
+
+// The worksheet form's plan of `count` values (WorksheetShares, a list parameter
+// gathered).
+ArgumentPlan WorksheetPlan(const MethodSpec& method, std::size_t count);
+
+// The plan of a host whose callers also name parameters (Python's keywords): the
+// `positional` values first, split as the worksheet form splits them, then one value for
+// each of `keywords` in order, which gives its parameter that one value (a list
+// parameter by its name takes the whole list). A message when the values do not fit:
+// too many, an unknown or repeated name, a required parameter not given.
+std::variant<ArgumentPlan, std::string> PlanArguments(const MethodSpec& method, std::size_t positional,
+                                                      std::span<const std::string> keywords);
+
+// The parameters' values by the plan, one per parameter, into `args` (its values are
+// reused, so that a text's storage serves row after row): `put(i, target)` writes the
+// written value i into `target`.
+template <class Put>
+void ArrangeArguments(const ArgumentPlan& plan, Put&& put, std::vector<WorksheetValue>& args) {
+  args.resize(plan.parameters.size());
+  for (std::size_t p = 0; p < plan.parameters.size(); ++p) {
+    const ArgumentPlan::Parameter& parameter = plan.parameters[p];
+    if (parameter.gathered) {
+      std::vector<WorksheetValue> list(parameter.share.end - parameter.share.begin);
+      for (std::size_t i = parameter.share.begin; i < parameter.share.end; ++i) put(i, list[i - parameter.share.begin]);
+      args[p] = ListArgument(std::move(list));
+    } else if (parameter.share.begin == parameter.share.end) {
+      args[p] = WorksheetValue::Missing();
+    } else {
+      put(parameter.share.begin, args[p]);
+    }
+  }
+}
 
 // The worksheet form's values arranged as the method's parameters: one per parameter,
 // Missing for the ones not written, a list parameter's share gathered by ListArgument.

@@ -84,6 +84,18 @@ std::variant<std::size_t, std::string> FindColumn(std::u16string_view name, bool
   return message;
 }
 
+std::variant<std::optional<std::size_t>, std::string> ResultColumn(std::string_view name, const ColumnNames& columns) {
+  std::vector<std::size_t> named;
+  for (std::size_t c = 0; c < columns.headers.size(); ++c)
+    if (columns.headers[c] == name) named.push_back(c);
+  if (named.empty()) return std::nullopt;
+  if (named.size() == 1) return named.front();
+  std::string which;
+  for (const std::size_t c : named) which += (which.empty() ? "" : ", ") + ColumnLetters(c);
+  return "the result \"" + std::string(name) + "\" has the name of " + std::to_string(named.size()) +
+         " input columns (" + which + "), so it could stand for either: name the result otherwise, or rename the columns";
+}
+
 std::variant<std::vector<std::size_t>, std::string> FindColumns(std::string_view list, const ColumnNames& columns) {
   std::vector<std::size_t> found;
   std::size_t start = 0;

@@ -49,6 +49,12 @@ struct ReferenceProblem {
 std::variant<std::vector<ResolvedReference>, ReferenceProblem> ResolveReferences(const FormulaNode& tree,
                                                                                  const ColumnNames& columns);
 
+// The input column whose place a result called `name` takes: the one whose header is
+// exactly `name`; nullopt when no header is. Two or more headers of that name give a
+// message naming them, as the result would stand for either (and a copy of the table
+// would keep one of them under a name that no longer says which).
+std::variant<std::optional<std::size_t>, std::string> ResultColumn(std::string_view name, const ColumnNames& columns);
+
 // A comma-separated list of column names ("name,C,[last name]") for --keep and --drop.
 std::variant<std::vector<std::size_t>, std::string> FindColumns(std::string_view list, const ColumnNames& columns);
 

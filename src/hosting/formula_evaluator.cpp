@@ -1,5 +1,7 @@
 #include "hosting/formula_evaluator.h"
 
+#include "hosting/varying_place.h"
+
 namespace lorvane {
 
 Outcome<WorksheetValue> EvaluateFormula(const FormulaNode& formula, clsLorvane& lorvane,
@@ -19,15 +21,14 @@ void RepeatedEvaluation::Prepare(const FormulaNode& node) {
   bool direct = node.arguments.size() <= method.params.size();
   for (const ParamSpec& param : method.params) direct = direct && !param.is_list();
   std::size_t varying = kNoVarying;
-  if (direct && column_bodies_ && method.prepare_column != nullptr) {
-    std::size_t computed = 0;
+  if (direct && column_bodies_) {
+    // A constant or an omitted argument is the same on every row; any other is computed.
+    std::vector<bool> varies(node.arguments.size(), false);
     for (std::size_t i = 0; i < node.arguments.size(); ++i) {
       const FormulaNode::Kind kind = node.arguments[i].kind;
-      if (kind == FormulaNode::Kind::kConstant || kind == FormulaNode::Kind::kOmitted) continue;
-      ++computed;
-      varying = i;
+      varies[i] = kind != FormulaNode::Kind::kConstant && kind != FormulaNode::Kind::kOmitted;
     }
-    if (computed != 1) varying = kNoVarying;
+    varying = VaryingPlace(method, varies).value_or(kNoVarying);
   }
   calls_.push_back(CallArguments{std::vector<WorksheetValue>(method.params.size()), direct, varying, false, nullptr});
   for (const FormulaNode& argument : node.arguments) Prepare(argument);

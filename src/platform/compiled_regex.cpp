@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/thread_state.h"
+#include "component/values/thread_state.h"
 
 namespace lorvane::platform {
 

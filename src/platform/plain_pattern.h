@@ -23,15 +23,16 @@
 #include <cstdint>
 #include <string_view>
 
-#if defined(__SSE2__)
+#include "component/values/instruction_sets.h"
+#include "platform/same_units.h"
+
+#if LORVANE_SSE2
 #include <emmintrin.h>
 #endif
 
-#include "platform/same_units.h"
-
 namespace lorvane::platform {
 
-#if defined(__SSE2__)
+#if LORVANE_SSE2
 // A unit in each of the eight lanes. Moved into the vector from a general register as a
 // 32-bit pair: _mm_set1_epi16 is compiled here into a 16-bit store and a 32-bit load of
 // the same place, which the processor cannot forward and so waits for.
@@ -113,7 +114,7 @@ struct UnitRuns {
     const char16_t* data = text.data();
     const std::size_t size = text.size();
     std::size_t at = start;
-#if defined(__SSE2__)
+#if LORVANE_SSE2
     static_assert(kMostUnits == 4);
     const __m128i wanted0 = EveryLane(units[0]);
     const __m128i wanted1 = EveryLane(units[1]);
@@ -143,7 +144,7 @@ struct UnitRuns {
   }
 };
 
-#if defined(__SSE2__)
+#if LORVANE_SSE2
 // Tests eight starts of a literal at a time: those whose unit equals the first unit of
 // the literal and, for literals of two units or more, whose next unit equals its second
 // (the block one unit further on lies within the text, as a start leaves room for the
@@ -220,7 +221,7 @@ inline std::size_t CountUnit(std::u16string_view text, char16_t unit) {
   const char16_t* const data = text.data();
   const std::size_t size = text.size();
   std::size_t count = 0;
-#if defined(__SSE2__)
+#if LORVANE_SSE2
   if (size >= 8) {
     const auto block = [&](std::size_t from) {
       return _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)), EveryLane(unit));
@@ -252,7 +253,7 @@ inline std::size_t CountUnit(std::u16string_view text, char16_t unit) {
   if (start > text.size() || text.size() - start < length) return std::u16string_view::npos;
   const std::size_t last = text.size() - length;  // the last offset where it could start
   const char16_t* const units = text.data();
-#if defined(__SSE2__)
+#if LORVANE_SSE2
   // Blocks of eight pay from eight starts on; fewer are tested one by one.
   if (last - start >= 15) return FindLiteralInBlocks(units, start, last, literal);
   if (last - start >= 7) return LiteralBlocks(units, literal).FindInTwoBlocks(start, last);
@@ -277,7 +278,7 @@ inline void ForEachLiteralOf(std::u16string_view text, std::u16string_view liter
     on_match(at);
     next = at + length;
   };
-#if defined(__SSE2__)
+#if LORVANE_SSE2
   if (last >= 7) {
     const LiteralBlocks blocks(units, literal);
     // The candidates among the eight starts from `from` and the eight of `high`, one bit

@@ -61,16 +61,6 @@ class CriteriaRegexCache {
     if (entries_.empty() || entries_.front()->ticket != ticket) return nullptr;
     return entries_.front().get();
   }
-  // The same for a criterion alone, letter case counting.
-  [[gnu::always_inline]] const CriteriaRegex& ForFindText(std::u16string_view find_text) {
-    if (!entries_.empty()) [[likely]] {
-      const CriteriaRegex& last = *entries_.front();
-      if (!last.ignore_case && last.find_before_text.empty() && last.find_not_before_text.empty() &&
-          platform::SameUnits(last.find_text, find_text)) [[likely]]
-        return last;
-    }
-    return Lookup(find_text, {}, {}, false);
-  }
 
  private:
   const CriteriaRegex& Lookup(std::u16string_view find_text, std::u16string_view find_before_text,

@@ -1,9 +1,10 @@
 #include "search/criteria_search.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "component/values/conversions.h"
-#include "platform/thread_state.h"
+#include "component/values/thread_state.h"
 #include "righttoleft/reverse_text.h"
 #include "search/criteria_results.h"
 
@@ -110,10 +111,6 @@ class OccurrenceBuffer {
   std::vector<RegexMatch> own_;
   std::vector<RegexMatch>* matches_;
 };
-
-// An omitted argument gets its default.
-inline void Default(WorksheetValue& value, bool default_value) { value.DefaultBoolean(default_value); }
-inline void Default(WorksheetValue& value, double default_value) { value.DefaultNumber(default_value); }
 
 // The literal replacement of the occurrences, when the replacement text has no "$" and
 // so no token of the service: the same text that the service's Replace would give,
@@ -263,37 +260,56 @@ Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const CriteriaA
 
 namespace {
 
-// Whether the arguments need none of the engine's conversions but perhaps that of
-// string_to_search (a host's cell): the other texts are texts (or omitted where they may
-// be), the switches Booleans and return_type a number or a Boolean (lvREPLACE's
-// replace_all), each perhaps omitted. Nothing else can then fail before the search, and
-// the general steps convert string_to_search after every default, so
-// PrepareCommonCriteria can stand in for them. The offsets are converted only by the
-// results that read them, and not_found_return never is, so they may be anything.
-[[gnu::always_inline]] inline bool IsCommonCall(const CriteriaArguments& args) {
-  const auto missing_or = [](const WorksheetValue* value, ValueKind kind) {
-    return value->kind() == kind || value->is_missing();
-  };
-  return args[kFindText]->is_text() &&
-         missing_or(args[kReplaceText], ValueKind::kText) && missing_or(args[kCaseSensitive], ValueKind::kBoolean) &&
-         (missing_or(args[kReturnType], ValueKind::kNumber) || args[kReturnType]->is_boolean()) &&
-         missing_or(args[kFindBeforeText], ValueKind::kText) &&
-         missing_or(args[kFindNotBeforeText], ValueKind::kText) &&
-         missing_or(args[kSearchFromRight], ValueKind::kBoolean);
+// Takes one argument by its rule: the default of an omitted one, the conversion of a
+// given one, written back. kWithSource false leaves string_to_search out (a column,
+// whose cells stand in its place).
+template <const CriteriaArgumentRule& kRule, bool kWithSource>
+[[gnu::always_inline]] inline Status TakeArgument(const CriteriaArguments& args, PreparedCriteria& criteria) {
+  WorksheetValue& value = *args[kRule.argument];
+  if constexpr (kRule.take == CriteriaTake::kBoolean) {
+    value.DefaultBoolean(kRule.default_number != 0);
+  } else if constexpr (kRule.take == CriteriaTake::kNumber) {
+    value.DefaultNumber(kRule.default_number);
+  } else if constexpr (kRule.take == CriteriaTake::kContextText) {
+    return DefaultOrConvertToText(value);
+  } else if constexpr (kRule.take == CriteriaTake::kNotFoundReturn) {
+    // return_type is read here, before its default could be needed, but its failure
+    // counts only where not_found_return has no value without it.
+    criteria.return_number = AsNumber(*args[kReturnType]);
+    if (value.is_missing()) {
+      value.DefaultConstantText(ValueErrorConstantText());
+      if (!criteria.return_number) return criteria.return_number.failure();
+      if (*criteria.return_number == kTrueReturnType) value.AssignBoolean(false);
+    }
+  } else if constexpr (kRule.take == CriteriaTake::kReplaceText) {
+    criteria.replace_mode = !value.is_missing();
+    if (criteria.replace_mode) return ConvertToText(value);
+  } else if constexpr (kRule.take == CriteriaTake::kText) {
+    if (kWithSource || kRule.argument != kStringToSearch) return ConvertToText(value);
+  }
+  return Ok();
 }
 
-// The working text, at first string_to_search itself (`source`, passed as its two words:
-// a view stored in memory and read back as one 16-byte copy would wait on the two stores
-// that wrote it, which the processor cannot forward).
-[[gnu::always_inline]] inline void StartFromSource(const char16_t* data, std::size_t size, PreparedCriteria& criteria) {
-  criteria.source = std::u16string_view(data, size);
-  criteria.working = std::u16string_view(data, size);
+// The one step that takes the engine's arguments: each by its rule, in the table's
+// order from rule kFrom on, stopping at the first failure; then the two switches read.
+template <bool kWithSource, std::size_t kFrom = 0>
+[[gnu::always_inline]] inline Status TakeArguments(const CriteriaArguments& args, PreparedCriteria& criteria) {
+  if constexpr (kFrom < kCriteriaArgumentCount) {
+    LV_TRY((TakeArgument<kCriteriaArgumentRules[kFrom], kWithSource>(args, criteria)));
+    return TakeArguments<kWithSource, kFrom + 1>(args, criteria);
+  } else {
+    LV_ASSIGN(criteria.from_right, AsBoolean(*args[kSearchFromRight]));
+    LV_ASSIGN(const bool case_sensitive, AsBoolean(*args[kCaseSensitive]));
+    criteria.ignore_case = !case_sensitive;
+    return Ok();
+  }
 }
 
 // The working text: string_to_search itself, or its reversal when searching from the
 // right.
-[[gnu::always_inline]] inline void SetWorkingText(const char16_t* data, std::size_t size, PreparedCriteria& criteria) {
-  StartFromSource(data, size, criteria);
+[[gnu::always_inline]] inline void SetWorkingText(std::u16string_view text, PreparedCriteria& criteria) {
+  criteria.source = text;
+  criteria.working = text;
   if (criteria.from_right) [[unlikely]] {
     criteria.reversed = ReverseText(criteria.source);
     criteria.working = criteria.reversed;
@@ -307,96 +323,12 @@ namespace {
                              ignore_case);
 }
 
-// What every way of preparing ends with, once every argument holds its final value and
-// the switches are set: the working text and the pattern.
-[[gnu::always_inline]] inline void FinishCriteria(const CriteriaArguments& args, const char16_t* data, std::size_t size,
-                                                  PreparedCriteria& criteria) {
-  SetWorkingText(data, size, criteria);
+// The arguments taken, then the working text and the pattern.
+[[gnu::always_inline]] inline Status Prepare(const CriteriaArguments& args, PreparedCriteria& criteria) {
+  LV_TRY(TakeArguments<true>(args, criteria));
+  SetWorkingText(args[kStringToSearch]->text(), criteria);
   criteria.thread = &ThreadState<SearchThread>();
   criteria.regex = &CriteriaEntry(*criteria.thread, args, criteria.ignore_case);
-}
-[[gnu::always_inline]] inline void FinishCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
-  const std::u16string& text = args[kStringToSearch]->text();
-  FinishCriteria(args, text.data(), text.size(), criteria);
-}
-
-// The defaults of the arguments that are omitted, as the general steps write them, for
-// a call that needs no conversion (so that their order cannot matter).
-[[gnu::always_inline]] inline void WriteDefaults(const CriteriaArguments& args) {
-  Default(*args[kCaseSensitive], true);
-  Default(*args[kReturnType], 1.0);
-  args[kFindBeforeText]->DefaultConstantText(NoText());
-  args[kFindNotBeforeText]->DefaultConstantText(NoText());
-  Default(*args[kReturnPositionOffset], 0.0);
-  Default(*args[kReturnLengthOffset], 0.0);
-  Default(*args[kSearchFromRight], false);
-}
-
-// Whether every argument after the criterion is omitted: the commonest call of all (a
-// column of =lvSEARCH(A1, "x")), which needs no conversion either when the text and the
-// criterion are texts. A call that gives one of them stops at the first.
-[[gnu::always_inline]] inline bool AllOthersOmitted(const CriteriaArguments& args) {
-  for (std::size_t k = kReplaceText; k < kCriteriaArgumentCount; ++k)
-    if (!args[k]->is_missing()) return false;
-  return true;
-}
-
-// The steps for that call: the defaults written back and taken as they are (return type
-// 1, letter case counting, from the left, no context), without reading them back.
-[[gnu::always_inline]] inline void PrepareOmittedCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
-  WriteDefaults(args);
-  args[kNotFoundReturn]->DefaultConstantText(ValueErrorConstantText());
-  criteria.return_number = 1.0;
-  criteria.replace_mode = criteria.from_right = criteria.ignore_case = false;
-  const std::u16string& text = args[kStringToSearch]->text();
-  StartFromSource(text.data(), text.size(), criteria);
-  criteria.thread = &ThreadState<SearchThread>();
-  criteria.regex = &criteria.thread->criteria.ForFindText(args[kFindText]->text());
-}
-
-// The defaults of a call that needs no conversion but perhaps string_to_search's, written
-// back as the general steps write them, and the return type read from them; nothing here
-// can fail.
-[[gnu::always_inline]] inline double WriteCommonDefaults(const CriteriaArguments& args) {
-  WriteDefaults(args);
-  const WorksheetValue& return_type = *args[kReturnType];
-  const double return_number =
-      return_type.is_number() ? return_type.number() : BooleanAsNumber(return_type.boolean());  // as ToNumber
-  WorksheetValue& not_found_return = *args[kNotFoundReturn];
-  if (not_found_return.is_missing()) {
-    if (return_number == 21) {
-      not_found_return.DefaultBoolean(false);
-    } else {
-      not_found_return.DefaultConstantText(ValueErrorConstantText());
-    }
-  }
-  return return_number;
-}
-
-// The general steps for a call that needs no conversion but perhaps string_to_search's:
-// the same defaults written back, then that conversion, the last step that can fail.
-[[gnu::always_inline]] inline Status PrepareCommonCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
-  criteria.return_number = WriteCommonDefaults(args);
-  criteria.replace_mode = !args[kReplaceText]->is_missing();
-  LV_TRY(ConvertToText(*args[kStringToSearch]));
-  criteria.from_right = args[kSearchFromRight]->boolean();
-  criteria.ignore_case = !args[kCaseSensitive]->boolean();
-  FinishCriteria(args, criteria);
-  return Ok();
-}
-
-// The general steps, for every other call.
-Status PrepareAnyCriteria(const CriteriaArguments& args, PreparedCriteria& criteria);
-
-// The steps that a call needs, the shortest first.
-[[gnu::always_inline]] inline Status Prepare(const CriteriaArguments& args, PreparedCriteria& criteria) {
-  if (args[kStringToSearch]->is_text() && args[kFindText]->is_text() && AllOthersOmitted(args)) [[likely]] {
-    PrepareOmittedCriteria(args, criteria);
-  } else if (IsCommonCall(args)) [[likely]] {
-    return PrepareCommonCriteria(args, criteria);
-  } else {
-    return PrepareAnyCriteria(args, criteria);
-  }
   return Ok();
 }
 
@@ -433,12 +365,13 @@ Outcome<WorksheetValue> CriteriaSearchUntrapped(const CriteriaArguments& args) {
 }
 
 bool CriteriaColumn::Prepare(const CriteriaArguments& args) {
-  if (!IsCommonCall(args)) return false;
+  PreparedCriteria taken;
+  if (!TakeArguments<false>(args, taken).ok() || !taken.return_number) return false;
   args_ = args;
-  return_number_ = WriteCommonDefaults(args);
-  replace_mode_ = !args[kReplaceText]->is_missing();
-  from_right_ = args[kSearchFromRight]->boolean();
-  ignore_case_ = !args[kCaseSensitive]->boolean();
+  return_number_ = *taken.return_number;
+  replace_mode_ = taken.replace_mode;
+  from_right_ = taken.from_right;
+  ignore_case_ = taken.ignore_case;
   plan_ = PlanOf(return_number_, args);
   return true;
 }
@@ -456,7 +389,7 @@ bool CriteriaColumn::Prepare(const CriteriaArguments& args) {
   criteria.replace_mode = replace_mode_;
   criteria.from_right = from_right_;
   criteria.ignore_case = ignore_case_;
-  SetWorkingText(text.data(), text.size(), criteria);
+  SetWorkingText(text, criteria);
   // The criteria's entry: by the ticket while it is the thread's most recent one (a
   // column searched on its own), by the criteria's texts otherwise.
   SearchThread& thread = ThreadState<SearchThread>();
@@ -486,39 +419,6 @@ WorksheetValue CriteriaColumn::Search(const WorksheetValue& cell) {
 }
 
 Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) { return Prepare(args, criteria); }
-
-namespace {
-
-Status PrepareAnyCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) {
-  // The defaults and conversions, in this order; what is written stays written when a
-  // later step fails.
-  Default(*args[kCaseSensitive], true);
-  Default(*args[kReturnType], 1.0);
-  LV_TRY(DefaultOrConvertToText(*args[kFindBeforeText]));
-  LV_TRY(DefaultOrConvertToText(*args[kFindNotBeforeText]));
-  Default(*args[kReturnPositionOffset], 0.0);
-  Default(*args[kReturnLengthOffset], 0.0);
-  Default(*args[kSearchFromRight], false);
-  criteria.return_number = AsNumber(*args[kReturnType]);
-  WorksheetValue& not_found_return = *args[kNotFoundReturn];
-  if (not_found_return.is_missing()) {
-    not_found_return.DefaultConstantText(ValueErrorConstantText());
-    if (!criteria.return_number) return criteria.return_number.failure();
-    if (*criteria.return_number == 21) not_found_return.AssignBoolean(false);
-  }
-  criteria.replace_mode = !args[kReplaceText]->is_missing();
-  if (criteria.replace_mode) LV_TRY(ConvertToText(*args[kReplaceText]));
-  LV_TRY(ConvertToText(*args[kStringToSearch]));
-  LV_TRY(ConvertToText(*args[kFindText]));
-
-  LV_ASSIGN(criteria.from_right, AsBoolean(*args[kSearchFromRight]));
-  LV_ASSIGN(const bool case_sensitive, AsBoolean(*args[kCaseSensitive]));
-  criteria.ignore_case = !case_sensitive;
-  FinishCriteria(args, criteria);
-  return Ok();
-}
-
-}  // namespace
 
 WorksheetValue CriteriaSearch(const CriteriaArguments& args) {
   Outcome<WorksheetValue> result = CriteriaSearchUntrapped(args);

@@ -31,6 +31,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,6 +63,123 @@ enum CriteriaArgument : std::size_t {
 
 // The engine's eleven arguments, each the caller's own value.
 using CriteriaArguments = std::array<WorksheetValue*, kCriteriaArgumentCount>;
+
+// How the engine takes one of its arguments.
+enum class CriteriaTake : uint8_t {
+  kBoolean,         // omitted: the default Boolean; read as a Boolean once the texts are
+  kNumber,          // omitted: the default Number; read as a number where it is used
+  kContextText,     // omitted: the empty text; given: its text
+  kNotFoundReturn,  // omitted: "#VALUE!", or FALSE when return_type reads as 21
+  kReplaceText,     // given: its text, and the call replaces instead of searching
+  kText,            // its text
+};
+
+// One of the engine's arguments: its name, how it is taken and what an omitted one
+// becomes (a kBoolean's 0 or 1, a kNumber's number).
+struct CriteriaArgumentRule {
+  CriteriaArgument argument;
+  std::string_view name;
+  CriteriaTake take;
+  double default_number = 0;
+};
+
+// The one table of the engine's arguments, in the order in which the engine takes them:
+// every default and conversion is written back into the caller's argument in this
+// order, and what is written stays when a later one fails. The single call and the
+// column take them by this table alike, and the method table shows these defaults.
+inline constexpr CriteriaArgumentRule kCriteriaArgumentRules[] = {
+    {kCaseSensitive, "case_sensitive", CriteriaTake::kBoolean, 1},
+    {kReturnType, "return_type", CriteriaTake::kNumber, 1},
+    {kFindBeforeText, "find_before_text", CriteriaTake::kContextText},
+    {kFindNotBeforeText, "find_not_before_text", CriteriaTake::kContextText},
+    {kReturnPositionOffset, "return_position_offset", CriteriaTake::kNumber, 0},
+    {kReturnLengthOffset, "return_length_offset", CriteriaTake::kNumber, 0},
+    {kSearchFromRight, "search_from_right", CriteriaTake::kBoolean, 0},
+    {kNotFoundReturn, "not_found_return", CriteriaTake::kNotFoundReturn},
+    {kReplaceText, "replace_text", CriteriaTake::kReplaceText},
+    {kStringToSearch, "string_to_search", CriteriaTake::kText},
+    {kFindText, "find_text", CriteriaTake::kText},
+};
+static_assert(std::size(kCriteriaArgumentRules) == kCriteriaArgumentCount);
+
+constexpr const CriteriaArgumentRule& CriteriaRuleOf(CriteriaArgument argument) {
+  for (const CriteriaArgumentRule& rule : kCriteriaArgumentRules)
+    if (rule.argument == argument) return rule;
+  throw "every argument has a rule";  // a compile-time error where it is used as a constant
+}
+
+// The return type whose omitted not_found_return is FALSE instead of "#VALUE!".
+inline constexpr double kTrueReturnType = 21;
+
+// Where one of the engine's arguments comes from in a function's call: the function's
+// own argument at `parameter`, or, with no parameter, a value that the function gives
+// (Missing, or a fixed Number).
+struct CriteriaSource {
+  int parameter = -1;
+  bool fixed_is_number = false;
+  double fixed_number = 0;
+
+  static constexpr CriteriaSource Parameter(int index) { return {index}; }
+  static constexpr CriteriaSource Omitted() { return {}; }
+  static constexpr CriteriaSource Fixed(double number) { return {-1, true, number}; }
+  friend constexpr bool operator==(const CriteriaSource&, const CriteriaSource&) = default;
+};
+
+// The sources of all eleven arguments, in the engine's order: how a function's own
+// arguments map onto the engine's.
+using CriteriaBinding = std::array<CriteriaSource, kCriteriaArgumentCount>;
+
+// The engine's arguments of one call of a function bound by kBinding: its own by
+// reference (the engine's defaults land in them), the values it gives held here. Made
+// per call, so the binding is a constant: only the given values are built.
+template <const CriteriaBinding& kBinding>
+class BoundCriteriaArguments {
+ public:
+  explicit BoundCriteriaArguments(std::span<WorksheetValue> args)
+      : given_(GivenValues(std::make_index_sequence<kGivenCount>())),
+        pointers_(PointersOf(args, std::make_index_sequence<kCriteriaArgumentCount>())) {}
+  BoundCriteriaArguments(const BoundCriteriaArguments&) = delete;  // the pointers point into it
+  BoundCriteriaArguments& operator=(const BoundCriteriaArguments&) = delete;
+
+  const CriteriaArguments& arguments() const { return pointers_; }
+
+ private:
+  // The place of engine argument k among the given values: the count of given ones
+  // before it.
+  static constexpr std::size_t GivenSlot(std::size_t k) {
+    std::size_t slot = 0;
+    for (std::size_t i = 0; i < k; ++i) slot += kBinding[i].parameter < 0 ? 1 : 0;
+    return slot;
+  }
+  static constexpr std::size_t kGivenCount = GivenSlot(kCriteriaArgumentCount);
+  // The source of the given value in `slot`.
+  static constexpr CriteriaSource GivenSource(std::size_t slot) {
+    for (std::size_t k = 0; k < kCriteriaArgumentCount; ++k)
+      if (kBinding[k].parameter < 0 && GivenSlot(k) == slot) return kBinding[k];
+    return {};
+  }
+
+  template <std::size_t... slot>
+  static std::array<WorksheetValue, kGivenCount> GivenValues(std::index_sequence<slot...>) {
+    return {(GivenSource(slot).fixed_is_number ? WorksheetValue::Number(GivenSource(slot).fixed_number)
+                                               : WorksheetValue::Missing())...};
+  }
+  template <std::size_t k>
+  WorksheetValue* PointerOf(std::span<WorksheetValue> args) {
+    if constexpr (kBinding[k].parameter >= 0) {
+      return &args[static_cast<std::size_t>(kBinding[k].parameter)];
+    } else {
+      return &given_[GivenSlot(k)];
+    }
+  }
+  template <std::size_t... k>
+  CriteriaArguments PointersOf(std::span<WorksheetValue> args, std::index_sequence<k...>) {
+    return {PointerOf<k>(args)...};
+  }
+
+  std::array<WorksheetValue, kGivenCount> given_;
+  CriteriaArguments pointers_;
+};
 
 inline constexpr double kPatternReturnType = 99;
 
@@ -115,12 +234,12 @@ struct ResultPlan {
 // `criteria`, and the thread prepares no other criteria while it is in use.
 Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria);
 
-// The engine's steps for a column of cells searched with the same other arguments: what
-// does not depend on string_to_search is done once, by Prepare, and each cell then costs
-// its conversion, the lookup of the compiled pattern and the search. Only for the calls
-// that need no conversion but string_to_search's (the rest fail or succeed the same on
-// every row, but take the general steps): where Prepare gives false, every cell takes
-// CriteriaSearch.
+// The engine's steps for a column of cells searched with the same other arguments: the
+// arguments are taken once, by Prepare (the same step as a call's, string_to_search left
+// out), and each cell then costs its conversion, the lookup of the compiled pattern and
+// the search. Where taking the other arguments fails, or return_type reads as no number,
+// Prepare gives false and every cell takes CriteriaSearch (whose failure then comes
+// from the same step, in the same order).
 //
 //   CriteriaColumn column;
 //   if (column.Prepare(args)) result = column.SearchUntrapped(cell);   // per row

@@ -29,25 +29,9 @@ Outcome<int32_t> WholeNumberOf(const WorksheetValue& value) {
 // The defaults that lvGETWORD writes into its own arguments before the engine's.
 void WriteGetWordDefaults(Arguments args) {
   static const std::u16string& default_separator = ConstantTextOf(kDefaultWordSeparator);
-  args[2].DefaultConstantText(default_separator);
-  args[5].DefaultConstantText(ValueErrorConstantText());
+  args[kWordSeparator].DefaultConstantText(default_separator);
+  args[kGetWordNotFoundReturn].DefaultConstantText(ValueErrorConstantText());
 }
-
-// lvGETWORD's arguments as the engine's: the text, the separator as the criterion, and
-// the two switches by reference (the engine converts them and writes its defaults into
-// them), return type 18 and the engine's others held here. Only one piece is wanted, so
-// the occurrences are walked one at a time (NthWord) instead of building that list.
-struct GetWordEngineArguments {
-  WorksheetValue replace_text = WorksheetValue::Missing(), return_type = WorksheetValue::Number(18);
-  WorksheetValue find_before_text = WorksheetValue::Missing(), find_not_before_text = WorksheetValue::Missing();
-  WorksheetValue position_offset = WorksheetValue::Missing(), length_offset = WorksheetValue::Missing();
-  WorksheetValue engine_not_found = WorksheetValue::Missing();
-  CriteriaArguments Of(Arguments args) {
-    return {&args[0],          &args[2],           &replace_text,         &args[3],
-            &return_type,      &find_before_text,  &find_not_before_text, &position_offset,
-            &length_offset,    &args[4],           &engine_not_found};
-  }
-};
 
 // The nth word (counted from 1) of the prepared criteria's working text.
 Outcome<WorksheetValue> NthWord(const PreparedCriteria& criteria, int32_t nth_word) {
@@ -84,11 +68,12 @@ Outcome<WorksheetValue> NthWord(const PreparedCriteria& criteria, int32_t nth_wo
 // nth_word taken once.
 class GetWordColumn final : public ColumnBodyWithArguments {
  public:
-  explicit GetWordColumn(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
+  explicit GetWordColumn(std::span<const WorksheetValue> fixed)
+      : ColumnBodyWithArguments(fixed), engine_(params_) {}
   bool Prepare() {
     WriteGetWordDefaults(params_);
-    if (!column_.Prepare(engine_.Of(params_))) return false;
-    nth_word_ = WholeNumberOf(params_[1]);
+    if (!column_.Prepare(engine_.arguments())) return false;
+    nth_word_ = WholeNumberOf(params_[kNthWord]);
     return true;
   }
   Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
@@ -99,7 +84,7 @@ class GetWordColumn final : public ColumnBodyWithArguments {
   }
 
  private:
-  GetWordEngineArguments engine_;
+  BoundCriteriaArguments<kGetWordBinding> engine_;
   CriteriaColumn column_;
   Outcome<int32_t> nth_word_ = 0;
 };
@@ -108,10 +93,10 @@ class GetWordColumn final : public ColumnBodyWithArguments {
 
 Outcome<WorksheetValue> GetWord(Arguments args) {
   WriteGetWordDefaults(args);
-  GetWordEngineArguments engine;
+  BoundCriteriaArguments<kGetWordBinding> engine(args);
   PreparedCriteria criteria;
-  LV_TRY(PrepareCriteria(engine.Of(args), criteria));
-  LV_ASSIGN(const int32_t nth_word, WholeNumberOf(args[1]));
+  LV_TRY(PrepareCriteria(engine.arguments(), criteria));
+  LV_ASSIGN(const int32_t nth_word, WholeNumberOf(args[kNthWord]));
   return NthWord(criteria, nth_word);
 }
 

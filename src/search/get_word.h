@@ -11,6 +11,7 @@
 #include "component/values/worksheet_value.h"
 #include "platform/column_body.h"
 #include "platform/function_context.h"
+#include "search/criteria_search.h"
 
 namespace lorvane {
 
@@ -18,9 +19,32 @@ namespace lorvane {
 // would stand for itself).
 inline constexpr std::u16string_view kDefaultWordSeparator = u"( {1,}|\t{1,})";
 
-// The arguments of lvGETWORD: string_to_search, nth_word, word_separator,
-// case_sensitive, search_from_right, not_found_return. Any failure, and a text without
-// the nth word, fail; the function's trap gives not_found_return.
+// The arguments of lvGETWORD, by their places.
+enum GetWordParameter : int {
+  kGetWordText,
+  kNthWord,
+  kWordSeparator,
+  kGetWordCaseSensitive,
+  kGetWordFromRight,
+  kGetWordNotFoundReturn,
+};
+
+// How they map onto the criteria search engine's (search_methods.cpp checks it against
+// the parameters' names): the separator is the criterion, and the list of pieces (return
+// type 18) is what the word is picked from; lvGETWORD's own not_found_return stays out
+// of the engine, whose failure the trap turns into it.
+inline constexpr CriteriaBinding kGetWordBinding = [] {
+  CriteriaBinding binding;
+  binding[kStringToSearch] = CriteriaSource::Parameter(kGetWordText);
+  binding[kFindText] = CriteriaSource::Parameter(kWordSeparator);
+  binding[kCaseSensitive] = CriteriaSource::Parameter(kGetWordCaseSensitive);
+  binding[kReturnType] = CriteriaSource::Fixed(18);
+  binding[kSearchFromRight] = CriteriaSource::Parameter(kGetWordFromRight);
+  return binding;
+}();
+
+// Any failure, and a text without the nth word, fail; the function's trap gives
+// not_found_return.
 Outcome<WorksheetValue> GetWord(Arguments args);
 // Its body for a column of cells in string_to_search (platform/column_body.h).
 std::unique_ptr<ColumnBody> PrepareGetWordColumn(std::span<const WorksheetValue> fixed, std::size_t varying);

@@ -5,21 +5,32 @@
 
 namespace lorvane::search_help {
 
-// What every criteria function shares: the criteria language.
-#define LV_CRITERIA_LANGUAGE_HELP                                                                          \
-  "Criteria: find_text (and find_before_text, find_not_before_text, word_separator) is a regular "        \
-  "expression in which five characters are redefined: * stands for any characters, as few as possible; " \
-  "? for any one character; . $ and + stand for themselves. \\* and \\? are a literal * and ?. Everything " \
-  "else keeps its regular-expression meaning: groups and alternation (a|b), character classes [0-9], "     \
-  "repetition in braces {1,} or {2,3}, ^ and backslash sequences such as \\d. So * ? and + never repeat; " \
-  "braces do. A pattern that cannot be used (an unbalanced bracket such as '(ab') gives not_found_return.\n\n" \
+// What the criteria functions share: the criteria language, the context texts and the
+// search from the right, in pieces, so that each function's text names only its own
+// parameters. `criteria` names the function's criteria parameters.
+#define LV_CRITERIA_PATTERN_HELP(criteria)                                                                 \
+  "Criteria: " criteria " a regular expression in which five characters are redefined: * stands for any " \
+  "characters, as few as possible; ? for any one character; . $ and + stand for themselves. \\* and \\? " \
+  "are a literal * and ?. Everything else keeps its regular-expression meaning: groups and alternation "  \
+  "(a|b), character classes [0-9], repetition in braces {1,} or {2,3}, ^ and backslash sequences such as " \
+  "\\d. So * ? and + never repeat; braces do. "
+
+#define LV_CRITERIA_CONTEXT_HELP                                                                           \
   "find_before_text is text that must follow the found text directly, find_not_before_text text that "    \
-  "must not; neither is part of what is found. case_sensitive FALSE ignores letter case.\n\n"              \
+  "must not; neither is part of what is found. "
+
+#define LV_CRITERIA_FROM_RIGHT_HELP(before_text)                                                           \
   "search_from_right TRUE searches the reversed text: the first occurrence is the rightmost one, and the " \
-  "criteria describe the text as it reads from right to left, so a find_text of several characters is "   \
-  "written in reverse order ('cba' finds the 'abc' of the text), find_before_text names the text that "    \
-  "stands directly before the found text, and ^ anchors at the end of the text. Texts in the result read " \
-  "as in the given text.\n\n"
+  "criteria describe the text as it reads from right to left, so a criterion of several characters is "   \
+  "written in reverse order ('cba' finds the 'abc' of the text)" before_text ", and ^ anchors at the end " \
+  "of the text. Texts in the result read as in the given text.\n\n"
+
+// lvSEARCH and lvREPLACE: every criterion and both context texts.
+#define LV_CRITERIA_LANGUAGE_HELP                                                                          \
+  LV_CRITERIA_PATTERN_HELP("find_text, find_before_text and find_not_before_text are each")               \
+  "A pattern that cannot be used (an unbalanced bracket such as '(ab') gives not_found_return.\n\n"      \
+  LV_CRITERIA_CONTEXT_HELP "case_sensitive FALSE ignores letter case.\n\n"                               \
+  LV_CRITERIA_FROM_RIGHT_HELP(", find_before_text names the text that stands directly before the found text")
 
 inline constexpr std::string_view kSearch =
     "Finds text by criteria and returns, by return_type, a position, a piece of the text, a length, a count, "
@@ -88,7 +99,8 @@ inline constexpr std::string_view kReplace =
 inline constexpr std::string_view kCountInCell =
     "Counts the occurrences of the criteria in a cell or a text. Occurrences do not overlap. A number is "
     "counted in its number text. The result is 0 when nothing is found and when the criteria or the cell "
-    "cannot be used (a pattern the search rejects, a range of several cells).\n\n" LV_CRITERIA_LANGUAGE_HELP
+    "cannot be used (a pattern the search rejects, a range of several cells).\n\n"
+    LV_CRITERIA_PATTERN_HELP("find_text is") "case_sensitive FALSE ignores letter case.\n\n"
     "Examples:\n"
     "  =lvCOUNTINCELL(\"a-b-c\", \"-\") gives 2\n"
     "  =lvCOUNTINCELL(\"aaa\", \"aa\") gives 1\n"
@@ -102,7 +114,10 @@ inline constexpr std::string_view kGetWord =
     "search_from_right TRUE the words are counted from the end of the text; each word reads as in the text. "
     "nth_word is rounded to a whole number (halves to even). A text without any separator has no words; "
     "there and for a word number beyond the words or below 1 the result is not_found_return (\"#VALUE!\" "
-    "unless given).\n\n" LV_CRITERIA_LANGUAGE_HELP
+    "unless given).\n\n"
+    LV_CRITERIA_PATTERN_HELP("word_separator is")
+    "A separator that cannot be used (an unbalanced bracket such as '(ab') gives not_found_return. "
+    "case_sensitive FALSE ignores the letter case of the separator.\n\n" LV_CRITERIA_FROM_RIGHT_HELP("")
     "Examples:\n"
     "  =lvGETWORD(\"one two three\", 2) gives two\n"
     "  =lvGETWORD(\"one two three\", 1, , , TRUE) gives three\n"
@@ -113,5 +128,8 @@ inline constexpr std::string_view kGetWord =
     "  =lvGETWORD(\"hello\", 1) gives #VALUE!\n";
 
 #undef LV_CRITERIA_LANGUAGE_HELP
+#undef LV_CRITERIA_FROM_RIGHT_HELP
+#undef LV_CRITERIA_CONTEXT_HELP
+#undef LV_CRITERIA_PATTERN_HELP
 
 }  // namespace lorvane::search_help

@@ -2,8 +2,12 @@
 //
 // Each is a thin forwarder to the criteria search engine: its own arguments go to the
 // engine by reference, so the engine's defaults land in them, and the engine's remaining
-// arguments get fixed values.
+// arguments get fixed values. Which of its parameters stands for which of the engine's
+// arguments is found by name (CriteriaBindingOf), and the defaults shown for them are the
+// engine's own (kCriteriaArgumentRules).
+#include <initializer_list>
 #include <span>
+#include <utility>
 
 #include "component/method_table.h"
 #include "search/criteria_search.h"
@@ -13,6 +17,14 @@
 namespace lorvane {
 
 namespace {
+
+// What an omitted argument that goes to the engine becomes, from the engine's table.
+constexpr DefaultValue EngineDefault(CriteriaArgument argument) {
+  const CriteriaArgumentRule& rule = CriteriaRuleOf(argument);
+  if (rule.take == CriteriaTake::kBoolean) return DefaultValue::Boolean(rule.default_number != 0);
+  if (rule.take == CriteriaTake::kNumber) return DefaultValue::Number(rule.default_number);
+  throw "only the switches and numbers have one default value";
+}
 
 // Descriptions that several functions share.
 constexpr std::string_view kTextToSearch = "The text to search: a text, a number (in its number text) or one cell.";
@@ -28,34 +40,34 @@ constexpr std::string_view kFromRight =
     "written as the text reads from right to left.";
 
 // The parameters that several functions share.
-constexpr ParamSpec kStringToSearch = {
+constexpr ParamSpec kStringToSearchParam = {
     .name = "string_to_search", .kind = ParamKind::kText, .description = kTextToSearch};
-constexpr ParamSpec kFindText = {.name = "find_text", .kind = ParamKind::kText, .description = kFindCriterion};
-constexpr ParamSpec kCaseSensitive = {.name = "case_sensitive",
+constexpr ParamSpec kFindTextParam = {.name = "find_text", .kind = ParamKind::kText, .description = kFindCriterion};
+constexpr ParamSpec kCaseSensitiveParam = {.name = "case_sensitive",
                                       .kind = ParamKind::kBoolean,
                                       .optional = true,
                                       .description = kCaseSwitch,
-                                      .default_value = DefaultValue::Boolean(true)};
-constexpr ParamSpec kFindBeforeText = {.name = "find_before_text",
+                                      .default_value = EngineDefault(kCaseSensitive)};
+constexpr ParamSpec kFindBeforeTextParam = {.name = "find_before_text",
                                        .kind = ParamKind::kText,
                                        .optional = true,
                                        .description = kMustFollow,
                                        .default_text = "none"};
-constexpr ParamSpec kFindNotBeforeText = {.name = "find_not_before_text",
+constexpr ParamSpec kFindNotBeforeTextParam = {.name = "find_not_before_text",
                                           .kind = ParamKind::kText,
                                           .optional = true,
                                           .description = kMustNotFollow,
                                           .default_text = "none"};
-constexpr ParamSpec kSearchFromRight = {.name = "search_from_right",
+constexpr ParamSpec kSearchFromRightParam = {.name = "search_from_right",
                                         .kind = ParamKind::kBoolean,
                                         .optional = true,
                                         .description = kFromRight,
-                                        .default_value = DefaultValue::Boolean(false)};
+                                        .default_value = EngineDefault(kSearchFromRight)};
 
 constexpr ParamSpec kSearchParams[] = {
-    kStringToSearch,
-    kFindText,
-    kCaseSensitive,
+    kStringToSearchParam,
+    kFindTextParam,
+    kCaseSensitiveParam,
     {.name = "return_type",
      .kind = ParamKind::kWholeNumber,
      .optional = true,
@@ -63,20 +75,20 @@ constexpr ParamSpec kSearchParams[] = {
          "The kind of result: 1 position, 2 position from the other end, 3 the found text, 4 its length, 5 the text "
          "before, 6 the text after, 7 before and found, 8 found and after, 9 the count, 10 the count of non-empty "
          "pieces, 11 to 14 and 16 to 20 lists, 15 the total length, 21 TRUE, 99 the pattern.",
-     .default_value = DefaultValue::Number(1)},
-    kFindBeforeText,
-    kFindNotBeforeText,
+     .default_value = EngineDefault(lorvane::kReturnType)},
+    kFindBeforeTextParam,
+    kFindNotBeforeTextParam,
     {.name = "return_position_offset",
      .kind = ParamKind::kWholeNumber,
      .optional = true,
      .description = "Moves the start of every found region by this many characters (negative: to the left).",
-     .default_value = DefaultValue::Number(0)},
+     .default_value = EngineDefault(kReturnPositionOffset)},
     {.name = "return_length_offset",
      .kind = ParamKind::kWholeNumber,
      .optional = true,
      .description = "Lengthens every found region at its right end by this many characters.",
-     .default_value = DefaultValue::Number(0)},
-    kSearchFromRight,
+     .default_value = EngineDefault(kReturnLengthOffset)},
+    kSearchFromRightParam,
     {.name = "not_found_return",
      .kind = ParamKind::kAny,
      .optional = true,
@@ -85,21 +97,21 @@ constexpr ParamSpec kSearchParams[] = {
 };
 
 constexpr ParamSpec kReplaceParams[] = {
-    kStringToSearch,
-    kFindText,
+    kStringToSearchParam,
+    kFindTextParam,
     {.name = "replace_text",
      .kind = ParamKind::kText,
      .description =
          "The replacement; $& stands for the found text, $1 to $99 for its groups, $$ for a $. An empty cell deletes."},
-    kCaseSensitive,
+    kCaseSensitiveParam,
     {.name = "replace_all",
      .kind = ParamKind::kAny,
      .optional = true,
      .description = "TRUE replaces every occurrence; FALSE or any number other than -1 only the first.",
      .default_text = "the first only"},
-    kFindBeforeText,
-    kFindNotBeforeText,
-    kSearchFromRight,
+    kFindBeforeTextParam,
+    kFindNotBeforeTextParam,
+    kSearchFromRightParam,
     {.name = "not_found_return",
      .kind = ParamKind::kAny,
      .optional = true,
@@ -111,8 +123,8 @@ constexpr ParamSpec kCountParams[] = {
     {.name = "cell_reference",
      .kind = ParamKind::kText,
      .description = "The cell or text to count in; a number counts in its number text."},
-    kFindText,
-    kCaseSensitive,
+    kFindTextParam,
+    kCaseSensitiveParam,
 };
 
 constexpr ParamSpec kGetWordParams[] = {
@@ -131,13 +143,13 @@ constexpr ParamSpec kGetWordParams[] = {
      .kind = ParamKind::kBoolean,
      .optional = true,
      .description = "TRUE: the letter case of the separator must match; FALSE ignores it.",
-     .default_value = DefaultValue::Boolean(true)},
+     .default_value = EngineDefault(kCaseSensitive)},
     {.name = "search_from_right",
      .kind = ParamKind::kBoolean,
      .optional = true,
      .description =
          "TRUE counts the words from the right end; a separator of several characters is then written in reverse.",
-     .default_value = DefaultValue::Boolean(false)},
+     .default_value = EngineDefault(kSearchFromRight)},
     {.name = "not_found_return",
      .kind = ParamKind::kAny,
      .optional = true,
@@ -145,75 +157,106 @@ constexpr ParamSpec kGetWordParams[] = {
      .default_value = DefaultValue::Text(u"#VALUE!")},
 };
 
-// Each function's arguments as the engine's: its own by reference, the engine's others
-// held here with the fixed values the function gives them.
-struct SearchEngineArguments {
-  WorksheetValue replace_text = WorksheetValue::Missing();  // search mode
-  CriteriaArguments Of(Arguments args) {
-    return {&args[0], &args[1], &replace_text, &args[2], &args[3], &args[4],
-            &args[5], &args[6], &args[7],      &args[8], &args[9]};
-  }
-};
+// The index of the parameter named `name`; a compile-time error where there is none.
+template <std::size_t N>
+constexpr int ParamIndex(const ParamSpec (&params)[N], std::string_view name) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (params[i].name == name) return static_cast<int>(i);
+  throw "no parameter of that name";
+}
 
-struct ReplaceEngineArguments {
-  // replace_all stands in the place of return_type.
-  WorksheetValue position_offset = WorksheetValue::Missing(), length_offset = WorksheetValue::Missing();
-  CriteriaArguments Of(Arguments args) {
-    return {&args[0], &args[1],         &args[2],       &args[3], &args[4], &args[5],
-            &args[6], &position_offset, &length_offset, &args[7], &args[8]};
+// A function's engine arguments: each the parameter of the engine argument's own name,
+// unless `own` gives it another source (a parameter of another name, or a value of the
+// function's); an engine argument without either is omitted.
+template <std::size_t N>
+constexpr CriteriaBinding CriteriaBindingOf(const ParamSpec (&params)[N],
+                                            std::initializer_list<std::pair<CriteriaArgument, CriteriaSource>> own = {}) {
+  CriteriaBinding binding;
+  for (const CriteriaArgumentRule& rule : kCriteriaArgumentRules) {
+    CriteriaSource& source = binding[rule.argument];
+    for (std::size_t i = 0; i < N; ++i)
+      if (params[i].name == rule.name) source = CriteriaSource::Parameter(static_cast<int>(i));
+    for (const auto& [argument, given] : own)
+      if (argument == rule.argument) source = given;
   }
-};
+  return binding;
+}
 
-struct CountEngineArguments {
-  WorksheetValue replace_text = WorksheetValue::Missing(), return_type = WorksheetValue::Number(9);
-  WorksheetValue find_before_text = WorksheetValue::Missing(), find_not_before_text = WorksheetValue::Missing();
-  WorksheetValue position_offset = WorksheetValue::Missing(), length_offset = WorksheetValue::Missing();
-  WorksheetValue search_from_right = WorksheetValue::Missing(), not_found_return = WorksheetValue::Number(0);
-  CriteriaArguments Of(Arguments args) {
-    return {&args[0],          &args[1],           &replace_text,   &args[2],
-            &return_type,      &find_before_text,  &find_not_before_text,
-            &position_offset,  &length_offset,     &search_from_right, &not_found_return};
+constexpr CriteriaBinding kSearchBinding = CriteriaBindingOf(kSearchParams);
+// replace_all stands in the place of return_type.
+constexpr CriteriaBinding kReplaceBinding =
+    CriteriaBindingOf(kReplaceParams, {{kReturnType, CriteriaSource::Parameter(ParamIndex(kReplaceParams, "replace_all"))}});
+// The count (return type 9) of the cell, 0 when there is none.
+constexpr CriteriaBinding kCountBinding = CriteriaBindingOf(
+    kCountParams, {{kStringToSearch, CriteriaSource::Parameter(ParamIndex(kCountParams, "cell_reference"))},
+                   {kReturnType, CriteriaSource::Fixed(9)},
+                   {kNotFoundReturn, CriteriaSource::Fixed(0)}});
+
+// Whether every parameter of a function is the source of one of the engine's arguments:
+// a parameter whose name matches none would silently leave the engine's argument omitted.
+template <std::size_t N>
+constexpr bool BindsEveryParameter(const CriteriaBinding& binding, const ParamSpec (&)[N]) {
+  for (std::size_t i = 0; i < N; ++i) {
+    bool bound = false;
+    for (const CriteriaSource& source : binding) bound = bound || source.parameter == static_cast<int>(i);
+    if (!bound) return false;
   }
-};
+  return true;
+}
+static_assert(BindsEveryParameter(kSearchBinding, kSearchParams));
+static_assert(BindsEveryParameter(kReplaceBinding, kReplaceParams));
+static_assert(BindsEveryParameter(kCountBinding, kCountParams));
+
+}  // namespace
+
+// lvGETWORD's binding, written with its parameters' places, is the one that its
+// parameters' names give.
+static_assert(kGetWordBinding ==
+              CriteriaBindingOf(kGetWordParams,
+                                {{kFindText, CriteriaSource::Parameter(ParamIndex(kGetWordParams, "word_separator"))},
+                                 {kReturnType, CriteriaSource::Fixed(18)},
+                                 {kNotFoundReturn, CriteriaSource::Omitted()}}));
+static_assert(kGetWordParams[kNthWord].name == "nth_word" && kGetWordParams[kWordSeparator].name == "word_separator" &&
+              kGetWordParams[kGetWordNotFoundReturn].name == "not_found_return");
+
+namespace {
 
 // lvSEARCH and lvREPLACE pass their own not_found_return, which their trap gives on a
 // failure, so they take the engine's failure as it is; lvCOUNTINCELL gives the engine's
 // not_found_return (0) itself.
 Outcome<WorksheetValue> lvSEARCH(FunctionContext&, Arguments args) {
-  SearchEngineArguments engine;
-  return CriteriaSearchUntrapped(engine.Of(args));
+  return CriteriaSearchUntrapped(BoundCriteriaArguments<kSearchBinding>(args).arguments());
 }
 
 Outcome<WorksheetValue> lvREPLACE(FunctionContext&, Arguments args) {
-  ReplaceEngineArguments engine;
-  return CriteriaSearchUntrapped(engine.Of(args));
+  return CriteriaSearchUntrapped(BoundCriteriaArguments<kReplaceBinding>(args).arguments());
 }
 
 Outcome<WorksheetValue> lvCOUNTINCELL(FunctionContext&, Arguments args) {
-  CountEngineArguments engine;
-  return CriteriaSearch(engine.Of(args));
+  return CriteriaSearch(BoundCriteriaArguments<kCountBinding>(args).arguments());
 }
 
 // The three over a column of cells in string_to_search, the engine's steps for the other
 // arguments taken once (CriteriaColumn).
-template <class EngineArguments, bool kEngineTraps>
+template <const CriteriaBinding& kBinding, bool kEngineTraps>
 class CriteriaColumnBody final : public ColumnBodyWithArguments {
  public:
-  explicit CriteriaColumnBody(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
-  bool Prepare() { return column_.Prepare(engine_.Of(params_)); }
+  explicit CriteriaColumnBody(std::span<const WorksheetValue> fixed)
+      : ColumnBodyWithArguments(fixed), engine_(params_) {}
+  bool Prepare() { return column_.Prepare(engine_.arguments()); }
   Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
     if constexpr (kEngineTraps) return column_.Search(cell);
     return column_.SearchUntrapped(cell);
   }
 
  private:
-  EngineArguments engine_;
+  BoundCriteriaArguments<kBinding> engine_;
   CriteriaColumn column_;
 };
 
 // Only string_to_search varies: the criteria make the pattern.
-template <class EngineArguments, bool kEngineTraps>
-constexpr ColumnPreparer kCriteriaColumn = PrepareColumnOf<CriteriaColumnBody<EngineArguments, kEngineTraps>, 0>;
+template <const CriteriaBinding& kBinding, bool kEngineTraps>
+constexpr ColumnPreparer kCriteriaColumn = PrepareColumnOf<CriteriaColumnBody<kBinding, kEngineTraps>, 0>;
 
 Outcome<WorksheetValue> lvGETWORD(FunctionContext&, Arguments args) { return GetWord(args); }
 
@@ -221,19 +264,19 @@ Outcome<WorksheetValue> lvGETWORD(FunctionContext&, Arguments args) { return Get
 
 extern const MethodSpec kSearchMethod = {
     .name = "lvSEARCH", .params = kSearchParams, .result = ResultKind::kValue,
-    .failure = FailureResult::kNotFoundReturn, .not_found_return_index = 9,
+    .failure = FailureResult::kNotFoundReturn, .not_found_return_index = ParamIndex(kSearchParams, "not_found_return"),
     .summary = "Finds text by criteria and returns one of 21 kinds of result.",
     .registration_row = 1, .registered_description = "Extremely versatile and flexible text search.",
     .help = search_help::kSearch, .body = lvSEARCH,
-    .prepare_column = kCriteriaColumn<SearchEngineArguments, false>};
+    .prepare_column = kCriteriaColumn<kSearchBinding, false>};
 
 extern const MethodSpec kReplaceMethod = {
     .name = "lvREPLACE", .params = kReplaceParams, .result = ResultKind::kValue,
-    .failure = FailureResult::kNotFoundReturn, .not_found_return_index = 8,
+    .failure = FailureResult::kNotFoundReturn, .not_found_return_index = ParamIndex(kReplaceParams, "not_found_return"),
     .summary = "Replaces text found by criteria.",
     .registration_row = 2, .registered_description = "Extremely versatile and flexible text replacement.",
     .help = search_help::kReplace, .body = lvREPLACE,
-    .prepare_column = kCriteriaColumn<ReplaceEngineArguments, false>};
+    .prepare_column = kCriteriaColumn<kReplaceBinding, false>};
 
 extern const MethodSpec kCountInCellMethod = {
     .name = "lvCOUNTINCELL", .params = kCountParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText,
@@ -242,11 +285,11 @@ extern const MethodSpec kCountInCellMethod = {
     .registered_description = "Counts the occurrences of a given string in a worksheet cell, or within in any "
                               "text string, allowing versatile and flexible criteria.",
     .help = search_help::kCountInCell, .body = lvCOUNTINCELL,
-    .prepare_column = kCriteriaColumn<CountEngineArguments, true>};
+    .prepare_column = kCriteriaColumn<kCountBinding, true>};
 
 extern const MethodSpec kGetWordMethod = {
     .name = "lvGETWORD", .params = kGetWordParams, .result = ResultKind::kValue,
-    .failure = FailureResult::kNotFoundReturn, .not_found_return_index = 5,
+    .failure = FailureResult::kNotFoundReturn, .not_found_return_index = kGetWordNotFoundReturn,
     .summary = "Returns the nth word of a text.",
     .registration_row = 4,
     .registered_description = "Returns the nth word in a string, with allowing versatile and flexible criteria "

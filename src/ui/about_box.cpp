@@ -4,7 +4,7 @@
 
 #include "component/values/utf.h"
 #include "component/values/version.h"
-#include "platform/thread_state.h"
+#include "component/values/thread_state.h"
 
 namespace lorvane::ui {
 

@@ -1,6 +1,6 @@
 #include "ui/graphics_form.h"
 
-#include "platform/thread_state.h"
+#include "component/values/thread_state.h"
 #include "ui/function_registration.h"
 
 namespace lorvane::ui {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/spreadsheet_host.h"
-#include "platform/thread_state.h"
+#include "component/values/thread_state.h"
 #include "ui/timer.h"
 
 namespace lorvane::ui {

@@ -8,7 +8,10 @@ finds "stale" after recalculation knows that the add-in did not run.
 
 Columns of the sheet Cases: A the case, B the formula, C the expected value, D how to
 compare it (text, number, blank, endswith, error: any error cell). The inputs stand in column F of the same
-sheet. Run this script again after changing the cases, and commit both files.
+sheet. The end-to-end test writes it afresh for every run (so the version it expects is
+the project's own); run this script to write a copy for opening by hand:
+
+    make_spreadsheet.py [PATH]        (default: functions.fods in the current folder)
 """
 import os
 import sys
@@ -125,7 +128,8 @@ def formula_cell(formula):
             '<text:p>stale</text:p></table:table-cell>' % quoteattr("of:=" + formula))
 
 
-def main():
+def write_spreadsheet(path):
+    """Writes the spreadsheet of the cases to `path`."""
     rows = [[text_cell(h) for h in ("case", "formula", "expected", "compare")]]
     for case, formula, expected, compare in CASES:
         # Stored formulas name add-in functions by service and interface method name.
@@ -145,10 +149,9 @@ def main():
             cells.append(input_cell(*cell) if cell else '<table:table-cell/>')
         out.append('<table:table-row>%s</table:table-row>' % "".join(cells))
     out.append('</table:table></office:spreadsheet></office:body></office:document>')
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "functions.fods")
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(out) + "\n")
 
 
 if __name__ == "__main__":
-    main()
+    write_spreadsheet(sys.argv[1] if len(sys.argv) > 1 else "functions.fods")

@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
 """End-to-end test of the Calc add-in: installs lorvane.oxt into a throwaway profile,
-opens functions.fods in a headless Calc, recalculates it and compares every formula
-cell with its expected value.
+opens the spreadsheet of the cases (written afresh by make_spreadsheet.py unless one is
+given) in a headless Calc, recalculates it and compares every formula cell with its
+expected value. The Function Wizard must list every function of the method table, as
+the command line lists them.
 
-    run_calc_e2e.py LORVANE_OXT [SPREADSHEET]
+    run_calc_e2e.py LORVANE_OXT LORVANE_CLI [SPREADSHEET]
 """
 import math
 import os
+import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from calc_session import CalcSession  # noqa: E402
+from make_spreadsheet import write_spreadsheet  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -40,7 +45,13 @@ def check(cell, expected, compare):
     return None
 
 
-def wizard_problems(session):
+def table_functions(cli):
+    """The names of the method table's functions, as `lorvane functions` lists them."""
+    listing = subprocess.run([cli, "functions"], check=True, capture_output=True, text=True).stdout
+    return {line.split("\t")[1].split("(")[0] for line in listing.splitlines()}
+
+
+def wizard_problems(session, expected_names):
     """What the Function Wizard lacks: every function of the add-in must be listed with a
     description, a Calc group, and a name and a description for every argument."""
     descriptions = session.context.ServiceManager.createInstanceWithContext(
@@ -51,8 +62,10 @@ def wizard_problems(session):
         if entry["Name"].startswith("LV"):
             listed[entry["Name"]] = entry
     problems = []
-    if len(listed) != EXPECTED_FUNCTION_COUNT:
-        problems.append("the wizard lists %d functions: %s" % (len(listed), sorted(listed)))
+    expected = {name.upper() for name in expected_names}
+    if set(listed) != expected:
+        problems.append("the wizard lists %d functions, the table has %d: missing %s, extra %s" %
+                        (len(listed), len(expected), sorted(expected - set(listed)), sorted(set(listed) - expected)))
     for name, entry in sorted(listed.items()):
         if not entry["Description"]:
             problems.append("%s has no description" % name)
@@ -62,13 +75,13 @@ def wizard_problems(session):
     return problems
 
 
-# The worksheet functions of the method table.
-EXPECTED_FUNCTION_COUNT = 27
-
-
 def main():
-    oxt = sys.argv[1]
-    sheet_path = sys.argv[2] if len(sys.argv) > 2 else os.path.join(HERE, "functions.fods")
+    oxt, cli = sys.argv[1], sys.argv[2]
+    expected_names = table_functions(cli)
+    scratch = tempfile.TemporaryDirectory(prefix="lorvane-calc-cases-")
+    sheet_path = sys.argv[3] if len(sys.argv) > 3 else os.path.join(scratch.name, "functions.fods")
+    if len(sys.argv) <= 3:
+        write_spreadsheet(sheet_path)
     started = time.time()
     session = CalcSession()
     passed = failed = 0
@@ -94,7 +107,7 @@ def main():
                 print("FAIL %s: %s: expected %r, got %s" % (name, formula.getFormula(), expected, problem))
             row += 1
         doc.close(True)
-        problems = wizard_problems(session)
+        problems = wizard_problems(session, expected_names)
         for problem in problems:
             print("FAIL function wizard: " + problem)
         failed += 1 if problems else 0

@@ -36,19 +36,19 @@ expect "good line at the end" '{"ok":true,"result":"Welcome to lorvane '"$versio
 expect "empty lines skipped" '{"ok":true,"result":"'"$version"'","args":[]}' \
   "$(printf '\n\n{"fn":"lvVERSION"}' | "$lorvane" call)"
 
-# Every function answers a call without arguments with one well-formed line: a result,
-# or a failure status with all parameters back (the omitted ones as Missing). A function
-# that is not built yet ends its call with a failure status, never with a result.
+# Every function of the table answers a call without arguments with one well-formed line:
+# a result, or a failure status with all parameters back (the omitted ones as Missing).
+# The table's size is read from the table itself (`lorvane functions`, numbered by slot).
 names=$("$lorvane" functions | cut -f2 | sed 's/(.*//')
-expect "27 functions" 27 "$(wc -l <<<"$names")"
+count=$(wc -l <<<"$names")
+expect "functions numbered 1 to their count" "$count" "$("$lorvane" functions | tail -n 1 | cut -f1)"
+expect "the table lists functions" 1 "$((count > 0))"
 lines=$(for name in $names; do printf '{"fn":"%s","args":[]}\n' "$name"; done)
 answers=$("$lorvane" call <<<"$lines")
-expect "27 answers" 27 "$(wc -l <<<"$answers")"
+expect "one answer per function" "$count" "$(wc -l <<<"$answers")"
 expect "no protocol errors" 0 "$(grep -c protocol_error <<<"$answers")"
-expect "each answer is a result or a failure status" 27 \
+expect "each answer is a result or a failure status" "$count" \
   "$(grep -cE '^\{"ok":(true,"result":.*|false,"error":\{"code":[0-9]+,"message":".*"\}),"args":\[.*\]\}$' <<<"$answers")"
-expect "not built yet is a failure status" 0 \
-  "$(grep 'not built yet' <<<"$answers" | grep -vc '^{"ok":false,"error":{"code":32811,')"
 expect "omitted arguments come back as Missing" 1 \
   "$(call '{"fn":"lvREVERSE","args":[]}' | grep -c '"args":\[{"missing":true}\]}$')"
 

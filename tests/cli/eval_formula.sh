@@ -24,9 +24,8 @@ expect "too many arguments: the place" 1 \
   "$("$lorvane" eval '=lvTEST(1)' 2>&1 | grep -c 'lvTEST takes at most 0 arguments (at character 9)')"
 expect "nothing on standard output" "" "$("$lorvane" eval '=lvTEST(' 2>/dev/null)"
 
-# A call that ends with a failure status: its message, exit 1. Every function without a
-# trap fails on an Array where it expects a text, once it is built; one not built yet
-# fails as well.
+# A call that ends with a failure status: its message, exit 1 (a function without a trap
+# fails on an Array where it expects a text).
 status=$("$lorvane" eval '=lvREVERSE({1,2})' >/dev/null 2>&1; echo $?)
 expect "failure status: exit 1" 1 "$status"
 expect "failure status: message" 1 "$("$lorvane" eval '=lvREVERSE({1,2})' 2>&1 | grep -c '^lorvane eval: .* (error [0-9]*)$')"

@@ -58,9 +58,47 @@ expect "--score-every-row gives the same rows" "$indexed" \
 expect "rows in LEFT's order under --jobs 8" "$indexed" \
   "$(match "$work/left.csv" "$work/right.csv" --on name --top 3 --min-score 0.5 --jobs 8)"
 
-expect "an empty RIGHT: every row without a match" "$(printf 'name,match_row,match_score,company\nx,,,')" \
-  "$(printf 'name\nx\n' | match - <(printf '') --on name=company)"
-expect "an empty LEFT: an empty output" "" "$(printf '' | match - "$samples/companies.csv" --on company)"
+# An empty file has no columns: a column asked of it is unknown, as in a file whose header
+# lacks it; an empty LEFT's RIGHT is still checked.
+printf '' >"$work/empty.csv"
+for files in "- $work/empty.csv --on name=company" "$work/empty.csv $samples/companies.csv --on company" \
+             "$work/empty.csv $samples/companies.csv --on customer" "--no-header - $work/empty.csv --on A"; do
+  # shellcheck disable=SC2086
+  expect "an empty file, $files: exit 2" 2 "$(printf 'name\nx\n' | status_of match $files)"
+done
+expect "an empty RIGHT: the column named" \
+  "lorvane match: --on company in $work/empty.csv: unknown column company (the input has no columns)" \
+  "$(printf 'name\nx\n' | match - "$work/empty.csv" --on name=company 2>&1)"
+expect "a RIGHT of a header only: every row without a match" "$(printf 'name,match_row,match_score,company\nx,,,')" \
+  "$(printf 'name\nx\n' | match - <(printf 'company\n') --on name=company)"
+
+# --min-score is a number from 0 to 1: NaN would count every score.
+for score in nan NaN x '' 1.5 -0.1 inf; do
+  expect "--min-score '$score': exit 2" 2 "$(status_of match "$samples/orders.csv" "$samples/companies.csv" --on customer=company --min-score "$score")"
+done
+expect "--min-score nan: the message" "--min-score: a score is a number from 0 to 1, not nan" \
+  "$(match "$samples/orders.csv" "$samples/companies.csv" --on customer=company --min-score nan 2>&1 | head -1)"
+expect "--min-score 1 and 0 are scores" "0 0" \
+  "$(status_of match "$samples/orders.csv" "$samples/companies.csv" --on customer=company --min-score 1) $(status_of match "$samples/orders.csv" "$samples/companies.csv" --on customer=company --min-score 0)"
+
+# No two output columns share a name: a clash is an error that names the column.
+clash() { match - <(printf 'company,country,id\nAcme,UK,1\n') "$@" 2>&1 >/dev/null; }
+expect "LEFT has match_row" "lorvane match: the left table has a column named match_row, which the join writes; rename it" \
+  "$(printf 'name,match_row\nAcme,x\n' | clash --on name=company)"
+expect "LEFT has match_rank, with --top" "lorvane match: the left table has a column named match_rank, which the join writes; rename it" \
+  "$(printf 'name,match_rank\nAcme,x\n' | clash --on name=company --top 2)"
+expect "LEFT has match_rank, without --top: no clash" "name,match_rank,match_row,match_score,company" \
+  "$(printf 'name,match_rank\nAcme,x\n' | match - <(printf 'company\nAcme\n') --on name=company | head -1)"
+expect "LEFT has both country and right_country" \
+  "lorvane match: the output would have two columns named right_country (the right column country is written as right_country); rename one or leave it out" \
+  "$(printf 'name,country,right_country\nAcme,UK,x\n' | clash --on name=company --right-columns country)"
+expect "a RIGHT column shown twice" "lorvane match: the output would have two columns named company; rename one or leave it out" \
+  "$(printf 'name\nAcme\n' | clash --on name=company --right-columns company)"
+expect "RIGHT's key named match_score" "lorvane match: the output would have two columns named match_score; rename one or leave it out" \
+  "$(printf 'name\nAcme\n' | match - <(printf 'match_score\nAcme\n') --on name=match_score 2>&1 >/dev/null)"
+expect "a clash: exit 2" 2 "$(printf 'name,match_row\nAcme,x\n' | status_of match - <(printf 'company\nAcme\n') --on name=company)"
+expect "--no-header: no names, no clash" "match_row,1,1,match_row" \
+  "$(printf 'match_row\n' | match --no-header - <(printf 'match_row\n') --on A)"
 
 # A row whose search reaches the budget: #VALUE! in its match cells, the run goes on, exit 1.
 awk 'BEGIN { srand(5); print "k"; for (i = 0; i < 100; i++) { s = ""

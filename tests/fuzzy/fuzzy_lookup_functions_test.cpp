@@ -1,7 +1,6 @@
 // lvFUZZYLOOKUP and lvFUZZYVLOOKUP called as a host calls them.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 #include <span>
 #include <string>
@@ -10,6 +9,8 @@
 #include "component/cls_lorvane.h"
 #include "component/values/conversions.h"
 #include "component/values/utf.h"
+#include "fuzzy/fuzzy_key_index.h"
+#include "fuzzy/lookup_table.h"
 #include "fuzzy/lookup_table_cache.h"
 #include "hosting/instance.h"
 
@@ -183,7 +184,7 @@ TEST_F(FuzzyLookups, BadArgumentsGiveTheTrapsText) {
 
 TEST_F(FuzzyLookups, AColumnOfLookupsOverOneTablePreparesItOnce) {
   auto names = [] { return Column({Txt(u"Jones"), Txt(u"Smyth"), Num(7)}); };
-  const fuzzy::LookupTableCache& cache = lorvane_->lookup_tables();
+  const fuzzy::LookupTableCache& cache = lorvane_->InstanceState<fuzzy::LookupTableCache>();
   const uint64_t before = cache.prepared();
   for (const char16_t* key : {u"Smith", u"Jonas", u"7", u"Smythe"}) Lookup({Txt(key), names()});
   EXPECT_EQ(cache.prepared(), before + 1) << "the same cells in new arrays";
@@ -205,7 +206,7 @@ TEST_F(FuzzyLookups, AColumnOfLookupsOverOneTablePreparesItOnce) {
 }
 
 TEST_F(FuzzyLookups, TheLeastRecentlyUsedTableGoesFirst) {
-  const fuzzy::LookupTableCache& cache = lorvane_->lookup_tables();
+  const fuzzy::LookupTableCache& cache = lorvane_->InstanceState<fuzzy::LookupTableCache>();
   auto list = [](int n) { return Column({Txt(u"Jones"), Num(n)}); };
   for (int n = 0; n < 4; ++n) Lookup({Txt(u"Jones"), list(n)});
   const uint64_t after_four = cache.prepared();
@@ -217,6 +218,35 @@ TEST_F(FuzzyLookups, TheLeastRecentlyUsedTableGoesFirst) {
   EXPECT_EQ(cache.prepared(), after_four + 1) << "list 0 was kept";
   Lookup({Txt(u"Jones"), list(1)});
   EXPECT_EQ(cache.prepared(), after_four + 2) << "list 1 was not";
+}
+
+// A table of copies of one key is one comparison, however many copies: the best is the
+// first copy, a top of K its first K copies, and the counted steps do not grow with the
+// copies. The lookups over a range of repeated items give the first row.
+TEST_F(FuzzyLookups, CopiesOfOneKeyAreOneComparison) {
+  fuzzy::FuzzyKeyIndex index;
+  const std::size_t copies = 4'000'000;
+  for (std::size_t id = 0; id < copies; ++id) index.Add(id, u"ACME CORPORATION");
+  index.Finish();
+  EXPECT_EQ(index.size(), 1u);
+  fuzzy::KeySearch search;
+  std::vector<fuzzy::RankedKey> best;
+  for (const std::size_t top : {std::size_t{1}, std::size_t{3}}) {
+    fuzzy::SearchLimits budget;
+    const uint64_t before = budget.step_budget;
+    ASSERT_TRUE(index.Find(search, *lorvane_, u"ACME CORPORATION", {.top = top}, budget, best).ok());
+    ASSERT_EQ(best.size(), top);
+    for (std::size_t k = 0; k < top; ++k) EXPECT_EQ(best[k], (fuzzy::RankedKey{k, 1.0}));
+    EXPECT_LT(before - budget.step_budget, 1000u) << "steps for " << copies << " copies";
+  }
+
+  std::vector<WorksheetValue> cells(100'000, Txt(u"Acme Corporation"));
+  cells[5] = Txt(u"Acme Corporation Ltd");
+  const WorksheetValue column = Column(std::move(cells));
+  EXPECT_EQ(VLookup({Txt(u"Acme Corporation"), column, kMissing, kMissing, kMissing, Num(2)}), WorksheetValue::Int32(1));
+  EXPECT_EQ(VLookup({Txt(u"acme corporation"), column, kMissing, kMissing, kMissing, Num(3)}), Num(1));
+  EXPECT_EQ(Lookup({Txt(u"Acme Corporation Ltd"), column, Num(2)}), WorksheetValue::Int32(6));
+  EXPECT_EQ(Lookup({Txt(u"Acme Corporation"), column, Num(2), Num(3)}), WorksheetValue::Int32(3));
 }
 
 // A column of `count` random texts of `length` capitals among the first `letters`, and a
@@ -237,28 +267,48 @@ struct LongTexts {
   }
 };
 
-// Either lookup over long texts ends as the trap's text, within seconds.
+// Either lookup over long texts ends as the trap's text: its comparisons and bounds draw
+// on one budget of counted steps, and the call ends when that budget is spent.
 TEST_F(FuzzyLookups, AHugeLookupEndsAsTheTrapsText) {
   struct Case {
     const char* what;
     LongTexts texts;
     std::string_view function;
     std::vector<WorksheetValue> rest;  // the arguments after the key and the table
+    fuzzy::KeyQuery query;             // the same search on the index itself
   } cases[] = {
       // Texts that all resemble the key: every comparison is needed and each takes many
       // steps, and the budget that they share ends the call.
-      {"the comparisons", LongTexts(5, 200, 2000, 4), "lvFUZZYLOOKUP", {Num(2), Num(200)}},
+      {"the comparisons", LongTexts(5, 200, 2000, 4), "lvFUZZYLOOKUP", {Num(2), Num(200)}, {.top = 200}},
       // Many texts of one length: their bounds alone (5,000 units times the 79 words of
       // the key's bit vector each) spend the budget before any comparison begins.
-      {"the bounds", LongTexts(6, 2000, 5000, 26), "lvFUZZYVLOOKUP", {kMissing, kMissing, Num(0)}},
+      {"the bounds", LongTexts(6, 2000, 5000, 26), "lvFUZZYVLOOKUP", {kMissing, kMissing, Num(0)}, {.top = 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<WorksheetValue> args = {c.texts.key, c.texts.column};
     args.insert(args.end(), c.rest.begin(), c.rest.end());
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Call(c.function, args), kValueError);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+
+    // The index over the same texts with a budget made small: it fails as over budget
+    // once the steps that it counted pass the budget.
+    fuzzy::FuzzyKeyIndex index;
+    const fuzzy::LookupTable table(c.texts.column);
+    std::vector<fuzzy::LookupTable::KeyCell> cells;
+    table.KeyCells(0, cells);
+    for (const auto& cell : cells) index.Add(cell.id, *fuzzy::KeyText(*cell.value));
+    index.Finish();
+    fuzzy::KeySearch search;
+    fuzzy::SearchLimits budget;
+    const uint64_t small = budget.step_budget / 20;
+    budget.step_budget = small;
+    std::vector<fuzzy::RankedKey> best;
+    const Status found = index.Find(search, *lorvane_, *fuzzy::KeyText(c.texts.key), c.query, budget, best);
+    ASSERT_FALSE(found.ok());
+    EXPECT_EQ(found.failure().code, FailureCode::kBudgetExceeded);
+    // The steps counted before, and those of the search that was refused, pass the budget.
+    const uint64_t counted = (small - budget.step_budget) + fuzzy::LastSearchStatistics().steps;
+    EXPECT_GT(counted, small);
   }
 }
 

@@ -103,6 +103,23 @@ TEST_F(LookupDifferential, RandomTablesOverSmallAlphabets) {
   }
 }
 
+// Equal items are one entry of the index, scored once: their positions still rank as
+// the copies would, the earliest first, and a top that ends inside a tie of copies (or
+// of different items with the same score) keeps the earliest positions of the tie.
+TEST_F(LookupDifferential, RepeatedItemsRankAsTheirCopies) {
+  std::mt19937 random(20270102);
+  const std::vector<std::u16string> distinct = {u"Acme Corporation", u"ACME CORPORATION", u"Acme Corp", u"Globex",
+                                                u"Initech", u"Initrode", u"acme corporatio", u"Corporation Acme"};
+  std::vector<std::u16string> items;
+  for (int i = 0; i < 1500; ++i) items.push_back(distinct[random() % distinct.size()]);
+  items.push_back(u"");
+  const std::vector<std::u16string> keys = {u"Acme Corporation", u"acme corp", u"Initec", u"Glob", u"Corporation"};
+  static constexpr KeyQuery queries[] = {{.top = 1, .min_score = 0}, {.top = 2, .min_score = 0},
+                                         {.top = 37, .min_score = 0}, {.top = 400, .min_score = 0.5},
+                                         {.top = 1000000, .min_score = 0}};
+  Check(items, keys, queries);
+}
+
 TEST_F(LookupDifferential, NameLikeTables) {
   const auto pairs = testdata::ReadNamePairs();
   if (pairs.empty()) GTEST_SKIP() << "the shared name pairs are not there";

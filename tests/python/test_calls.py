@@ -6,6 +6,7 @@ import inspect
 import json
 import math
 import pydoc
+import re
 import subprocess
 
 import pytest
@@ -108,6 +109,8 @@ def test_keywords_by_parameter_name():
     (lambda: lorvane.lvVERSION(1), "takes at most 0 arguments"),
     (lambda: lorvane.lvEXCLUDE(), "missing required argument: 'exclude_list'"),
     (lambda: lorvane.call("lvREVERSE", "x", "y"), "takes at most 1 argument"),
+    (lambda: lorvane.lvSEARCH("x", " ", **{"\ud800": 1}), r"unexpected keyword argument '\\ud800'"),
+    (lambda: lorvane.lvSEARCH.map(["x"], " ", **{"\ud800": 1}), r"unexpected keyword argument '\\ud800'"),
 ])
 def test_wrong_arguments_raise_type_error(call, message):
     with pytest.raises(TypeError, match=message):
@@ -153,13 +156,129 @@ def test_threads_call_at_once():
 def test_help_shows_signature_parameters_and_help_text():
     signature = inspect.signature(lorvane.lvSEARCH)
     assert list(signature.parameters)[:3] == ["string_to_search", "find_text", "case_sensitive"]
-    assert signature.parameters["case_sensitive"].default is MISSING
-    assert str(inspect.signature(lorvane.lvEXCLUDE)) == "(*exclude_list)"
     shown = pydoc.render_doc(lorvane.lvSEARCH, renderer=pydoc.plaintext)
-    assert "lvSEARCH(string_to_search, find_text, case_sensitive=lorvane.MISSING" in shown
+    assert "lvSEARCH(string_to_search, find_text, case_sensitive=True, return_type=1, " in shown
     methods = {m["name"]: m for m in lorvane._core.methods()}
     for param in methods["lvSEARCH"]["params"]:
         assert param["description"].split("\n")[0] in shown
     assert methods["lvSEARCH"]["help"].split("\n")[0] in shown
-    assert len(lorvane.functions()) == 27
+    assert lorvane.functions() == [m["name"] for m in lorvane._core.methods()]
     assert all(callable(getattr(lorvane, name)) and callable(getattr(lorvane, name).map) for name in lorvane.functions())
+
+
+# (function, parameter, the default its signature shows): the table's one value, or
+# MISSING where the default depends on other arguments or is no one value.
+SIGNATURE_DEFAULTS = [
+    ("lvSEARCH", "case_sensitive", True),
+    ("lvSEARCH", "return_type", 1),
+    ("lvSEARCH", "return_position_offset", 0),
+    ("lvSEARCH", "search_from_right", False),
+    ("lvSEARCH", "find_before_text", MISSING),    # "none": no text at all
+    ("lvSEARCH", "not_found_return", MISSING),    # "#VALUE!", FALSE for return type 21
+    ("lvGETWORD", "word_separator", MISSING),     # a run of spaces or a run of tabs
+    ("lvGETWORD", "not_found_return", "#VALUE!"),
+    ("lvREGEX", "return_type", MISSING),          # 1 when searching, 0 when replacing
+    ("lvFUZZYVLOOKUP", "min_fuzzy_match_score", 0.666666666666666),
+    ("lvFUZZYVLOOKUP", "col_index_num", MISSING),  # col_lookup_num
+    ("lvST", "upper_case", False),
+]
+
+
+@pytest.mark.parametrize("name, param, default", SIGNATURE_DEFAULTS)
+def test_signatures_show_the_tables_defaults(name, param, default):
+    shown = inspect.signature(getattr(lorvane, name)).parameters[param].default
+    assert shown is default if default is MISSING else (shown == default and type(shown) is type(default))
+
+
+def test_every_default_is_in_the_signature_or_the_help():
+    for method in lorvane._core.methods():
+        function = getattr(lorvane, method["name"])
+        signature = inspect.signature(function)
+        doc = function.__doc__
+        for param in method["params"]:
+            if not param["optional"] or param["is_list"]:
+                continue
+            shown = signature.parameters[param["name"]].default
+            if shown is MISSING:
+                assert f"{param['name']} (optional, default {param['default_text']})" in doc, (method["name"], param)
+            else:
+                assert f"{param['name']} (optional, default {shown!r})" in doc, (method["name"], param)
+
+
+def test_map_and_matrix_show_their_parameters():
+    for name in lorvane.functions():
+        function = getattr(lorvane, name)
+        own = list(inspect.signature(function).parameters.values())
+        mapped = list(inspect.signature(function.map).parameters.values())
+        assert mapped[:-1] == own, name
+        assert (mapped[-1].name, mapped[-1].kind, mapped[-1].default) == ("jobs", inspect.Parameter.KEYWORD_ONLY, None)
+    assert str(inspect.signature(lorvane.lvGETWORD.map)).endswith("not_found_return='#VALUE!', *, jobs=None)")
+    assert str(inspect.signature(lorvane.lvEXCLUDE.map)) == "(*exclude_list, jobs=None)"
+    assert str(inspect.signature(lorvane.Matrix)) == "(rows, base=(1, 1))"
+
+
+def test_help_names_only_the_functions_own_parameters():
+    methods = lorvane._core.methods()
+    every = {p["name"] for m in methods for p in m["params"]}
+    for method in methods:
+        own = {p["name"] for p in method["params"]}
+        named = set(re.findall(r"[a-z][a-z0-9]*(?:_[a-z0-9]+)+", getattr(lorvane, method["name"]).__doc__))
+        assert not (named & every) - own, method["name"]
+
+
+WORKSHEET_CALL = re.compile(r"=(lv[A-Za-z_]+)\(")
+
+
+def worksheet_examples(text):
+    """The worksheet calls of a help text that name no cell (A1)."""
+    for match in WORKSHEET_CALL.finditer(text):
+        depth, i = 1, match.end()
+        while depth:
+            if text[i] == '"':
+                i = text.index('"', i + 1)
+            depth += {"(": 1, ")": -1}.get(text[i], 0)
+            i += 1
+        formula = text[match.start():i]
+        outside_quotes = "".join(formula.split('"')[::2])
+        if not re.search(r"\b[A-Z]+[0-9]+\b", outside_quotes):
+            yield formula
+
+
+def test_help_examples_are_python_calls_that_give_what_the_formulas_give(cli):
+    methods = lorvane._core.methods()
+    tried = 0
+    for method in methods:
+        if method["name"] in ("lvABOUT", "lvHelpfilePath"):
+            continue  # a dialog; the path of the library that answers
+        doc = getattr(lorvane, method["name"]).__doc__
+        for formula in worksheet_examples(method["help"]):
+            python = lorvane._examples.python_examples(formula, methods)
+            assert not python.startswith("="), formula
+            assert python in doc, (method["name"], python)
+            answer = subprocess.run([cli, "eval", "--json", formula], capture_output=True)
+            result = eval(python, {"lorvane": lorvane})
+            if answer.returncode == 0:
+                assert result == from_json(json.loads(answer.stdout)), (formula, python)
+            tried += 1
+    assert tried > 60
+
+
+def test_one_count_check_with_one_message(cli):
+    message = "lvREVERSE takes at most 1 argument; the call gives 2"
+    for call in (lambda: lorvane.lvREVERSE("x", "y"), lambda: lorvane.call("lvREVERSE", "x", "y"),
+                 lambda: lorvane.Component().call("lvREVERSE", "x", "y"), lambda: lorvane.lvREVERSE.map(["x"], "y")):
+        with pytest.raises(TypeError) as raised:
+            call()
+        assert str(raised.value) == message
+    line = json.dumps({"fn": "lvREVERSE", "args": ["x", "y"]}) + "\n"
+    answer = json.loads(subprocess.run([cli, "call"], input=line.encode(), capture_output=True, check=True).stdout)
+    assert answer == {"ok": False, "protocol_error": message}
+
+
+def test_error_names_come_from_the_component():
+    names = lorvane._core.error_names()
+    assert (2042, "#N/A") in names and len(names) == 7
+    for code, name in names:
+        assert str(Error(code)) == name
+    assert [lorvane.NULL, lorvane.DIV0, lorvane.VALUE, lorvane.REF, lorvane.NAME, lorvane.NUM, lorvane.NA] == \
+        [Error(code) for code, _ in names]

@@ -80,6 +80,7 @@ def test_a_list_that_is_one_value_is_wrapped():
     (lambda: lorvane.lvGETWORD.map(["a"], 1, colour=1), TypeError, "unexpected keyword"),
     (lambda: lorvane.lvGETWORD.map([object()], 1), TypeError, "argument 1, row 0"),
     (lambda: lorvane.lvGETWORD.map(["a"], 1, jobs=0), ValueError, "jobs"),
+    (lambda: lorvane.lvGETWORD.map(["a"], 1, jobs=1.5), ValueError, "jobs"),
 ])
 def test_map_argument_faults(call, error, message):
     with pytest.raises(error, match=message):
@@ -193,3 +194,78 @@ def test_numbers_from_unaligned_memory():
     numbers = raw[1:].view(np.float64)
     numbers[:] = [1.0, np.nan, 3.0]
     assert lorvane.lvST.map(numbers) == ["1st", "#VALUE!", "3rd"]
+
+
+@pytest.mark.parametrize("frame, formulas, error, message", [
+    (pd.Series(["a"], name="x"), {"y": "lvREVERSE([x])"}, TypeError, "DataFrame, not a Series"),
+    ({"x": ["a"]}, {"y": "lvREVERSE([x])"}, TypeError, "DataFrame, not a dict"),
+    (pd.DataFrame({"x": ["a"]}), ["lvREVERSE([x])"], TypeError, "dict of result name to formula"),
+    (pd.DataFrame({"x": ["a"]}), {"y": 5}, TypeError, "formula of 'y' is not a str"),
+    # A result named like two columns could stand for either.
+    (pd.DataFrame([["a", "b"]], columns=["x", "x"]), {"x": "lvREVERSE(A)"}, ValueError,
+     r'the result "x" has the name of 2 input columns \(A, B\)'),
+])
+def test_apply_refuses_what_it_cannot_do(frame, formulas, error, message):
+    with pytest.raises(error, match=message):
+        lorvane.apply(frame, formulas)
+
+
+def test_apply_with_duplicate_columns_that_do_not_clash(cli, tmp_path):
+    df = pd.DataFrame([["a b", "c d", "x"]], columns=["n", "n", "other"])
+    result = lorvane.apply(df, {"other": "lvREVERSE(B)", "w": "lvGETWORD(A, 2)"})
+    assert list(result.columns) == ["n", "n", "other", "w"]
+    assert list(result.iloc[0]) == ["a b", "c d", "d c", "b"]
+    # The command line: the same columns, and the same refusal of a clashing name.
+    path = tmp_path / "twice.csv"
+    path.write_text("n,n,other\na b,c d,x\n")
+    out = subprocess.run([cli, "apply", str(path), "--formula", "other=lvREVERSE(B)", "--formula", "w=lvGETWORD(A, 2)"],
+                         capture_output=True, check=True).stdout.decode()
+    assert out.splitlines() == ["n,n,other,w", "a b,c d,d c,b"]
+    refused = subprocess.run([cli, "apply", str(path), "--formula", "n=lvREVERSE(A)"], capture_output=True)
+    assert refused.returncode == 2
+    assert 'the result "n" has the name of 2 input columns (A, B)' in refused.stderr.decode()
+    with pytest.raises(ValueError, match=r'the result "n" has the name of 2 input columns \(A, B\)'):
+        lorvane.apply(pd.read_csv(path, header=None, skiprows=1, names=["n", "n2", "other"]).set_axis(
+            ["n", "n", "other"], axis=1), {"n": "lvREVERSE(A)"})
+
+
+def test_results_that_are_cells_show_the_cells_value(cli, tmp_path):
+    df = pd.DataFrame({"a": ["y", "abc12", None]})
+    formulas = {"s": "[a]", "r": 'lvREGEX([a], "[0-9]+", , "#", -1, [a])'}
+    result = lorvane.apply(df, formulas)
+    assert list(result["s"]) == ["y", "abc12", None]
+    assert list(result["r"]) == ["y", "abc#", None]
+    path = tmp_path / "a.csv"
+    df.to_csv(path, index=False)
+    expected = cli_apply(cli, path, formulas)
+    assert list(as_cells(result[["s", "r"]])["r"]) == list(expected["r"])
+    assert list(as_cells(result[["s", "r"]])["s"]) == list(expected["s"])
+    # .map gives the same: a one-cell Range as its value, a block as a Matrix.
+    cell = lorvane.Range([["kept"]])
+    assert lorvane.lvREGEX.map(["x", "1"], "[0-9]+", not_found_return=cell) == ["kept", 1.0]
+    block = lorvane.Range([["p", "q"]])
+    assert lorvane.lvREGEX.map(["x"], "[0-9]+", not_found_return=block) == [lorvane.Matrix([["p", "q"]])]
+
+
+def test_map_pairs_series_by_one_index():
+    a = pd.Series(["a b", "c d"], index=[10, 20])
+    same = pd.Series([1, 2], index=[10, 20])
+    assert list(lorvane.lvGETWORD.map(a, same)) == ["a", "d"]
+    with pytest.raises(ValueError, match="different indexes"):
+        lorvane.lvGETWORD.map(a, pd.Series([1, 2], index=[20, 10]))
+    with pytest.raises(ValueError, match="different indexes"):
+        lorvane.lvGETWORD.map(a, nth_word=pd.Series([1, 2]))
+    # A list or an array beside a Series pairs by position, as it has no index.
+    assert list(lorvane.lvGETWORD.map(a, [2, 1])) == ["b", "c"]
+
+
+def test_one_rule_for_jobs():
+    import inspect
+    import lorvane.dask as lorvane_dask
+    for function in (lorvane.apply, lorvane.match, lorvane_dask.apply, lorvane_dask.match, lorvane.lvGETWORD.map):
+        assert inspect.signature(function).parameters["jobs"].default is None, function
+    for function in (lorvane.apply, lorvane_dask.apply, lorvane_dask.match, lorvane.lvGETWORD.map):
+        assert lorvane._columns.JOBS_RULE in function.__doc__, function
+    assert lorvane._columns.partition_jobs(None) == 1
+    assert lorvane.lvGETWORD.map(["a b"], 2, jobs=2**70) == ["b"]  # more threads than rows: as many as help
+    assert lorvane._columns.jobs_or_default(None) == lorvane._columns.default_jobs()

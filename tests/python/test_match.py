@@ -153,3 +153,53 @@ def test_empty_frames_and_bad_arguments():
         lorvane.match(pd.DataFrame({"name": ["x"]}), right, block="country")
     with pytest.raises(ValueError, match="top"):
         lorvane.match(pd.DataFrame({"name": ["x"]}), right, top=0)
+
+
+@pytest.mark.parametrize("left_columns, options, message", [
+    (["name", "match_row"], {}, "left table has a column named match_row"),
+    (["name", "match_score"], {}, "left table has a column named match_score"),
+    (["name", "match_rank"], {"top": 2}, "left table has a column named match_rank"),
+    (["name", "country", "right_country"], {"right_columns": "country"}, "two columns named right_country"),
+    (["name"], {"right_columns": ["id", "id"]}, "two columns named id"),
+    (["name"], {"right_columns": "name"}, "two columns named right_name"),
+])
+def test_clashing_column_names_are_errors_as_on_the_command_line(cli, tmp_path, left_columns, options, message):
+    left = pd.DataFrame([["Acme"] + ["x"] * (len(left_columns) - 1)], columns=left_columns)
+    right = pd.DataFrame({"name": ["Acme"], "country": ["UK"], "id": [1]})
+    with pytest.raises(ValueError, match=message):
+        lorvane.match(left, right, **options)
+    # The command line refuses the same pair with the same words.
+    left.to_csv(tmp_path / "left.csv", index=False)
+    right.to_csv(tmp_path / "right.csv", index=False)
+    argv = [str(tmp_path / "left.csv"), str(tmp_path / "right.csv"), "--on", "name"]
+    if "top" in options:
+        argv += ["--top", str(options["top"])]
+    if "right_columns" in options:
+        shown = options["right_columns"]
+        argv += ["--right-columns", shown if isinstance(shown, str) else ",".join(shown)]
+    done = subprocess.run([cli, "match", "--no-progress", *argv], capture_output=True, text=True)
+    assert done.returncode == 2 and message in done.stderr
+    # match_rank without top is no clash: the join writes no rank.
+    if left_columns[-1] == "match_rank":
+        assert lorvane.match(left, right).columns.tolist() == ["name", "match_rank", "match_row", "match_score",
+                                                               "right_name"]
+
+
+def test_frames_and_scores_of_the_wrong_kind():
+    right = pd.DataFrame({"name": ["Smith"]})
+    left = pd.DataFrame({"name": ["Smith"]})
+    with pytest.raises(TypeError, match="left is a pandas DataFrame, not pandas.*Series"):
+        lorvane.match(left["name"], right)
+    with pytest.raises(TypeError, match="right is a pandas DataFrame, not pandas.*Series"):
+        lorvane.match(left, right["name"])
+    with pytest.raises(TypeError, match="left is a pandas DataFrame, not builtins.list"):
+        lorvane.match(["Smith"], right)
+    twice = pd.DataFrame([["Smith", "x"]], columns=["name", "name"])
+    with pytest.raises(ValueError, match="left has more than one column named 'name'"):
+        lorvane.match(twice, right)
+    with pytest.raises(ValueError, match="right has more than one column named 'name'"):
+        lorvane.match(left, twice)
+    for score in [float("nan"), -0.1, 1.5, "0.5", True]:
+        with pytest.raises(ValueError, match="min_score is a score from 0 to 1"):
+            lorvane.match(left, right, min_score=score)
+    assert lorvane.match(left, right, min_score=1)["match_row"].tolist() == [1]

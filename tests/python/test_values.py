@@ -86,6 +86,7 @@ def test_numbers_come_back_as_float_or_int():
     (Range([]), ValueError),
     (Range([[1], [1, 2]]), ValueError),
     (Range([[[1]]]), TypeError),            # a cell holding an array
+    (Range.__new__(Range), ValueError),     # a Range without its rows
     (Matrix, TypeError),
     (Array([1], base=2**40), ValueError),
     (2**2000, OverflowError),
@@ -171,3 +172,91 @@ def test_values_and_errors_pickle():
     assert (error.code, error.message, error.row, str(error)) == (13, "Type mismatch", 5, "row 5: Type mismatch (error 13)")
     formula_error = pickle.loads(pickle.dumps(lorvane.FormulaError("x: bad", "x", "lv(", 3)))
     assert (formula_error.name, formula_error.formula, formula_error.position) == ("x", "lv(", 3)
+
+
+class _RaisingFloat:
+    def __float__(self):
+        raise RuntimeError("no number here")
+
+
+class _FloatWhoseFloatRaises(float):
+    def __float__(self):
+        raise RuntimeError("never asked: a float is read by its value")
+
+
+# Values of Python and numpy that are no plain str, float or int: each becomes a value
+# (the text lvREVERSE gives of it) or raises, never more than that.
+ODD_VALUES = [
+    (np.longdouble(3), "3"),
+    (np.longdouble("1.5"), "5.1"),
+    (np.float16(2.5), "5.2"),
+    (np.float32(0.5), "5.0"),
+    (np.uint64(2**64 - 1), "91+E69073704476448.1"),
+    (np.int8(-7), "7-"),
+    (np.bool_(False), "eslaF"),
+    (np.str_("ab"), "ba"),
+    (np.array(3, dtype=np.longdouble), "3"),
+    (_FloatWhoseFloatRaises(1.5), "5.1"),
+    (True, "eurT"),
+    (10**300, "003+E1"),
+    (np.complex128(1j), TypeError),
+    (1j, TypeError),
+    (__import__("decimal").Decimal("1.5"), TypeError),
+    (__import__("fractions").Fraction(1, 3), TypeError),
+    (b"bytes", TypeError),
+    (bytearray(b"x"), TypeError),
+    (_RaisingFloat(), TypeError),
+    (np.array([1j]), TypeError),
+    (np.void(b"\x00"), TypeError),
+    (np.datetime64("2024-01-01"), TypeError),
+    (np.timedelta64(5, "s"), TypeError),
+    (2**2000, OverflowError),
+]
+
+
+@pytest.mark.parametrize("value, expected", ODD_VALUES, ids=[f"{type(v).__name__}-{i}" for i, (v, _) in
+                                                             enumerate(ODD_VALUES)])
+def test_odd_values_give_a_value_or_raise(value, expected):
+    if isinstance(expected, type):
+        with pytest.raises(expected):
+            lorvane.lvREVERSE(value)
+        with pytest.raises(expected):
+            lorvane.lvREVERSE.map([value])
+    else:
+        assert lorvane.lvREVERSE(value) == expected
+        assert lorvane.lvREVERSE.map([value]) == [expected]
+
+
+def test_numpy_arrays_of_odd_dtypes_in_lists_and_columns():
+    # A longdouble used to recurse without end through item(): a list of them, a numpy
+    # array of them and a column of them are all Numbers now.
+    assert lorvane.lvFUZZYLOOKUP("3", np.array([3], dtype=np.longdouble)) == 3.0
+    assert lorvane.lvST(np.longdouble(3)) == "3rd"
+    assert lorvane.lvST.map([np.longdouble(1)]) == ["1st"]
+    assert lorvane.lvST.map(np.array([1, 2], dtype=np.longdouble)) == ["1st", "2nd"]
+    assert lorvane.lvST.map(np.array([1, 2], dtype=np.uint8)) == ["1st", "2nd"]
+    assert lorvane.lvREVERSE.map(np.array(["ab", "cd"])) == ["ba", "dc"]
+    with pytest.raises(TypeError, match="row 0"):
+        lorvane.lvREVERSE.map(np.array([1 + 2j]))
+
+
+def test_deep_nesting_is_refused_and_a_cycle_ends():
+    deep = "x"
+    for _ in range(10_000):
+        deep = [deep]
+    with pytest.raises(ValueError, match="nested too deep"):
+        lorvane.lvREVERSE(deep)
+    inner = []
+    outer = [[1], inner]
+    inner.append(outer)
+    with pytest.raises(ValueError, match="nested too deep"):
+        lorvane.lvEXCLUDE("a", outer)
+    loop = lorvane.Range([[None]])
+    loop.rows[0][0] = loop
+    with pytest.raises((TypeError, ValueError)):
+        lorvane.lvREVERSE(loop)
+    # 64 levels are still a value
+    fine = "x"
+    for _ in range(60):
+        fine = [fine]
+    lorvane.call("lvST", fine)

@@ -1,11 +1,10 @@
-// A call whose arguments need no conversion (texts as texts, switches as Booleans,
-// return_type as a number, each perhaps omitted), or only that of string_to_search (a
-// host's cell), takes a shorter way through the engine than one that needs others, and a
-// call that omits everything after the criterion a shorter one still. Every way must give the same result and write the same values back,
-// for each function that reaches the engine: lvSEARCH, lvREPLACE (its own replacement of
-// literal texts as well as the service's tokens), lvCOUNTINCELL and lvGETWORD. A column of
-// cells takes the body that the method prepares for it (ColumnBody) where it has one,
-// which must give every cell what the call gives.
+// The engine takes its arguments by one table, whether they need conversions (a switch
+// given as a number, a criterion as a number, return_type as a text) or not: a call must
+// give the same result and write the same values back either way, for each function that
+// reaches the engine: lvSEARCH, lvREPLACE (its own replacement of literal texts as well as
+// the service's tokens), lvCOUNTINCELL and lvGETWORD. A column of cells takes the body
+// that the method prepares for it (ColumnBody) where it has one, which takes the fixed
+// arguments by the same table once and must give every cell what the call gives.
 #include "call_helpers.h"
 
 namespace lorvane::testing {
@@ -35,6 +34,7 @@ class CommonCall : public SearchFunctions {
     written[case_index] = case_sensitive.is_missing() ? B(true) : case_sensitive;
     EXPECT_EQ(a.args, written);
     ExpectTheColumnWayAgrees(name, args, a.result);
+    ExpectTheColumnWayAgrees(name, general, b.result);
   }
 
   // The body prepared for a column of cells in string_to_search, run with this call's
@@ -194,6 +194,38 @@ TEST_F(CommonCall, GetWordGivesWhatTheGeneralWayGives) {
   EXPECT_GT(columns_run_, 0);
 }
 
+// Fixed arguments that need converting, and those that fail to convert: the column takes
+// them once, by the same steps, and gives each cell what the call gives.
+TEST_F(CommonCall, ColumnsOfConvertedArgumentsGiveWhatTheCallGives) {
+  const struct {
+    const char* name;
+    std::vector<WorksheetValue> args;
+  } cases[] = {
+      {"lvSEARCH", {M(), N(1), M(), T(u"3")}},
+      {"lvSEARCH", {M(), T(u"o"), N(0), T(u"5"), N(2)}},
+      {"lvSEARCH", {M(), T(u"t"), M(), N(1), M(), N(2), M(), M(), N(1)}},
+      {"lvSEARCH", {M(), T(u"o"), M(), T(u"x")}},                  // no number: every cell fails
+      {"lvSEARCH", {M(), T(u"o"), M(), T(u"x"), M(), M(), M(), M(), M(), N(7)}},
+      {"lvSEARCH", {M(), AnArray(), M(), N(3)}},                   // a criterion that fails
+      {"lvSEARCH", {M(), T(u"o"), M(), N(1), TwoCells()}},         // a context that fails
+      {"lvREPLACE", {M(), N(1), N(9), M(), T(u"-1")}},
+      {"lvREPLACE", {M(), T(u"e"), AnArray()}},
+      {"lvCOUNTINCELL", {M(), N(1), N(0)}},
+      {"lvGETWORD", {M(), T(u"2"), N(1)}},
+      {"lvGETWORD", {M(), N(2), M(), N(0), N(1)}},
+  };
+  const WorksheetValue cells[] = {T(u"one two three"), T(u"1 21 3111"), N(1.5), OneCell(T(u"e1e")), AnArray()};
+  for (const auto& c : cases) {
+    for (const WorksheetValue& cell : cells) {
+      std::vector<WorksheetValue> args = c.args;
+      args[0] = cell;
+      args.resize(FindMethod(c.name)->params.size(), M());
+      SCOPED_TRACE(std::string(c.name) + ::testing::PrintToString(args));
+      ExpectTheColumnWayAgrees(c.name, args, Run(c.name, args).result);
+    }
+  }
+  EXPECT_GT(columns_run_, 20);
+}
 
 // Column bodies keep the cache entry of their criteria by its ticket: columns of other
 // criteria searched in between, and enough other criteria to reuse every entry of the

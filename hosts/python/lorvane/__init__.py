@@ -20,6 +20,7 @@ lorvane.Matrix and lorvane.Range are arrays and blocks of cells.
 """
 
 import importlib as _importlib
+import inspect as _inspect
 
 import numpy as _numpy
 
@@ -46,6 +47,11 @@ globals().update(_FUNCTIONS)
 for _class in (Matrix, Array, Range, Error, LorvaneError, FormulaError, Component):
     _class.__module__ = __name__
 del _class
+
+# The extension's class shows its parameters as a Python class does.
+Matrix.__signature__ = _inspect.Signature([
+    _inspect.Parameter("rows", _inspect.Parameter.POSITIONAL_OR_KEYWORD),
+    _inspect.Parameter("base", _inspect.Parameter.POSITIONAL_OR_KEYWORD, default=(1, 1))])
 
 __version__ = _FUNCTIONS["lvVERSION"]()
 

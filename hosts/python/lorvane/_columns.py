@@ -8,6 +8,11 @@ import sys
 import numpy
 
 
+# The one rule for every jobs= of the package, as the docstrings state it.
+JOBS_RULE = ("the threads of one call; None (the default) is every core this process may use, except in\n"
+             "lorvane.dask's partitions, where it is 1, as Dask already runs partitions side by side.")
+
+
 def default_jobs():
     """The cores this process may use."""
     try:
@@ -17,11 +22,17 @@ def default_jobs():
 
 
 def jobs_or_default(jobs):
+    """The threads for `jobs` by JOBS_RULE, outside Dask."""
     if jobs is None:
         return default_jobs()
     if isinstance(jobs, bool) or not isinstance(jobs, int) or jobs < 1:
         raise ValueError("jobs is a number of threads, at least 1")
-    return jobs
+    return min(jobs, 1 << 16)  # the extension's pool starts far fewer threads than that anyway
+
+
+def partition_jobs(jobs):
+    """The threads for `jobs` by JOBS_RULE, in a Dask partition."""
+    return 1 if jobs is None else jobs_or_default(jobs)
 
 
 def _is_series(value):

@@ -4,13 +4,23 @@ and .map; lorvane.call; lorvane.Component."""
 import inspect
 
 from . import _core
-from ._columns import column_values, jobs_or_default
+from ._columns import JOBS_RULE, column_values, jobs_or_default
+from ._examples import python_examples
 from ._values import MISSING
 
 METHODS = _core.methods()
 
 
-def _parameters(method, with_self=False):
+def _default(param):
+    """What the signature shows for an optional parameter: the one value that an omitted
+    argument stands for, or MISSING where it depends on other arguments (or no one value
+    says it). Leaving the argument out is what the function is given either way."""
+    if param["has_default"] and not param["default_words"]:
+        return param["default"]
+    return MISSING
+
+
+def _parameters(method, with_self=False, jobs=False):
     parameters = [inspect.Parameter("self", inspect.Parameter.POSITIONAL_ONLY)] if with_self else []
     after_list = False
     for param in method["params"]:
@@ -19,11 +29,18 @@ def _parameters(method, with_self=False):
             after_list = True
             continue
         kind = inspect.Parameter.KEYWORD_ONLY if after_list else inspect.Parameter.POSITIONAL_OR_KEYWORD
-        default = MISSING if param["optional"] else inspect.Parameter.empty
+        default = _default(param) if param["optional"] else inspect.Parameter.empty
         parameters.append(inspect.Parameter(param["name"], kind, default=default))
-    # Every optional parameter has MISSING as default, so no required one follows it
-    # (the table lists required parameters first).
+    if jobs:
+        parameters.append(inspect.Parameter("jobs", inspect.Parameter.KEYWORD_ONLY, default=None))
+    # The table lists required parameters first, so no required one follows a default.
     return inspect.Signature(parameters)
+
+
+def _default_words(param):
+    if _default(param) is not MISSING:
+        return repr(param["default"])
+    return param["default_text"]
 
 
 def _doc(method):
@@ -35,18 +52,31 @@ def _doc(method):
             if param["is_list"]:
                 notes.append("a list: give its elements as separate arguments")
             if param["optional"]:
-                notes.append("optional" + (f", default {param['default_text']}" if param["default_text"] else ""))
+                words = _default_words(param)
+                notes.append("optional" + (f", default {words}" if words else ""))
             note = f" ({'; '.join(notes)})" if notes else ""
             lines.append(f"    {param['name']}{note}: {param['description']}")
         lines.append("")
     if method["help"]:
-        lines += [method["help"], ""]
+        lines += [python_examples(method["help"], METHODS), ""]
     if method["trap"]:
         lines.append("It never raises: a failure inside gives its failure result.")
     else:
         lines.append("A failure raises lorvane.LorvaneError (.code, .message).")
     lines.append(f"{method['name']}.map(...) calls it on every row of columns (lists, numpy arrays, pandas Series).")
     return "\n".join(lines)
+
+
+def _column_and_index(arg, index, name):
+    """The column's values for the extension, and the index of the result: the Series'
+    index; every Series must have the same one, as their rows pair by position."""
+    values, arg_index = column_values(arg)
+    if arg_index is None:
+        return values, index
+    if index is not None and not arg_index.equals(index):
+        raise ValueError(f"{name}.map: the Series have different indexes, and rows pair by position; "
+                         "align them first (a, b = a.align(b)) or give lists")
+    return values, arg_index
 
 
 def _map_of(method):
@@ -57,14 +87,11 @@ def _map_of(method):
         index = None
         columns = []
         for arg in args:
-            values, arg_index = column_values(arg)
-            index = arg_index if index is None else index
+            values, index = _column_and_index(arg, index, name)
             columns.append(values)
         keywords = {}
         for key, arg in kwargs.items():
-            values, arg_index = column_values(arg)
-            index = arg_index if index is None else index
-            keywords[key] = values
+            keywords[key], index = _column_and_index(arg, index, name)
         results = _core.map(slot, tuple(columns), keywords, jobs_or_default(jobs))
         if index is None:
             return results
@@ -74,12 +101,15 @@ def _map_of(method):
     map.__name__ = "map"
     map.__qualname__ = f"{name}.map"
     map.__module__ = "lorvane"
+    map.__signature__ = _parameters(method, jobs=True)
     map.__doc__ = (
         f"{name} on every row. Arguments that are lists, tuples, numpy arrays or pandas Series are columns of\n"
         "one length; any other value is the same for every row (wrap a list that is one value in lorvane.Array\n"
         "or lorvane.Range). pandas' missing values (None, NaN, pd.NA) are Empty. Gives a list, or a pandas\n"
-        "Series with the input's index when a column was a Series. jobs: the threads to use (default: the\n"
-        "cores this process may use). A call that ends with a failure status raises LorvaneError with .row.")
+        "Series with the input's index when a column was a Series; Series must have the same index (align\n"
+        "them first: a.align(b)). A result that is a cell reference is the cells' value, as a worksheet cell\n"
+        "shows it. jobs: " + JOBS_RULE + "\n"
+        "A call that ends with a failure status raises LorvaneError with .row.")
     return map
 
 

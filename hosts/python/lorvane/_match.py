@@ -28,6 +28,18 @@ def _block_pairs(block):
     return pairs
 
 
+def _check_frame(frame, side):
+    """A TypeError for anything but a DataFrame, a ValueError for one whose columns are not
+    each named once (a column would be two)."""
+    import pandas
+
+    if not isinstance(frame, pandas.DataFrame):
+        raise TypeError(f"{side} is a pandas DataFrame, not {type(frame).__module__}.{type(frame).__qualname__}")
+    repeated = frame.columns[frame.columns.duplicated()]
+    if len(repeated):
+        raise ValueError(f"{side} has more than one column named {repeated[0]!r}")
+
+
 def _column(df, name, side):
     if name not in df.columns:
         raise KeyError(f"{side} has no column {name!r} (its columns: {list(df.columns)})")
@@ -40,6 +52,7 @@ class RightTable:
     index once, for every partition it matches)."""
 
     def __init__(self, right, key, blocks, shown):
+        _check_frame(right, "right")
         wanted = list(dict.fromkeys([key, *blocks, *shown]))
         for name in wanted:
             if name not in right.columns:
@@ -82,8 +95,14 @@ def join(left, table, left_key, left_blocks, top=1, min_score=0.666666666666666,
     import numpy
     import pandas
 
+    _check_frame(left, "left")
     if isinstance(top, bool) or not isinstance(top, int) or top < 1:
         raise ValueError("top is a number of matches, at least 1")
+    if isinstance(min_score, bool) or not isinstance(min_score, (int, float)) or not 0 <= min_score <= 1:
+        raise ValueError(f"min_score is a score from 0 to 1, not {min_score!r}")
+    # The names of the join's columns, by the rule that the command line follows: a clash
+    # is an error that names the column.
+    names = _core.join_output_names([str(c) for c in left.columns], top != 1, [str(n) for n in table.shown])
     if len(left) == 0:
         rows = (numpy.zeros(0, dtype=numpy.int64),) * 3 + (numpy.zeros(0), numpy.zeros(0, dtype=bool), None, "")
     else:
@@ -92,18 +111,19 @@ def join(left, table, left_key, left_blocks, top=1, min_score=0.666666666666666,
     left_rows, ranks, right_rows, scores, failed, first_failed, message = rows
 
     out = left.take(left_rows)
-    cells = {}
+    cells = []
     if top != 1:
         match_rank = pandas.array(ranks, dtype="Int64")
         match_rank[ranks == 0] = pandas.NA
-        cells["match_rank"] = match_rank
+        cells.append(match_rank)
     match_row = pandas.array(right_rows + 1, dtype="Int64")
     match_row[right_rows < 0] = pandas.NA
-    cells["match_row"] = match_row
-    cells["match_score"] = scores
-    for name in table.shown:
-        shown = table.frame[name].array.take(right_rows, allow_fill=True)
-        cells["right_" + str(name) if name in left.columns else name] = shown
+    cells += [match_row, scores]
+    cells += [table.frame[name].array.take(right_rows, allow_fill=True) for name in table.shown]
+    # A right column keeps its own name (not its text) when it is written under it.
+    shown_names = [name if str(name) == written else written
+                   for name, written in zip(table.shown, names[len(names) - len(table.shown):])]
+    cells = dict(zip(names[:len(names) - len(table.shown)] + shown_names, cells))
     for name, values in cells.items():
         if failed.any():
             # A row whose search failed shows the trap's "#VALUE!" in its match cells, as
@@ -132,12 +152,14 @@ def match(left, right, on="name", right_on=None, top=1, min_score=0.666666666666
 
     The result has left's columns (and index), then match_rank (when top is not 1: the
     rank from 1), match_row (right's row, from 1), match_score, right's key column and the
-    right_columns (a name that left has too gets the prefix right_). A left row without a
+    right_columns (a name that left has too gets the prefix right_; two columns of one name
+    would be a ValueError that names it). A left row without a
     match gets one row with missing match cells, unless inner drops it; with top, up to
     that many rows in rank order. min_score: the least score of a match (above 0 too);
     block: columns whose values must be equal (a name, a (left, right) pair, or a list of
     them); jobs: the threads to use (default: the cores this process may use). A left row
     whose search reaches the comparison's work budget shows "#VALUE!" in its match cells,
     and a RuntimeWarning names the first."""
+    _check_frame(left, "left")
     table, left_key, left_blocks = prepare(left.columns, right, on, right_on, block, right_columns)
     return join(left, table, left_key, left_blocks, top=top, min_score=min_score, inner=inner, jobs=jobs)

@@ -1,6 +1,10 @@
 """The values that have no Python type of their own: Missing, Error values, Arrays with
 a lower bound, Ranges; and the two exceptions of the package."""
 
+import re
+
+from . import _core
+
 __all__ = ["MISSING", "Error", "Array", "Range", "LorvaneError", "FormulaError",
            "NULL", "DIV0", "VALUE", "REF", "NAME", "NUM", "NA"]
 
@@ -30,8 +34,8 @@ class _Missing:
 
 MISSING = _Missing()
 
-_ERROR_NAMES = {2000: "#NULL!", 2007: "#DIV/0!", 2015: "#VALUE!", 2023: "#REF!",
-                2029: "#NAME?", 2036: "#NUM!", 2042: "#N/A"}
+# The host's error values by number, from the component's own table.
+_ERROR_NAMES = dict(_core.error_names())
 
 
 class Error:
@@ -67,7 +71,8 @@ class Error:
         return (Error, (self.code,))
 
 
-NULL, DIV0, VALUE, REF, NAME, NUM, NA = (Error(code) for code in (2000, 2007, 2015, 2023, 2029, 2036, 2042))
+# NULL, DIV0, VALUE, REF, NAME, NUM, NA: each error value by its name without the marks.
+globals().update({re.sub(r"[^A-Z0-9]", "", name): Error(code) for code, name in _ERROR_NAMES.items()})
 
 
 class Array:

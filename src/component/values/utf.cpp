@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#include "component/values/instruction_sets.h"
+
+#if LORVANE_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -26,7 +28,7 @@ void Utf8ToUtf16(std::string_view text, std::u16string& out) {
   while (i < n) {
     const unsigned char b = s[i];
     if (b < 0x80) {
-#if defined(__SSE2__)
+#if LORVANE_SSE2
       // Sixteen ASCII bytes at a time while they last (no byte with its top bit set),
       // each widened to a code unit by interleaving it with a zero byte.
       while (i + 16 <= n) {

@@ -1,9 +1,12 @@
 #include "component/values/worksheet_value.h"
 
+#include "component/values/thread_state.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 namespace lorvane {
@@ -113,51 +116,45 @@ namespace {
 // The block of the last short list that the thread gave back, kept for its next list of
 // the same size: a column of list results, each given back before the next row's is
 // made, then allocates once instead of at every row, where the allocator's malloc and
-// free of the block cost as much as making a short list's elements. Kept in
-// initial-exec TLS (one load away, sixteen bytes of the static space, see
-// thread_state.h) and trivially destructible, so that it can be read to the thread's
-// very end; the block still kept then is freed by a releaser registered with the first
-// one kept.
+// free of the block cost as much as making a short list's elements. A list given back
+// after the thread's state is gone (at its very end) is simply freed.
 struct SpareListBlock {
-  static constexpr uint32_t kMostBytes = 1024;
+  static constexpr std::size_t kMostBytes = 1024;
   void* block = nullptr;
-  uint32_t bytes = 0;    // of the block kept; 0 when none is
-  bool armed = false;    // the releaser is registered
-  bool closed = false;   // the thread is ending: no block is kept any more
-};
-static_assert(sizeof(SpareListBlock) == 16);
-[[gnu::tls_model("initial-exec")]] thread_local SpareListBlock spare;
+  std::size_t bytes = 0;  // of the block kept; 0 when none is
 
-struct SpareListBlockRelease {
-  ~SpareListBlockRelease() {
-    ::operator delete(spare.block);
-    spare.block = nullptr;
-    spare.bytes = 0;
-    spare.closed = true;
+  SpareListBlock() = default;
+  SpareListBlock(const SpareListBlock&) = delete;
+  SpareListBlock& operator=(const SpareListBlock&) = delete;
+  ~SpareListBlock() { ::operator delete(block); }
+};
+
+// The thread's spare block, made on first use; nullptr at the thread's very end, or when
+// there is no memory to make it.
+SpareListBlock* Spare() noexcept {
+  try {
+    return ThreadStateWhileAlive<SpareListBlock>();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
   }
-};
-
-[[gnu::noinline]] void ArmSpareListBlockRelease() {
-  thread_local SpareListBlockRelease release;  // made here, at the first use, and destroyed at the thread's end
-  static_cast<void>(release);
-  spare.armed = true;
 }
 
 // A block of `bytes` for a list: the spare one when it has that size.
 void* NewListBlock(std::size_t bytes) {
-  if (spare.bytes == bytes) {
-    spare.bytes = 0;
-    return std::exchange(spare.block, nullptr);
+  SpareListBlock* spare = Spare();
+  if (spare != nullptr && spare->bytes == bytes) {
+    spare->bytes = 0;
+    return std::exchange(spare->block, nullptr);
   }
   return ::operator new(bytes);
 }
 
 // Gives a list's block back: kept as the spare when none is kept and it is short.
 void DeleteListBlock(void* block, std::size_t bytes) noexcept {
-  if (spare.block == nullptr && bytes <= SpareListBlock::kMostBytes && !spare.closed) {
-    if (!spare.armed) [[unlikely]] ArmSpareListBlockRelease();
-    spare.block = block;
-    spare.bytes = static_cast<uint32_t>(bytes);
+  SpareListBlock* spare = bytes <= SpareListBlock::kMostBytes ? Spare() : nullptr;
+  if (spare != nullptr && spare->block == nullptr) {
+    spare->block = block;
+    spare->bytes = bytes;
     return;
   }
   ::operator delete(block);

@@ -1,0 +1,47 @@
+// IsUtf8 against the decoder: bytes are UTF-8 exactly when decoding them replaces nothing,
+// that is when decoding and encoding again gives the same bytes. Random strings mix
+// ASCII runs (the eight-byte steps), lead and continuation bytes of every kind, and
+// the edges of the forbidden ranges.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "component/values/utf.h"
+#include "hosting/utf8_check.h"
+
+namespace lorvane {
+namespace {
+
+TEST(Utf8Check, IsWhatTheDecoderReadsWithoutAReplacement) {
+  std::mt19937 random(7);
+  const unsigned char pieces[] = {'a', 'z', 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF,
+                                  0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFE, 0xFF};
+  for (int round = 0; round < 200000; ++round) {
+    std::string bytes;
+    const int length = static_cast<int>(random() % 24);
+    for (int i = 0; i < length; ++i) {
+      if (random() % 4 == 0) {
+        bytes.append(random() % 12, 'x');  // a run of ASCII
+      } else {
+        bytes.push_back(static_cast<char>(pieces[random() % sizeof(pieces)]));
+      }
+    }
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    ASSERT_EQ(IsUtf8(bytes), Utf16ToUtf8(Utf8ToUtf16(bytes)) == bytes);
+  }
+}
+
+TEST(Utf8Check, CasesAtTheEdges) {
+  struct Case {
+    const char* bytes;
+    bool utf8;
+  } cases[] = {{"", true}, {"Acme", true}, {"Ac\xC3\xA9me", true}, {"\xF0\x9F\x98\x80", true},
+               {"\xEF\xBF\xBD", true},  // U+FFFD itself, as a text holds it
+               {"Ac\xFFme", false}, {"\xC0\xAF", false}, {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false},
+               {"\xE2\x82", false}, {"abcdefgh\x80", false}};
+  for (const Case& c : cases) EXPECT_EQ(IsUtf8(c.bytes), c.utf8) << testing::PrintToString(std::string(c.bytes));
+}
+
+}  // namespace
+}  // namespace lorvane
