@@ -209,15 +209,18 @@ class Pipeline {
       std::size_t index;
       {
         std::unique_lock lock(mutex_);
-        work_ready_.wait(lock, [&] { return !work_.empty() || reading_done_ || abort_; });
+        // Done once the input is read and no chunk that is being prepared may bring slices.
+        work_ready_.wait(lock, [&] { return !work_.empty() || (reading_done_ && preparing_ == 0) || abort_; });
         if (abort_ || work_.empty()) return;
         job = work_.front();
         if (!job->ready) {
           // The first worker to take a chunk prepares it; the others go on to the next.
           work_.pop_front();
+          ++preparing_;
           lock.unlock();
           Prepare(*job);
           lock.lock();
+          --preparing_;
           job->ready = true;
           if (job->slice_count > 0) work_.push_front(job);
           lock.unlock();
@@ -372,6 +375,7 @@ class Pipeline {
   std::uint64_t sequences_ = 0;
   bool reading_done_ = false;
   bool abort_ = false;
+  std::size_t preparing_ = 0;  // chunks that workers are preparing
   // The slice that the writer waits for, when it waits for one.
   static constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
   std::uint64_t writing_job_ = kNone;
