@@ -54,6 +54,10 @@ struct Job {
 constexpr std::size_t kHeldBytes = std::size_t{32} << 20;
 constexpr std::size_t kSpillWhenFull = std::size_t{4} << 10;
 
+// A slice's output of this size or more is written as it stands; smaller ones are gathered
+// into writes of some size first (a slice of one row of `match`).
+constexpr std::size_t kWrittenAsItIs = std::size_t{1} << 14;
+
 // A slice's output larger than this keeps no memory once written.
 constexpr std::size_t kKeptSliceBytes = std::size_t{1} << 16;
 
@@ -327,8 +331,12 @@ class Pipeline {
         }
         if (spilled != 0) return WriteFailed(spilled);
         if (!ready) return;
-        pending += slice.out;
-        if (pending.size() >= kSpillBytes && !flush()) return WriteFailed(error);
+        if (pending.empty() && slice.out.size() >= kWrittenAsItIs) {
+          if (!WriteAll(in_.out_fd, slice.out, error)) return WriteFailed(error);
+        } else {
+          pending += slice.out;
+          if (pending.size() >= kSpillBytes && !flush()) return WriteFailed(error);
+        }
         failures.Merge(slice.failures);
         {
           std::lock_guard lock(mutex_);
