@@ -5,6 +5,7 @@
 // - the chunk size and the scan change nothing: tiny chunks and the plain scan give the
 //   records, lines and error of one large chunk and the wide scan;
 // - a record said to be as the writer writes it is: its fields written give its bytes;
+//   a field said to be plain ASCII has no byte beyond ASCII;
 // - records written back with the CSV writer read back as the same fields.
 #include <sys/mman.h>
 #include <unistd.h>
@@ -23,10 +24,11 @@ namespace {
 struct ReadResult {
   std::vector<std::vector<std::string>> records;
   std::vector<uint64_t> lines;
+  std::vector<bool> plain_ascii;
   bool error = false;
   CsvError error_place;
   bool operator==(const ReadResult& other) const {
-    return records == other.records && lines == other.lines && error == other.error &&
+    return records == other.records && lines == other.lines && plain_ascii == other.plain_ascii && error == other.error &&
            error_place.line == other.error_place.line && error_place.field == other.error_place.field &&
            error_place.message == other.error_place.message;
   }
@@ -69,7 +71,12 @@ ReadResult ReadAll(std::string_view bytes, char separator, std::size_t chunk_byt
         Require(record.field_count >= 1 && record.line > last_line, "a record without fields or out of order");
         last_line = record.line;
         std::vector<std::string> fields;
-        for (std::size_t c = 0; c < record.field_count; ++c) fields.emplace_back(batch.field(record, c));
+        for (std::size_t c = 0; c < record.field_count; ++c) {
+          fields.emplace_back(batch.field(record, c));
+          result.plain_ascii.push_back(batch.plain_ascii(record, c));
+          for (const char byte : fields.back())
+            Require(!batch.plain_ascii(record, c) || (byte & 0x80) == 0, "a field said to be ASCII is not");
+        }
         Require((Written(fields, separator) == batch.raw(record)) == record.raw_as_written,
                 "a record's bytes are not what its raw_as_written says");
         result.records.push_back(std::move(fields));

@@ -43,6 +43,9 @@ struct ReadResult {
   // Records whose raw_as_written does not say whether writing their fields gives their
   // bytes.
   std::size_t raw_mismatches = 0;
+  // Each field's plain_ascii, and the fields said to be plain ASCII that are not ASCII.
+  std::vector<bool> plain_ascii;
+  std::size_t ascii_mismatches = 0;
 };
 
 std::string Written(const std::vector<std::string>& fields, char separator) {
@@ -66,7 +69,11 @@ ReadResult ReadAll(const std::string& text, char separator = ',', std::size_t ch
     for (std::size_t r = 0; r < batch.size(); ++r) {
       const CsvBatch::Record& record = batch.record(r);
       std::vector<std::string> row;
-      for (std::size_t f = 0; f < record.field_count; ++f) row.emplace_back(batch.field(record, f));
+      for (std::size_t f = 0; f < record.field_count; ++f) {
+        row.emplace_back(batch.field(record, f));
+        result.plain_ascii.push_back(batch.plain_ascii(record, f));
+        for (const char c : row.back()) result.ascii_mismatches += batch.plain_ascii(record, f) && (c & 0x80) != 0;
+      }
       result.raw_mismatches += (Written(row, separator) == batch.raw(record)) != record.raw_as_written;
       result.rows.push_back(row);
       result.lines.push_back(record.line);
@@ -194,15 +201,26 @@ TEST(CsvReader, CountsEveryKindOfLineBreak) {
   EXPECT_EQ(ReadAll("h\r\"a\rb\"\rc\r\n\"d\r\ne\nf\"\ng\n").lines, (std::vector<std::uint64_t>{1, 2, 4, 5, 8}));
 }
 
-// A record is copied as it was read only when that is how the writer writes its fields.
+// A record is copied as it was read only when that is how the writer writes its fields;
+// a field is plain ASCII when it was read unquoted and has no byte beyond ASCII.
 TEST(CsvReader, TellsWhetherARecordIsAsTheWriterWritesIt) {
   struct Case {
     std::string text;
     bool as_written;
+    bool first_plain_ascii;
   } const cases[] = {
-      {"plain,fields", true},         {"\"needs, quotes\",x", true}, {"\"say \"\"hi\"\"\"", true},
-      {"\"needless\",x", false},      {"x,\"\"", false},             {"x,\xEF\xBB\xBFmark", false},
-      {"\"\xEF\xBB\xBFmark\"", true}, {"a,,", true},                {"\"a\nb\"", true},
+      {"plain,fields", true, true},
+      {"\"needs, quotes\",x", true, false},
+      {"\"say \"\"hi\"\"\"", true, false},
+      {"\"needless\",x", false, false},
+      {"x,\"\"", false, true},
+      {"x,\xEF\xBB\xBFmark", false, true},
+      {"\"\xEF\xBB\xBFmark\"", true, false},
+      {"a,,", true, true},
+      {"\"a\nb\"", true, false},
+      {"a text of more than sixteen bytes,x", true, true},
+      {"a text of more than sixteen bytes \xC3\xA9,x", true, false},
+      {",x", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -212,6 +230,7 @@ TEST(CsvReader, TellsWhetherARecordIsAsTheWriterWritesIt) {
     ASSERT_EQ(reader.Read(batch), CsvReader::Status::kRecords);
     ASSERT_EQ(batch.size(), 2u);
     EXPECT_EQ(batch.record(1).raw_as_written, c.as_written);
+    EXPECT_EQ(batch.plain_ascii(batch.record(1), 0), c.first_plain_ascii);
     EXPECT_EQ(batch.raw(batch.record(1)), c.text);
   }
 }
@@ -262,6 +281,8 @@ TEST(CsvReader, WideScanAndChunkBoundariesChangeNothing) {
         EXPECT_EQ(other.bom, plain.bom);
         EXPECT_EQ(other.crlf, plain.crlf);
         EXPECT_EQ(other.raw_mismatches, 0u);
+        EXPECT_EQ(other.plain_ascii, plain.plain_ascii);
+        EXPECT_EQ(other.ascii_mismatches, 0u);
       }
     }
   }
