@@ -164,12 +164,13 @@ struct CsvChunkParser {
           p = stop;
         }
         CsvBatch::Add(batch.fields_, batch.field_count_, f);
-        if (p < end && *p == separator) {
+        // A chunk holds whole records, unless one is too long to hold (ReadChunk).
+        const bool too_long = static_cast<std::size_t>(p - record_start) > CsvReader::kMaxRecordBytes;
+        if (!too_long && p < end && *p == separator) {
           ++p;
           continue;
         }
-        // A chunk holds whole records, unless one is too long to hold (ReadChunk).
-        if (static_cast<std::size_t>(p - record_start) > CsvReader::kMaxRecordBytes || (p == end && !batch.final_)) {
+        if (too_long || (p == end && !batch.final_)) {
           fail(start_line, field, TooLong(CsvReader::kMaxRecordBytes));
           return Refuse(batch, first_field, first_unescaped, line, first_line, result);
         }
