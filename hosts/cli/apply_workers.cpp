@@ -164,7 +164,7 @@ class Pipeline {
           free_.push_back(job);
         }
       }
-      if (queued) work_ready_.notify_all();
+      if (queued) work_ready_.notify_one();  // a worker to prepare it
       if (status != CsvReader::Status::kRecords) break;
     }
     {
@@ -227,9 +227,17 @@ class Pipeline {
           --preparing_;
           job->ready = true;
           if (job->slice_count > 0) work_.push_front(job);
+          // Woken: as many workers as there are slices besides the one this worker takes,
+          // or all of them once the last chunk is prepared (so that they can end).
+          const bool last = reading_done_ && preparing_ == 0;
+          const std::size_t slices = job->slice_count;
           lock.unlock();
-          work_ready_.notify_all();
-          job_done_.notify_all();  // the writer may wait for it
+          if (last) {
+            work_ready_.notify_all();
+          } else {
+            for (std::size_t i = 1; i < slices; ++i) work_ready_.notify_one();
+          }
+          job_done_.notify_one();  // the writer may wait for it
           continue;
         }
         index = job->next_slice++;
