@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds, and shows lorvane at work: formulas over every row of the
-# sample file samples/people.csv, then a few single formulas.
+# Sets up the machine, builds and installs lorvane into /usr/local, and shows it at work:
+# formulas over every row of the sample file samples/people.csv, a fuzzy join of two
+# sample files, then a few single formulas.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
-lorvane=build/hosts/cli/lorvane
+# The program that the set-up installed into /usr/local, as a user runs it.
+lorvane=$(PATH="$PATH:/usr/local/bin" command -v lorvane)
+echo '$ lorvane --version'
+(cd / && "$lorvane" --version)
 echo '$ cat samples/people.csv'
 cat samples/people.csv
 surname='surname=lvGETWORD([name], 1, , , TRUE)'

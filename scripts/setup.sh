@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the project needs from Debian's packages (the lists in packages.d/) and
-# configures and builds it in build/. Safe to run again: installed packages are skipped.
+# Installs what the project needs from Debian's packages (the lists in packages.d/),
+# configures and builds it in build/, and installs the command line into /usr/local.
+# Safe to run again: installed packages are skipped.
 #
 #   bash scripts/setup.sh        the main job: only what builds and runs the command line
 #                                (packages.d/build.txt), built without tests, benchmarks
@@ -53,12 +54,21 @@ fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
 cmake --build build -j "$(nproc)"
 
+# The command line into /usr/local, as Debian users expect a program built from source:
+# /usr/local/bin/lorvane with its library in /usr/local/lib, the manual page lorvane(1),
+# the bash completion, and the function reference in /usr/local/share/doc/lorvane/.
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+"${sudo_cmd[@]}" cmake --install build --component lorvane --prefix /usr/local >/dev/null
+(cd / && PATH="/usr/local/bin:$PATH" lorvane --version >/dev/null) ||
+  { echo "setup: the installed lorvane does not run" >&2; exit 1; }
+command -v lorvane >/dev/null ||
+  echo "setup: lorvane is installed in /usr/local/bin, which is not on your PATH" >&2
+
 # The Python package for Debian's /usr/bin/python3, into its folder of locally installed
 # packages (/usr/local/lib/python3.11/dist-packages), so that `python3 -c 'import lorvane'`
 # works without PYTHONPATH.
 if [ "$purpose" != main ] && [ -d build/python/lorvane ]; then
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" cmake --install build --component python >/dev/null
   (cd / && /usr/bin/python3 -c 'import lorvane') || { echo "setup: the installed Python package does not import" >&2; exit 1; }
 fi

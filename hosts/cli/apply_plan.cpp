@@ -43,9 +43,9 @@ std::variant<ApplyPlan, std::string> MakeApplyPlan(const ApplyOptions& options, 
     for (const PlannedFormula& earlier : plan.formulas)
       if (earlier.formula.name == formula.name) return "--formula " + formula.name + ": the name is given twice";
     PlannedFormula planned;
-    auto result_column = ResultColumn(formula.name, columns);
-    if (const auto* clash = std::get_if<std::string>(&result_column)) return "--formula " + formula.name + ": " + *clash;
-    planned.replaces = std::get<std::optional<std::size_t>>(result_column);
+    // The input column it replaces is the one of its name (below): not one of two.
+    if (auto place = ResultColumn(formula.name, columns); std::holds_alternative<std::string>(place))
+      return "--formula " + formula.name + ": " + std::get<std::string>(place);
     auto resolved = ResolveReferences(*formula.tree, columns);
     if (const auto* problem = std::get_if<ReferenceProblem>(&resolved))
       return Located(formula, problem->position, problem->message);
@@ -78,22 +78,19 @@ std::variant<ApplyPlan, std::string> MakeApplyPlan(const ApplyOptions& options, 
   }
   // A result named like a written input column takes that column's place; the others
   // follow the input columns, in the order of the options.
-  std::vector<bool> placed(plan.formulas.size(), false);
   for (const std::size_t c : kept) {
     OutputColumn column{false, c};
     for (std::size_t f = 0; f < plan.formulas.size(); ++f) {
-      if (plan.formulas[f].replaces == c) {
+      if (c < columns.headers.size() && !plan.formulas[f].replaces && plan.formulas[f].formula.name == columns.headers[c]) {
+        plan.formulas[f].replaces = c;
         column = OutputColumn{true, f};
-        placed[f] = true;
+        break;
       }
     }
     plan.output.push_back(column);
   }
-  for (std::size_t f = 0; f < plan.formulas.size(); ++f) {
-    if (placed[f]) continue;
-    plan.formulas[f].replaces.reset();  // its column is not written
-    plan.output.push_back(OutputColumn{true, f});
-  }
+  for (std::size_t f = 0; f < plan.formulas.size(); ++f)
+    if (!plan.formulas[f].replaces) plan.output.push_back(OutputColumn{true, f});
   plan.input_row_first = plan.output.size() >= columns.count;
   for (std::size_t c = 0; c < columns.count && plan.input_row_first; ++c)
     plan.input_row_first = !plan.output[c].is_result && plan.output[c].index == c;

@@ -87,11 +87,14 @@ std::optional<int> RunProblem(const PipelineOutcome& outcome, const ColumnNames&
   if (outcome.non_utf8) WarnNonUtf8(err, command, input_name, *outcome.non_utf8, columns);
   if (!outcome.worker_error.empty()) return Report(err, command, kApplyNoInstance, outcome.worker_error);
   if (!outcome.output_error.empty())
-    return outcome.broken_pipe ? kApplyBadInput : Report(err, command, kApplyBadInput, outcome.output_error);
+    return outcome.broken_pipe ? kApplyBadInput
+                               : Report(err, command, kApplyBadInput,
+                                        (output ? output_path + ": " : "") + outcome.output_error);
   if (outcome.input_error) {
     return Report(err, command, kApplyBadInput,
                   InputErrorText(input_name, *outcome.input_error, &columns) +
-                      (output ? "; " + output_path + " is left as it was" : ""));
+                      // A device or FIFO written in place has what was written so far.
+                      (output && !output->in_place() ? "; " + output_path + " is left as it was" : ""));
   }
   if (output) {
     const std::string problem = output->Commit();

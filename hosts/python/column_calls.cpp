@@ -103,27 +103,11 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
 
   std::vector<WorksheetValue> results(rows);
   Failures failures;
-  RowWork work = [&](clsLorvane& lorvane, std::size_t begin, std::size_t end) {
-    FirstFailure block_failures;
-    const auto keep_outcome = [&](std::size_t row, Outcome<WorksheetValue> outcome) {
-      if (outcome.ok()) {
-        results[row] = std::move(*outcome);
-      } else {
-        block_failures.Add(row, 0, outcome.failure());
-      }
-    };
-    std::u16string units;  // a str's code units on their way into an argument
-    std::size_t row = begin;
-    // A column's value of `row` goes straight into the argument kept from row to row, so
-    // that a text reuses its storage; any other argument is the same for every row.
-    const auto put = [&](std::size_t source, WorksheetValue& target) {
-      if (column_of[source] >= 0) {
-        columns[column_of[source]].Put(row, target, units);
-      } else {
-        target = same_for_all[source];
-      }
-    };
+  // Each thread's worker: its arguments kept from row to row, and the column body (where
+  // the method gives one) prepared once for all the blocks it takes.
+  RowWorkers workers = [&](clsLorvane& lorvane) {
     std::vector<WorksheetValue> call_args;
+    std::unique_ptr<ColumnBody> body;
     if (column_parameter) {
       // The fixed arguments; the column's parameter is only a place.
       ArrangeArguments(plan,
@@ -131,27 +115,46 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
                          target = column_of[source] >= 0 ? WorksheetValue::Missing() : same_for_all[source];
                        },
                        call_args);
-      std::unique_ptr<ColumnBody> body = method.prepare_column(call_args, *column_parameter);
+      body = method.prepare_column(call_args, *column_parameter);
+    }
+    return WorkerOf([&, &lorvane = lorvane, call_args = std::move(call_args), body = std::move(body),
+                     units = std::u16string(), cell = WorksheetValue()](std::size_t begin, std::size_t end) mutable {
+      FirstFailure block_failures;
+      const auto keep_outcome = [&](std::size_t row, Outcome<WorksheetValue> outcome) {
+        if (outcome.ok()) {
+          results[row] = std::move(*outcome);
+        } else {
+          block_failures.Add(row, 0, outcome.failure());
+        }
+      };
       if (body) {
-        WorksheetValue cell;
-        for (; row < end; ++row) {
-          columns[0].Put(row, cell, units);
+        for (std::size_t row = begin; row < end; ++row) {
+          columns[0].Put(row, cell, units);  // a str's code units on their way into the cell
           keep_outcome(row, lorvane.CallColumn(method, *body, cell));
         }
-        failures.Merge(block_failures);
-        return;
+      } else {
+        std::size_t row = begin;
+        // A column's value of `row` goes straight into the argument kept from row to row,
+        // so that a text reuses its storage; any other argument is the same for every row.
+        const auto put = [&](std::size_t source, WorksheetValue& target) {
+          if (column_of[source] >= 0) {
+            columns[column_of[source]].Put(row, target, units);
+          } else {
+            target = same_for_all[source];
+          }
+        };
+        for (; row < end; ++row) {
+          ArrangeArguments(plan, put, call_args);
+          keep_outcome(row, CallFunction(lorvane, method, call_args));
+        }
       }
-    }
-    for (; row < end; ++row) {
-      ArrangeArguments(plan, put, call_args);
-      keep_outcome(row, CallFunction(lorvane, method, call_args));
-    }
-    failures.Merge(block_failures);
+      failures.Merge(block_failures);
+    });
   };
   Outcome<bool> ran = true;
   {
     py::gil_scoped_release release;
-    ran = RunOnRows(jobs, rows, work);
+    ran = RunOnRows(jobs, rows, workers);
   }
   if (!ran.ok()) RaiseLorvaneError(static_cast<int>(ran.failure().code), ran.failure().description);
   const FirstFailure& failed = failures.all();
@@ -195,28 +198,30 @@ py::list FormulaTable::Evaluate(py::list columns, std::size_t rows, unsigned job
   const std::size_t count = formulas_->size();
   std::vector<std::vector<WorksheetValue>> results(count, std::vector<WorksheetValue>(rows));
   Failures failures;
-  RowWork work = [&](clsLorvane& lorvane, std::size_t begin, std::size_t end) {
-    FirstFailure block_failures;
-    RowFormulas::Evaluation evaluation(*formulas_);
-    std::vector<WorksheetValue> row_cells(cells.size());
-    for (std::size_t row = begin; row < end; ++row) {
-      for (std::size_t c = 0; c < cells.size(); ++c) row_cells[c] = cells[c].Take(row);
-      evaluation.StartRow(row_cells);
-      for (std::size_t f = 0; f < count; ++f) {
-        Outcome<WorksheetValue> outcome = evaluation.Evaluate(lorvane, f);
-        if (outcome.ok()) {
-          results[f][row] = std::move(*outcome);
-        } else {
-          block_failures.Add(row, f, outcome.failure());
+  // Each thread's worker: one evaluation of the formulas (with what it prepares) for all
+  // the blocks it takes.
+  RowWorkers workers = [&](clsLorvane& lorvane) {
+    return WorkerOf([&, &lorvane = lorvane, evaluation = std::make_unique<RowFormulas::Evaluation>(*formulas_),
+                     units = std::u16string()](std::size_t begin, std::size_t end) mutable {
+      FirstFailure block_failures;
+      for (std::size_t row = begin; row < end; ++row) {
+        for (std::size_t c = 0; c < cells.size(); ++c) cells[c].Put(row, evaluation->Cell(c), units);
+        for (std::size_t f = 0; f < count; ++f) {
+          Outcome<WorksheetValue> outcome = evaluation->Evaluate(lorvane, f);
+          if (outcome.ok()) {
+            results[f][row] = std::move(*outcome);
+          } else {
+            block_failures.Add(row, f, outcome.failure());
+          }
         }
       }
-    }
-    failures.Merge(block_failures);
+      failures.Merge(block_failures);
+    });
   };
   Outcome<bool> ran = true;
   {
     py::gil_scoped_release release;
-    ran = RunOnRows(jobs, rows, work);
+    ran = RunOnRows(jobs, rows, workers);
   }
   cells.clear();
   if (!ran.ok()) RaiseLorvaneError(static_cast<int>(ran.failure().code), ran.failure().description);

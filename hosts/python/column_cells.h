@@ -48,8 +48,7 @@ class ColumnCells {
       return;
     }
     // A tuple of its own: another thread may change the list while the GIL is released.
-    objects_ = py::reinterpret_steal<py::object>(PySequence_Tuple(column.ptr()));
-    if (!objects_) throw py::error_already_set();
+    objects_ = OwnItems(column);
     const std::size_t count = PyTuple_GET_SIZE(objects_.ptr());
     texts_.assign(count, nullptr);
     for (std::size_t i = 0; i < count; ++i) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "hosting/cell_kind.h"
@@ -36,54 +37,51 @@ bool IsPlainSequence(py::handle object) { return PyList_Check(object.ptr()) || P
 WorksheetValue Convert(py::handle object, int depth);
 
 std::vector<WorksheetValue> Elements(py::handle sequence, int depth) {
-  py::sequence items = py::reinterpret_borrow<py::sequence>(sequence);
+  const py::tuple items = OwnItems(sequence);
   std::vector<WorksheetValue> elements;
   elements.reserve(items.size());
   for (py::handle item : items) elements.push_back(Convert(item, depth + 1));
   return elements;
 }
 
-// Rows of equal length, each a list or tuple, in row-major order; false when `rows` is
-// not such a block (a list of single values, of lists of other lengths, or empty).
-bool BlockOfRows(py::handle rows, std::size_t& row_count, std::size_t& column_count) {
-  if (!IsPlainSequence(rows)) return false;
-  py::sequence sequence = py::reinterpret_borrow<py::sequence>(rows);
-  row_count = sequence.size();
-  if (row_count == 0) return false;
-  column_count = 0;
-  for (std::size_t r = 0; r < row_count; ++r) {
-    py::handle row = sequence[r];
-    if (!IsPlainSequence(row)) return false;
-    const std::size_t length = py::len(row);
-    if (length == 0 || (r > 0 && length != column_count)) return false;
-    column_count = length;
+// Rows of equal length, each a list or tuple: the rows' items, or none when `rows` is not
+// such a block (a list of single values, of lists of other lengths, or empty).
+std::optional<std::vector<py::tuple>> BlockOfRows(py::handle rows) {
+  if (!IsPlainSequence(rows)) return std::nullopt;
+  std::vector<py::tuple> block;
+  for (py::handle row : OwnItems(rows)) {
+    if (!IsPlainSequence(row)) return std::nullopt;
+    block.push_back(OwnItems(row));
+    if (block.back().empty() || block.back().size() != block.front().size()) return std::nullopt;
   }
-  return true;
+  if (block.empty()) return std::nullopt;
+  return block;
 }
 
-std::vector<WorksheetValue> BlockElements(py::handle rows, int depth) {
+// The cells of a block in row-major order.
+std::vector<WorksheetValue> BlockElements(const std::vector<py::tuple>& block, int depth) {
   std::vector<WorksheetValue> elements;
-  for (py::handle row : py::reinterpret_borrow<py::sequence>(rows))
-    for (py::handle item : py::reinterpret_borrow<py::sequence>(row)) elements.push_back(Convert(item, depth + 1));
+  elements.reserve(block.size() * block.front().size());
+  for (const py::tuple& row : block)
+    for (py::handle item : row) elements.push_back(Convert(item, depth + 1));
   return elements;
 }
 
 WorksheetValue ListValue(py::handle list, int depth) {
-  std::size_t rows = 0, columns = 0;
-  if (BlockOfRows(list, rows, columns))
-    return WorksheetValue::Array(ArrayValue::TwoDimensional(rows, columns, BlockElements(list, depth)));
+  if (const auto block = BlockOfRows(list)) {
+    return WorksheetValue::Array(
+        ArrayValue::TwoDimensional(block->size(), block->front().size(), BlockElements(*block, depth)));
+  }
   return WorksheetValue::Array(ArrayValue::OneDimensional(Elements(list, depth)));
 }
 
 WorksheetValue RangeOf(py::handle range, int depth) {
-  py::object rows = py::getattr(range, "rows", py::none());
-  std::size_t row_count = 0, column_count = 0;
-  if (!BlockOfRows(rows, row_count, column_count))
-    throw py::value_error("a Range is rows of cells, every row a list of the same length, at least one cell");
-  std::vector<WorksheetValue> cells = BlockElements(rows, depth);
+  const auto block = BlockOfRows(py::getattr(range, "rows", py::none()));
+  if (!block) throw py::value_error("a Range is rows of cells, every row a list of the same length, at least one cell");
+  std::vector<WorksheetValue> cells = BlockElements(*block, depth);
   for (const WorksheetValue& cell : cells)
     if (!IsCellKind(cell)) throw py::type_error("a cell of a Range holds None, a str, a number, a bool or an Error");
-  return WorksheetValue::Range(RangeValue::Make(row_count, column_count, std::move(cells)));
+  return WorksheetValue::Range(RangeValue::Make(block->size(), block->front().size(), std::move(cells)));
 }
 
 WorksheetValue Convert(py::handle object, int depth) {
@@ -121,9 +119,8 @@ WorksheetValue Convert(py::handle object, int depth) {
     // tolist gives Python's own scalars, rows as lists: the list rules then apply.
     py::object items = object.attr("tolist")();
     if (dimensions == 0) return Convert(items, depth);
-    std::size_t rows = 0, columns = 0;
     // A 2-D array without a row or a column holds nothing: an empty Array.
-    if (dimensions == 2 && !BlockOfRows(items, rows, columns)) return WorksheetValue::Array(ArrayValue::OneDimensional({}));
+    if (dimensions == 2 && !BlockOfRows(items)) return WorksheetValue::Array(ArrayValue::OneDimensional({}));
     return ListValue(items, depth);
   }
   std::string type_name = py::str(py::type::handle_of(object).attr("__name__"));
@@ -261,6 +258,15 @@ std::string KeywordName(py::handle key) {
   return std::string(utf8, static_cast<std::size_t>(size));
 }
 
+py::tuple OwnItems(py::handle sequence) {
+  PyObject* o = sequence.ptr();
+  PyObject* items = PyTuple_CheckExact(o) ? (Py_INCREF(o), o)
+                    : PyList_Check(o)     ? PyList_AsTuple(o)
+                                          : PyTuple_GetSlice(o, 0, PyTuple_GET_SIZE(o));
+  if (items == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::tuple>(items);
+}
+
 WorksheetValue ToValue(py::handle object) { return Convert(object, 0); }
 
 WorksheetValue ColumnElement(py::handle object) {
@@ -313,11 +319,10 @@ py::object FromValue(const WorksheetValue& value) {
 
 Matrix Matrix::FromRows(py::handle rows, py::tuple base) {
   if (base.size() != 2) throw py::value_error("a Matrix's base is two lower bounds, (rows, columns)");
-  std::size_t row_count = 0, column_count = 0;
-  if (!BlockOfRows(rows, row_count, column_count))
-    throw py::value_error("a Matrix is rows, every row a list of the same length, at least one element");
-  return Matrix(ArrayValue::TwoDimensional(row_count, column_count, BlockElements(rows, 0), LowerBound(base[0]),
-                                           LowerBound(base[1])));
+  const auto block = BlockOfRows(rows);
+  if (!block) throw py::value_error("a Matrix is rows, every row a list of the same length, at least one element");
+  return Matrix(ArrayValue::TwoDimensional(block->size(), block->front().size(), BlockElements(*block, 0),
+                                           LowerBound(base[0]), LowerBound(base[1])));
 }
 
 py::tuple Matrix::Row(std::size_t row) const {

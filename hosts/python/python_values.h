@@ -52,6 +52,11 @@ void ReadUnits(PyObject* str, std::u16string& units);
 std::u16string TextOf(py::handle str);
 py::str StrOf(std::u16string_view text);
 
+// A list's or tuple's items as a tuple of their own, read from the object's storage: no
+// code of a subclass runs (its __len__ or __getitem__ may say anything), and no code that
+// a conversion runs can change the items while they are read.
+py::tuple OwnItems(py::handle list_or_tuple);
+
 // A keyword argument's name in UTF-8. A name that has no UTF-8 form (a lone surrogate)
 // names no parameter: it comes back with backslash escapes, as the messages then show it.
 std::string KeywordName(py::handle key);

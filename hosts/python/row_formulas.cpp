@@ -36,15 +36,11 @@ std::variant<RowFormulas, FormulaProblem> RowFormulas::Read(const std::vector<st
 }
 
 RowFormulas::Evaluation::Evaluation(const RowFormulas& formulas)
-    : formulas_(formulas), ranges_(formulas.referenced_.size()) {
+    : formulas_(formulas), cells_(formulas.referenced_.size()) {
   for (const Formula& formula : formulas.formulas_) {
     evaluations_.emplace_back(*formula.tree);
-    resolvers_.push_back(ResolveTied(formula.references, [this](std::size_t place) { return ranges_[place]; }));
+    resolvers_.push_back(ResolveTied(formula.references, [this](std::size_t place) { return cells_[place].value(); }));
   }
-}
-
-void RowFormulas::Evaluation::StartRow(std::span<const WorksheetValue> cells) {
-  for (std::size_t i = 0; i < cells.size(); ++i) ranges_[i] = WorksheetValue::Range(RangeValue::SingleCell(cells[i]));
 }
 
 Outcome<WorksheetValue> RowFormulas::Evaluation::Evaluate(clsLorvane& lorvane, std::size_t f) {

@@ -6,13 +6,13 @@
 
 #include <cstddef>
 #include <memory>
-#include <span>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "component/cls_lorvane.h"
+#include "hosting/cell_reading.h"
 #include "hosting/formula_evaluator.h"
 #include "hosting/formula_tree.h"
 #include "hosting/tied_references.h"
@@ -45,8 +45,9 @@ class RowFormulas {
     explicit Evaluation(const RowFormulas& formulas);
     Evaluation(const Evaluation&) = delete;  // its resolvers refer to its own members
     Evaluation& operator=(const Evaluation&) = delete;
-    // The row whose referenced cells are `cells` (in the order of referenced_columns).
-    void StartRow(std::span<const WorksheetValue> cells);
+    // The cell of referenced column `c` (in the order of referenced_columns) for the next
+    // row, written in place: a text into the storage of the last one.
+    WorksheetValue& Cell(std::size_t c) { return cells_[c].Refill(); }
     // Formula `f` on that row.
     Outcome<WorksheetValue> Evaluate(clsLorvane& lorvane, std::size_t f);
 
@@ -54,7 +55,7 @@ class RowFormulas {
     const RowFormulas& formulas_;
     std::vector<RepeatedEvaluation> evaluations_;
     std::vector<ReferenceResolver> resolvers_;
-    std::vector<WorksheetValue> ranges_;  // this row's cells as one-cell Ranges
+    std::vector<CellSlot> cells_;  // this row's cells as one-cell Ranges
   };
 
  private:

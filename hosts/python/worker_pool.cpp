@@ -20,12 +20,14 @@ namespace {
 
 constexpr unsigned kMostJobs = 256;
 
-// The work on a block. The calls inside turn exhausted memory into a failure status of
-// their own; what the work allocates around them (its rows' arguments and results) could
-// still throw, which must not leave a thread: the block is then not done.
-std::optional<Failure> DoBlock(const RowWork& work, clsLorvane& lorvane, std::size_t begin, std::size_t end) {
+// A step of a thread's work: making its worker, or a block. The calls inside turn
+// exhausted memory into a failure status of their own; what the work allocates around
+// them (its rows' arguments and results) could still throw, which must not leave a
+// thread: the block is then not done.
+template <class Step>
+std::optional<Failure> Guarded(Step&& step) {
   try {
-    work(lorvane, begin, end);
+    step();
     return std::nullopt;
   } catch (const std::bad_alloc&) {
     return MakeFailure(FailureCode::kOutOfMemory, u"Out of memory");
@@ -34,7 +36,7 @@ std::optional<Failure> DoBlock(const RowWork& work, clsLorvane& lorvane, std::si
 
 // One run: the rows, handed out in blocks by an atomic counter.
 struct Run {
-  const RowWork* work = nullptr;
+  const RowWorkers* workers = nullptr;
   std::size_t count = 0;
   std::size_t block = 1;
   std::atomic<std::size_t> next{0};
@@ -50,14 +52,16 @@ struct Run {
       if (!failure) failure = instance.failure();
       return;
     }
-    while (true) {
+    std::unique_ptr<RowWorker> worker;
+    std::optional<Failure> problem = Guarded([&] { worker = (*workers)(**instance); });
+    while (!problem) {
       const std::size_t begin = next.fetch_add(block);
       if (begin >= count) return;
-      if (std::optional<Failure> problem = DoBlock(*work, **instance, begin, std::min(count, begin + block))) {
-        std::lock_guard lock(failure_mutex);
-        if (!lost) lost = std::move(problem);
-      }
+      problem = Guarded([&] { worker->Rows(begin, std::min(count, begin + block)); });
     }
+    // A thread that ran out of memory leaves the rest to the others; the run fails.
+    std::lock_guard lock(failure_mutex);
+    if (!lost) lost = std::move(problem);
   }
 };
 
@@ -72,10 +76,10 @@ class Pool {
     return *pool;
   }
 
-  Outcome<bool> RunOn(unsigned jobs, std::size_t count, const RowWork& work) {
+  Outcome<bool> RunOn(unsigned jobs, std::size_t count, const RowWorkers& workers) {
     std::lock_guard one_run_at_a_time(run_mutex_);
     Run run;
-    run.work = &work;
+    run.workers = &workers;
     run.count = count;
     // Blocks small enough that the threads finish together, large enough that taking
     // one costs nothing next to its rows.
@@ -145,17 +149,26 @@ class Pool {
 
 }  // namespace
 
-Outcome<bool> RunOnRows(unsigned jobs, std::size_t count, const RowWork& work) {
+Outcome<bool> RunOnRows(unsigned jobs, std::size_t count, const RowWorkers& workers) {
   if (count == 0) return true;
   // The threads stay for later calls: no more of them than can be of use.
   jobs = std::max(1u, std::min({jobs, kMostJobs, static_cast<unsigned>(std::min<std::size_t>(count, kMostJobs))}));
   if (jobs == 1) {
     auto instance = ThreadInstance();
     if (!instance.ok()) return instance.failure();
-    if (std::optional<Failure> problem = DoBlock(work, **instance, 0, count)) return *problem;
+    std::unique_ptr<RowWorker> worker;
+    std::optional<Failure> problem = Guarded([&] { worker = workers(**instance); });
+    if (!problem) problem = Guarded([&] { worker->Rows(0, count); });
+    if (problem) return *problem;
     return true;
   }
-  return Pool::OfProcess().RunOn(jobs, count, work);
+  return Pool::OfProcess().RunOn(jobs, count, workers);
+}
+
+Outcome<bool> RunOnRows(unsigned jobs, std::size_t count, const RowWork& work) {
+  return RunOnRows(jobs, count, RowWorkers([&](clsLorvane& lorvane) {
+                     return WorkerOf([&work, &lorvane](std::size_t begin, std::size_t end) { work(lorvane, begin, end); });
+                   }));
 }
 
 }  // namespace lorvane::python

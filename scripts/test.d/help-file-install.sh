@@ -7,7 +7,7 @@ build="$root/build"
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --component lorvane --prefix "$prefix" >/dev/null
 help_name=$(sed -n 's/^LORVANE_HELP_FILE_NAME:STRING=//p' "$build/CMakeCache.txt")
 library=$(ls "$prefix"/lib/liblorvane.so.* | head -n 1)
 help="$(dirname "$library")/$help_name"

@@ -54,14 +54,18 @@ WorksheetValue ReadCell(std::string_view field_utf8, bool keep_text) {
   return cell;
 }
 
-const WorksheetValue& CellSlot::Read(std::string_view field_utf8, bool keep_text) {
+WorksheetValue& CellSlot::Refill() {
   WorksheetValue* cell = range_.is_range() ? RangeValue::UnsharedSingleCell(range_.range_ptr()) : nullptr;
   if (cell == nullptr) {
     // The first row, or a range that a value still holds: a new range of its own.
     range_ = WorksheetValue::Range(RangeValue::SingleCell(WorksheetValue::Empty()));
     cell = RangeValue::UnsharedSingleCell(range_.range_ptr());
   }
-  ReadCellInto(field_utf8, keep_text, decoded_, *cell);
+  return *cell;
+}
+
+const WorksheetValue& CellSlot::Read(std::string_view field_utf8, bool keep_text) {
+  ReadCellInto(field_utf8, keep_text, decoded_, Refill());
   return range_;
 }
 

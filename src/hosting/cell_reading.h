@@ -27,6 +27,9 @@ class CellSlot {
   // This row's cell as a one-cell Range, valid until the next Read.
   const WorksheetValue& Read(std::string_view field_utf8, bool keep_text);
   const WorksheetValue& value() const { return range_; }
+  // The cell of this row's one-cell Range, for a host whose cells are no fields (Python's)
+  // to write in place; valid until the next Read or Refill.
+  WorksheetValue& Refill();
 
  private:
   WorksheetValue range_;

@@ -5,6 +5,7 @@
 #include "component/values/utf.h"
 #include "hosting/decimal_number.h"
 #include "hosting/error_names.h"
+#include "hosting/function_name_suggestions.h"
 
 namespace lorvane {
 
@@ -28,6 +29,23 @@ bool SameIgnoringCase(std::u16string_view a, std::string_view b) {
 
 std::string Quoted(std::u16string_view name) { return "\"" + Utf16ToUtf8(name) + "\""; }
 
+// "string_to_search, find_text": the parameters a call must give.
+std::string RequiredNames(const MethodSpec& method) {
+  std::string names;
+  for (const ParamSpec& param : method.params)
+    if (!param.optional) names += (names.empty() ? "" : ", ") + std::string(param.name);
+  return names;
+}
+
+std::string UnknownFunctionText(std::u16string_view name) {
+  const std::vector<std::string_view> closest = ClosestFunctionNames(name);
+  const std::string hint = closest.empty() ? "" : ": did you mean " + NamesInWords(closest) + "?";
+  return "unknown function " + Quoted(name) + hint + " (`lorvane functions` lists them all)";
+}
+
+// What stands after a complete formula when the writer expected operators to work.
+bool IsOperator(char16_t c) { return std::u16string_view(u"+-*/^&=<>%:").find(c) != std::u16string_view::npos; }
+
 class Parser {
  public:
   Parser(std::u16string_view text, const FormulaOptions& options) : s_(text), options_(options) {}
@@ -37,6 +55,9 @@ class Parser {
     if (Peek(u'=')) ++pos_;
     if (!Expression(out, 0)) return false;
     SkipSpace();
+    if (pos_ < s_.size() && IsOperator(s_[pos_]))
+      return Fail(pos_, "a formula here is one value or one function call, with calls inside calls; there are no "
+                        "operators (+ - * / & = < >): lvCONCATULA(\"1+2\") computes a one-operator formula held as text");
     if (pos_ < s_.size()) return Fail(pos_, "unexpected text after the formula");
     return true;
   }
@@ -224,6 +245,7 @@ bool Parser::Call(FormulaNode& out, const MethodSpec& method, std::u16string_vie
   out.method = &method;
   ++pos_;  // '('
   SkipSpace();
+  std::size_t close = pos_;
   if (Peek(u')')) {
     ++pos_;
   } else {
@@ -240,7 +262,7 @@ bool Parser::Call(FormulaNode& out, const MethodSpec& method, std::u16string_vie
         continue;
       }
       if (Peek(u')')) {
-        ++pos_;
+        close = pos_++;
         break;
       }
       return FailExpected("',' or ')'");
@@ -252,6 +274,14 @@ bool Parser::Call(FormulaNode& out, const MethodSpec& method, std::u16string_vie
   if (!has_list && out.arguments.size() > most)
     return Fail(out.arguments[most].position,
                 Utf16ToUtf8(name) + " takes at most " + std::to_string(most) + (most == 1 ? " argument" : " arguments"));
+  // An empty place counts as an argument (it is the caller's way of leaving one out); a
+  // required one left off the end would reach the function as Missing and give only its
+  // failure result, so it is an error of the formula, as one too many is.
+  std::size_t required = 0;
+  for (const ParamSpec& param : method.params) required += param.optional ? 0 : 1;
+  if (out.arguments.size() < required)
+    return Fail(close, std::string(method.name) + " needs at least " + std::to_string(required) +
+                           (required == 1 ? " argument" : " arguments") + " (" + RequiredNames(method) + ")");
   return true;
 }
 
@@ -271,7 +301,7 @@ bool Parser::Expression(FormulaNode& out, int depth) {
     SkipSpace();
     if (Peek(u'(')) {
       const MethodSpec* method = FindMethod(Utf16ToUtf8(name));
-      if (method == nullptr) return Fail(start, "unknown function " + Quoted(name) + " (`lorvane functions` lists them)");
+      if (method == nullptr) return Fail(start, UnknownFunctionText(name));
       return Call(out, *method, name, depth);
     }
     if (!SameIgnoringCase(name, "TRUE") && !SameIgnoringCase(name, "FALSE")) {

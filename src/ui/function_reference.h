@@ -1,10 +1,12 @@
-// The function reference: one HTML page describing every function of the method table
-// (signature, parameters with their defaults, result, what a failure gives, the
-// registered description and the reference text with its examples).
+// The function reference: every function of the method table (signature, parameters with
+// their defaults, result, what a failure gives, the registered description and the
+// reference text with its examples), as one web page and as text for a terminal.
 //
-// It is generated from the method table when the component is built (see
+// The page is generated from the method table when the component is built (see
 // help_generator/), so it cannot drift from the code, and it is installed beside the
-// component as the help file that lvHelpfilePath names.
+// component as the help file that lvHelpfilePath names. It opens with an index by task
+// (function_topics.h) and an alphabetical one, and a search box that hides, as one
+// types, the functions whose name and descriptions do not hold the words typed.
 #pragma once
 
 #include <string>
@@ -22,5 +24,9 @@ std::string EscapeHtml(std::string_view text);
 
 // The whole page, UTF-8.
 std::string FunctionReferenceHtml();
+
+// One function's reference as plain text, for a terminal: paragraphs and indented
+// blocks as the reference text has them, lines not wrapped.
+std::string FunctionReferenceText(const MethodSpec& method);
 
 }  // namespace lorvane::ui

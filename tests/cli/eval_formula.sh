@@ -24,6 +24,23 @@ expect "too many arguments: the place" 1 \
   "$("$lorvane" eval '=lvTEST(1)' 2>&1 | grep -c 'lvTEST takes at most 0 arguments (at character 9)')"
 expect "nothing on standard output" "" "$("$lorvane" eval '=lvTEST(' 2>/dev/null)"
 
+# Too few arguments is an error of the formula, in eval and in apply alike; `call` keeps
+# its protocol and pads the call with Missing.
+expect "too few arguments: message and caret, exit 2" \
+  "$(printf '%s\n%s\n%s\n%s' 'lorvane eval: lvGETWORD needs at least 2 arguments (string_to_search, nth_word) (at character 21)' \
+    '=lvGETWORD("one two")' '                    ^' 2)" \
+  "$("$lorvane" eval '=lvGETWORD("one two")' 2>&1; echo $?)"
+expect "too few arguments in apply: the message, exit 2" \
+  "$(printf '%s\n%s' 'lorvane apply: --formula w: lvGETWORD needs at least 2 arguments (string_to_search, nth_word) (at character 14)' 2)" \
+  "$(printf 't\na b\n' | "$lorvane" apply -f 'w=lvGETWORD([t])' 2>&1 | head -n 1; echo "${PIPESTATUS[1]}")"
+expect "too few arguments in call: padded with Missing" '{"ok":true,"result":"#VALUE!"' \
+  "$(call '{"fn":"lvGETWORD","args":["one two"]}' | cut -c1-29)"
+expect "unknown function: the closest names" \
+  'lorvane eval: unknown function "lvGETWROD": did you mean lvGETWORD? (`lorvane functions` lists them all) (at character 2)' \
+  "$("$lorvane" eval '=lvGETWROD("a b", 1)' 2>&1 | head -n 1)"
+expect "an operator: what the formulas accept" 1 \
+  "$("$lorvane" eval '=1+2' 2>&1 | grep -c 'there are no operators (+ - \* / & = < >)')"
+
 # A call that ends with a failure status: its message, exit 1 (a function without a trap
 # fails on an Array where it expects a text).
 status=$("$lorvane" eval '=lvREVERSE({1,2})' >/dev/null 2>&1; echo $?)

@@ -95,6 +95,17 @@ TEST(FormulaReader, NamesThePlaceOfEachError) {
       {u"=lvVERSION(1)", 11, "lvVERSION takes at most 0 arguments"},
       {u"=lvREVERSE(1, 2)", 14, "lvREVERSE takes at most 1 argument"},
       {u"=lvREVERSE(1,)", 13, "takes at most 1 argument"},  // an empty place counts too
+      {u"=lvGETWORD(\"one two\")", 20, "lvGETWORD needs at least 2 arguments (string_to_search, nth_word)"},
+      {u"=lvgetword()", 11, "lvGETWORD needs at least 2 arguments"},  // the table's spelling
+      {u"=lvREVERSE()", 11, "lvREVERSE needs at least 1 argument (text)"},
+      {u"=lvEXCLUDE()", 11, "lvEXCLUDE needs at least 1 argument"},  // a list parameter
+      {u"=lvREVERSE(lvSEARCH(\"a\"))", 23, "lvSEARCH needs at least 2 arguments"},  // an inner call
+      {u"=lvGETWROD(\"a b\", 1)", 1, "unknown function \"lvGETWROD\": did you mean lvGETWORD?"},
+      {u"=GETWORD(\"a b\", 1)", 1, "did you mean lvGETWORD?"},
+      {u"=lvREVERS(\"a\")", 1, "did you mean lvREVERSE?"},
+      {u"=lvQQQQ(1)", 1, "unknown function \"lvQQQQ\" (`lorvane functions` lists them all)"},
+      {u"=1+2", 2, "there are no operators"},
+      {u"=lvST(1) & \"x\"", 9, "there are no operators"},
       {u"=word", 1, "unknown name \"word\""},
       {u"=[a]", 1, "references to cells are not available here"},
       {u"=\"open", 1, "no closing double quote"},

@@ -11,6 +11,7 @@
 #include "component/cls_lorvane.h"
 #include "component/values/utf.h"
 #include "hosting/call.h"
+#include "hosting/cell_reading.h"
 #include "hosting/varying_place.h"
 #include "hosting/column_references.h"
 #include "hosting/first_failure.h"
@@ -90,6 +91,19 @@ TEST(ArgumentCountTest, OneCheckOneMessageAndNoTrapForACallThatNeverStarted) {
   const Outcome<WorksheetValue> too_few = lorvane->Call(search, two);
   ASSERT_FALSE(too_few.ok());
   EXPECT_EQ(too_few.failure().code, FailureCode::kInvalidArgument);
+}
+
+TEST(CellSlotTest, RefillWritesInPlaceUnlessTheRangeIsHeld) {
+  CellSlot slot;
+  slot.Refill() = WorksheetValue::Text(u"first");
+  const RangeValue* range = &slot.value().range();
+  slot.Refill().AssignText(u"second");
+  EXPECT_EQ(&slot.value().range(), range);  // the same range, refilled
+  EXPECT_EQ(slot.value().range().Value(), WorksheetValue::Text(u"second"));
+  const WorksheetValue held = slot.value();  // a result that is the cell itself
+  slot.Refill() = WorksheetValue::Number(3);
+  EXPECT_EQ(held.range().Value(), WorksheetValue::Text(u"second"));
+  EXPECT_EQ(slot.value().range().Value(), WorksheetValue::Number(3));
 }
 
 TEST(PlanArgumentsTest, PositionalValuesThenKeywords) {

@@ -260,3 +260,23 @@ def test_deep_nesting_is_refused_and_a_cycle_ends():
     for _ in range(60):
         fine = [fine]
     lorvane.call("lvST", fine)
+
+
+class _LyingLength(list):
+    def __len__(self):
+        return 10**15
+
+
+class _ItemsAreItself(list):
+    def __getitem__(self, index):
+        return self
+
+    def __iter__(self):
+        return iter([self])
+
+
+def test_list_subclasses_are_read_by_their_items_not_their_methods():
+    # A subclass's __len__ and __getitem__ say what they like: the list's own items count.
+    assert lorvane.call("lvST", _LyingLength([1, 2]))[1][0] == [1.0, 2.0]
+    assert lorvane.call("lvST", _ItemsAreItself(["a"]))[1][0] == ["a"]
+    assert lorvane.lvREVERSE.map(_LyingLength(["ab", "cd"])) == ["ba", "dc"]

@@ -9,7 +9,7 @@ import numpy
 
 
 # The one rule for every jobs= of the package, as the docstrings state it.
-JOBS_RULE = ("the threads of one call; None (the default) is every core this process may use, except in\n"
+JOBS_RULE = ("the threads of one call; None (the default) is every core this process may use, except in "
              "lorvane.dask's partitions, where it is 1, as Dask already runs partitions side by side.")
 
 

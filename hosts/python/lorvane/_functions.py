@@ -108,7 +108,7 @@ def _map_of(method):
         "or lorvane.Range). pandas' missing values (None, NaN, pd.NA) are Empty. Gives a list, or a pandas\n"
         "Series with the input's index when a column was a Series; Series must have the same index (align\n"
         "them first: a.align(b)). A result that is a cell reference is the cells' value, as a worksheet cell\n"
-        "shows it. jobs: " + JOBS_RULE + "\n"
+        "shows it.\njobs: " + JOBS_RULE + "\n"
         "A call that ends with a failure status raises LorvaneError with .row.")
     return map
 
