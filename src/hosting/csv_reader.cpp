@@ -35,7 +35,8 @@ class RunEnds {
   const char* Find(const char* p, const char* stop, bool& ascii) const {
     unsigned high = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: this scan is most of the parser's work on plain fields.
+    // Sixteen bytes at a time: byte by byte, a constant formula over short fields took a
+    // quarter more time (alternated runs on the benchmark's names file).
     if constexpr (kScan == CsvScan::kWide) {
       const __m128i separator = _mm_set1_epi8(separator_), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'),
                     quote = _mm_set1_epi8('"');
