@@ -254,7 +254,10 @@ CsvReader::Status CsvReader::ReadChunk(CsvBatch& batch) {
   bytes.assign(carry_);
   carry_.clear();
   quotes_ = quotes_counted_ = 0;
-  for (std::size_t want = chunk_bytes_;; want = std::max(want, bytes.size()) * 2) {
+  // A chunk without a record boundary grows until it has one, up to the longest record
+  // allowed and one chunk more (past that, the parser refuses the record).
+  const std::size_t most = kMaxRecordBytes + chunk_bytes_;
+  for (std::size_t want = chunk_bytes_;; want = std::min(std::max(want, bytes.size()) * 2, most)) {
     // The first bytes are gathered until they can hold a byte order mark, so that a mark
     // split over two reads is still seen.
     if (!Fill(bytes, started_ ? want : std::max<std::size_t>(want, 3))) {
