@@ -260,11 +260,14 @@ Outcome<WorksheetValue> Search(const PreparedCriteria& criteria, const CriteriaA
 
 namespace {
 
-// Takes one argument by its rule: the default of an omitted one, the conversion of a
-// given one, written back. kWithSource false leaves string_to_search out (a column,
-// whose cells stand in its place).
-template <const CriteriaArgumentRule& kRule, bool kWithSource>
+// Takes one argument by its rule (the table's entry kIndex): the default of an omitted
+// one, the conversion of a given one, written back. kWithSource false leaves
+// string_to_search out (a column, whose cells stand in its place). The rule is named by
+// its index because clang 14 takes no reference to an array element as a template
+// argument.
+template <std::size_t kIndex, bool kWithSource>
 [[gnu::always_inline]] inline Status TakeArgument(const CriteriaArguments& args, PreparedCriteria& criteria) {
+  constexpr const CriteriaArgumentRule& kRule = kCriteriaArgumentRules[kIndex];
   WorksheetValue& value = *args[kRule.argument];
   if constexpr (kRule.take == CriteriaTake::kBoolean) {
     value.DefaultBoolean(kRule.default_number != 0);
@@ -295,7 +298,7 @@ template <const CriteriaArgumentRule& kRule, bool kWithSource>
 template <bool kWithSource, std::size_t kFrom = 0>
 [[gnu::always_inline]] inline Status TakeArguments(const CriteriaArguments& args, PreparedCriteria& criteria) {
   if constexpr (kFrom < kCriteriaArgumentCount) {
-    LV_TRY((TakeArgument<kCriteriaArgumentRules[kFrom], kWithSource>(args, criteria)));
+    LV_TRY((TakeArgument<kFrom, kWithSource>(args, criteria)));
     return TakeArguments<kWithSource, kFrom + 1>(args, criteria);
   } else {
     LV_ASSIGN(criteria.from_right, AsBoolean(*args[kSearchFromRight]));

@@ -24,6 +24,19 @@
 // opened, so objects of some kilobytes (a search's tables) cannot sit in the segment.
 #pragma once
 
+// The leak checker is told of the last object made at a thread's end, which is never
+// destroyed on purpose.
+#if defined(__SANITIZE_ADDRESS__)
+#define LORVANE_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LORVANE_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef LORVANE_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace lorvane {
 
 namespace thread_state_detail {
@@ -53,6 +66,10 @@ template <class T>
   if (!slot<T>.ended) {
     thread_local Owner<T> owner;  // made at the first use, destroyed at the thread's end
     owner.object = made;
+  } else {
+#ifdef LORVANE_LEAK_CHECKER
+    __lsan_ignore_object(made);
+#endif
   }
   slot<T>.object = made;
   return made;
