@@ -7,41 +7,45 @@ namespace lorvane::fuzzy {
 
 namespace {
 
-struct Pool {
+struct Pools {
   std::mutex mutex;
   std::condition_variable freed;
-  std::size_t taken = 0;
+  std::size_t taken[2] = {0, 0};
   std::size_t most = 0;
 };
 
-Pool& ThePool() {
-  static Pool pool;
-  return pool;
+Pools& ThePools() {
+  static Pools pools;
+  return pools;
+}
+
+std::size_t Capacity(TablePool::Tier tier) {
+  return tier == TablePool::kMedium ? TablePool::kMediumPoolBytes : TablePool::kLargePoolBytes;
 }
 
 }  // namespace
 
-void TablePool::Take(std::size_t bytes) {
-  Pool& pool = ThePool();
-  std::unique_lock lock(pool.mutex);
-  pool.freed.wait(lock, [&] { return pool.taken + bytes <= kPooledBytes; });
-  pool.taken += bytes;
-  pool.most = std::max(pool.most, pool.taken);
+void TablePool::Take(Tier tier, std::size_t bytes) {
+  Pools& pools = ThePools();
+  std::unique_lock lock(pools.mutex);
+  pools.freed.wait(lock, [&] { return pools.taken[tier] + bytes <= Capacity(tier); });
+  pools.taken[tier] += bytes;
+  pools.most = std::max(pools.most, pools.taken[kMedium] + pools.taken[kLarge]);
 }
 
-void TablePool::Give(std::size_t bytes) {
-  Pool& pool = ThePool();
+void TablePool::Give(Tier tier, std::size_t bytes) {
+  Pools& pools = ThePools();
   {
-    std::lock_guard lock(pool.mutex);
-    pool.taken -= bytes;
+    std::lock_guard lock(pools.mutex);
+    pools.taken[tier] -= bytes;
   }
-  pool.freed.notify_all();
+  pools.freed.notify_all();
 }
 
 std::size_t TablePool::most_taken() {
-  Pool& pool = ThePool();
-  std::lock_guard lock(pool.mutex);
-  return pool.most;
+  Pools& pools = ThePools();
+  std::lock_guard lock(pools.mutex);
+  return pools.most;
 }
 
 }  // namespace lorvane::fuzzy

@@ -2,12 +2,14 @@
 // sizes them: every table is sized through Fit, which refuses (kOutOfMemory) instead of
 // letting a long pair of texts take the host's memory.
 //
-// Beyond its first kUnpooledBytes a search draws on one pool for the whole process, so
-// that long texts compared on many threads at once take at most kPooledBytes together
-// whatever the number of threads: such a search takes its whole cap from the pool at
-// once, waiting while other searches hold it, and gives it back when it ends (Return).
-// Taking all at once means that no search waits while it holds part of the pool, so no
-// two wait on each other; the results are the same, only the time a search starts moves.
+// Beyond its first kUnpooledBytes a search draws on pools shared by the whole process, so
+// that long texts compared on many threads at once take a bounded amount together
+// whatever the number of threads. Up to kMediumBytes it takes that much from the pool of
+// medium searches at once; beyond it, the rest of its cap from the pool of large ones.
+// Each is taken whole, waiting while other searches hold the pool, and both are given
+// back when the search ends (Return). A search waits for the large pool only while it
+// holds a medium share, and never the other way round, so no two searches wait on each
+// other; the results are the same, only the time a search starts or goes on moves.
 #pragma once
 
 #include <algorithm>
@@ -19,15 +21,23 @@
 
 namespace lorvane::fuzzy {
 
-// The process's pool of table memory beyond each search's first kUnpooledBytes.
+// The process's pools of table memory beyond each search's first kUnpooledBytes.
 class TablePool {
  public:
   static constexpr std::size_t kUnpooledBytes = std::size_t{8} << 20;
-  static constexpr std::size_t kPooledBytes = std::size_t{512} << 20;
-  // Takes `bytes` (at most kPooledBytes), waiting until the pool has them.
-  static void Take(std::size_t bytes);
-  static void Give(std::size_t bytes);
-  // For tests: the most that was taken at once since the start of the process.
+  // A medium search's share (its tables up to kMediumBytes) and the pool of them: six
+  // at once (two texts of up to about 3,000 units each).
+  static constexpr std::size_t kMediumBytes = std::size_t{64} << 20;
+  static constexpr std::size_t kMediumPoolBytes = 6 * (kMediumBytes - kUnpooledBytes);
+  // The pool of the large searches' shares beyond kMediumBytes: two at once with the
+  // default cap of 256 MiB.
+  static constexpr std::size_t kLargePoolBytes = std::size_t{384} << 20;
+  static constexpr std::size_t kPooledBytes = kMediumPoolBytes + kLargePoolBytes;
+  enum Tier { kMedium, kLarge };
+  // Takes `bytes` (at most the tier's pool), waiting until the pool has them.
+  static void Take(Tier tier, std::size_t bytes);
+  static void Give(Tier tier, std::size_t bytes);
+  // For tests: the most that was taken from both at once since the start of the process.
   static std::size_t most_taken();
 };
 
@@ -41,16 +51,18 @@ class TableMemory {
     Return();
     cap_ = other.cap_;
     used_ = other.used_;
-    pooled_ = other.pooled_;
-    other.pooled_ = 0;
+    medium_ = other.medium_;
+    large_ = other.large_;
+    other.medium_ = other.large_ = 0;
     return *this;
   }
 
-  // Gives back what this search took from the pool: once its tables beyond
+  // Gives back what this search took from the pools: once its tables beyond
   // kUnpooledBytes are freed.
   void Return() {
-    if (pooled_ != 0) TablePool::Give(pooled_);
-    pooled_ = 0;
+    if (large_ != 0) TablePool::Give(TablePool::kLarge, large_);
+    if (medium_ != 0) TablePool::Give(TablePool::kMedium, medium_);
+    medium_ = large_ = 0;
   }
 
   // Gives a table `count` value-initialised elements, within the cap left. Each table is
@@ -101,10 +113,7 @@ class TableMemory {
   Status Resize(std::vector<T>& table, std::size_t count) {
     const std::size_t old_bytes = table.size() * sizeof(T);
     if (count > (cap_ - (used_ - old_bytes)) / sizeof(T)) return Refuse();
-    if (pooled_ == 0 && used_ - old_bytes + count * sizeof(T) > TablePool::kUnpooledBytes && cap_ > TablePool::kUnpooledBytes) {
-      pooled_ = std::min(cap_ - TablePool::kUnpooledBytes, TablePool::kPooledBytes);
-      TablePool::Take(pooled_);
-    }
+    TakeFromPools(used_ - old_bytes + count * sizeof(T));
     try {
       table.resize(count);
     } catch (const std::bad_alloc&) {
@@ -113,9 +122,22 @@ class TableMemory {
     used_ = used_ - old_bytes + count * sizeof(T);
     return Ok();
   }
+  // Takes the shares that `bytes` of tables need, medium first.
+  void TakeFromPools(std::size_t bytes) {
+    using P = TablePool;
+    if (medium_ == 0 && bytes > P::kUnpooledBytes && cap_ > P::kUnpooledBytes) {
+      medium_ = std::min(cap_, P::kMediumBytes) - P::kUnpooledBytes;
+      P::Take(P::kMedium, medium_);
+    }
+    if (large_ == 0 && bytes > P::kMediumBytes && cap_ > P::kMediumBytes) {
+      large_ = std::min(cap_ - P::kMediumBytes, P::kLargePoolBytes);
+      P::Take(P::kLarge, large_);
+    }
+  }
+
   std::size_t cap_;
   std::size_t used_ = 0;
-  std::size_t pooled_ = 0;  // taken from the pool
+  std::size_t medium_ = 0, large_ = 0;  // taken from the pools
 };
 
 }  // namespace lorvane::fuzzy

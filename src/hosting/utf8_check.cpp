@@ -1,5 +1,6 @@
 #include "hosting/utf8_check.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -48,8 +49,8 @@ bool IsUtf8(std::string_view bytes) {
   return true;
 }
 
-std::optional<CsvError> FirstNonUtf8Field(const CsvBatch& batch, std::size_t from) {
-  for (std::size_t r = from; r < batch.size(); ++r) {
+std::optional<CsvError> FirstNonUtf8Field(const CsvBatch& batch, std::size_t from, std::size_t to) {
+  for (std::size_t r = from; r < std::min(to, batch.size()); ++r) {
     const CsvBatch::Record& record = batch.record(r);
     for (std::size_t c = 0; c < record.field_count; ++c)
       if (!batch.plain_ascii(record, c) && !IsUtf8(batch.field(record, c)))  // the parser saw the ASCII ones

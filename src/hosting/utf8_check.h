@@ -19,8 +19,9 @@ namespace lorvane {
 // (no overlong form, no surrogate, nothing above U+10FFFF).
 bool IsUtf8(std::string_view bytes);
 
-// The first field, from record `from` of the batch on, whose bytes are not UTF-8: its line
-// and column, with a message that says what becomes of them.
-std::optional<CsvError> FirstNonUtf8Field(const CsvBatch& batch, std::size_t from = 0);
+// The first field of records [from, to) of the batch (to its end by default) whose bytes
+// are not UTF-8: its line and column, with a message that says what becomes of them.
+std::optional<CsvError> FirstNonUtf8Field(const CsvBatch& batch, std::size_t from = 0,
+                                          std::size_t to = static_cast<std::size_t>(-1));
 
 }  // namespace lorvane

@@ -21,6 +21,13 @@ lorvane match: warning: $work/left.csv, line 3, column B (name): $what" \
   "$("$lorvane" match --no-progress "$work/left.csv" "$work/right.csv" --on name=company 2>&1 >/dev/null)"
 expect "match: the keys compare as U+FFFD, as before" "2 1 1" \
   "$("$lorvane" match --no-progress "$work/left.csv" "$work/right.csv" --on name=company 2>/dev/null | sed -n 3p | cut -d, -f1,3,4 | tr , ' ')"
+# Many rows on many workers: still the first such field, whichever worker finds one first.
+awk 'BEGIN { print "name"; for (i = 2; i <= 3000; i++) print (i % 500 == 0 ? "x\377" : "Acme") }' >"$work/many.csv"
+for jobs in 1 8; do
+  expect "match --jobs $jobs: the first of many" "lorvane match: warning: $work/many.csv, line 500, column A (name): $what" \
+    "$("$lorvane" match --no-progress --jobs "$jobs" "$work/many.csv" "$work/good.csv" --on name 2>&1 >/dev/null)"
+done
+
 expect "well-formed UTF-8: no warning" "" \
   "$("$lorvane" match --no-progress "$work/good.csv" "$work/good.csv" --on name 2>&1 >/dev/null)$("$lorvane" apply --no-progress "$work/good.csv" -f 'n=lvFUZZYCOMPARE([name],[name],2)' 2>&1 >/dev/null)"
 # Overlong forms, encoded surrogates and code points above U+10FFFF are not UTF-8 either.

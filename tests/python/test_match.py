@@ -203,3 +203,15 @@ def test_frames_and_scores_of_the_wrong_kind():
         with pytest.raises(ValueError, match="min_score is a score from 0 to 1"):
             lorvane.match(left, right, min_score=score)
     assert lorvane.match(left, right, min_score=1)["match_row"].tolist() == [1]
+
+
+def test_equal_right_keys_are_one_entry_and_keep_their_rows_in_order():
+    # 200,000 copies of one name (its case varying) and one other: one comparison for the
+    # copies, whose first rows come first, as the command line gives them.
+    names = ["Acme Corporation", "ACME CORPORATION", "acme corporation"] * 66_667
+    names[10] = "Acme Corporation Ltd"
+    right = pd.DataFrame({"name": names})
+    out = lorvane.match(pd.DataFrame({"name": ["Acme Corporation", "acme corporation ltd"]}), right, top=3)
+    assert out["match_row"].tolist() == [1, 2, 3, 11, 1, 2]
+    assert out["match_score"].tolist()[:4] == [1.0, 1.0, 1.0, 1.0]
+    assert lorvane.lvFUZZYVLOOKUP("acme corporation", [[n] for n in names[:5000]], 1, 1, 0, 2) == 1
