@@ -66,8 +66,8 @@ bad_line() {  # FILE ROW_ID: the line where the record of that id starts
   "$python" - "$1" "$2" <<'PY'
 import sys
 import re
-data = open(sys.argv[1], newline="").read()
-print(data[: re.search("\n" + sys.argv[2] + "[,\n]", data).start()].count("\n") + 2)
+data = open(sys.argv[1], "rb").read()
+print(data[: re.search(b"\n" + sys.argv[2].encode() + b"[,\n]", data).start()].count(b"\n") + 2)
 PY
 }
 make "$work/late.csv" lf 40000
@@ -90,6 +90,12 @@ sed -i 's/^r22222,.*$/r22222/' "$work/short.csv"
 expect "a short row far into the input: its line" \
   "lorvane apply: $work/short.csv, line $(bad_line "$work/short.csv" r22222): 1 field where the header has 2" \
   "$(apply "$work/short.csv" -j 8 -f 'w=[id]' 2>&1 >/dev/null)"
+
+make "$work/bytes.csv" lf 40000
+sed -i 's/^r31111,.*$/r31111,bad \xff byte/; s/^r35555,.*$/r35555,later \xfe one/' "$work/bytes.csv"
+expect "the first field that is not UTF-8, far into the input: warned of at its line" \
+  "lorvane apply: warning: standard input, line $(bad_line "$work/bytes.csv" r31111), column B (text): bytes that are not UTF-8, each read as U+FFFD where the field is read as text (the first such field; there may be more)" \
+  "$(cat "$work/bytes.csv" | apply -j 8 -f 'w=[id]' 2>&1 >/dev/null)"
 
 # A failed call: the first in input order is reported, by its line. The texts have no
 # space but in two rows far into the input (a space makes the search give an Array,
