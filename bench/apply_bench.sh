@@ -3,7 +3,7 @@
 # on the same generated file in the same run, and prints each ratio (the peer's time
 # over lorvane's: 1.00 or more means lorvane is at least as fast). Medians of RUNS runs.
 #
-#   bash bench/apply_bench.sh [LORVANE]   ROWS=1000000 RUNS=3 FUZZY_ROWS=ROWS JOBS=cores CORE=last
+#   bash bench/apply_bench.sh [LORVANE]   ROWS=1000000 RUNS=3 FUZZY_ROWS=ROWS JOBS=cores CORE=last FUNCTIONS=1
 #
 # The tasks: the CSV pass itself on a file of two short columns (a constant formula and
 # a copied cell, against mawk printing each line with a field added; the 2nd word of a
@@ -11,7 +11,8 @@
 # the spaces counted (awk gsub), a fuzzy score over pairs (python3-Levenshtein's ratio, which
 # measures something else but is the fastest peer a user would script, and Python's
 # difflib.SequenceMatcher.ratio). Each task has a row for one job on one core and a row
-# for all the jobs. Nothing here asserts a figure.
+# for all the jobs. Then the function rows (bench/function_rows.bash; FUNCTIONS=0 leaves
+# them out). Nothing here asserts a figure.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 lorvane=${1:-$root/build/hosts/cli/lorvane}
@@ -196,6 +197,9 @@ fi
 report "fuzzy score, 1 job" "$fuzzy_rows" "$(median_seconds one_core fuzzy 1)" "difflib SequenceMatcher loop" \
   "$(median_seconds one_core sh -c "'$python' '$work/difflib_ratio.py' < '$pairs'")"
 fuzzy 1 >/dev/null 2>"$work/fuzzy.err" || echo "  (fuzzy: lorvane apply said: $(head -c 200 "$work/fuzzy.err"))"
+
+# Every function family in several shapes, against the copied cell and a peer.
+if [ "${FUNCTIONS:-1}" != 0 ]; then source "$root/bench/function_rows.bash"; fi
 
 # Streaming: the peak memory of the same job on all the rows and on twice as many. It is
 # bounded by the batches in flight, so it should not double.

@@ -7,7 +7,9 @@
 // - extraction with one-character items gives exactly the text's characters that are
 //   items, in order, and with items of any length a text made of the items' characters;
 // - in number mode, every character kept is one that can make up a number;
-// - any list of values of any kind gives a Text or a failure status (no trap).
+// - any list of values of any kind gives a Text or a failure status (no trap), and the
+//   body prepared for a column in any element of the list gives, with that element as
+//   its cell, what the call gives: the same Text or a failure with the same code.
 #include <algorithm>
 #include <cstdint>
 
@@ -70,6 +72,37 @@ void CheckTexts(FuzzedDataProvider& in) {
           "extraction in number mode gave a character of no item and no number", where);
 }
 
+// An instance whose single calls all take the general way, for the reference.
+clsLorvane& GeneralLorvane() {
+  static std::unique_ptr<clsLorvane> instance = [] {
+    auto created = CreateInstance();
+    if (!created) Broken("the component cannot be created");
+    (*created)->UsePreparedCalls(false);
+    return std::move(*created);
+  }();
+  return *instance;
+}
+
+// The column way in every element of `list` against the general call's `called`.
+void CheckColumns(const MethodSpec& method, const WorksheetValue& list, const Outcome<WorksheetValue>& called) {
+  const ArrayValue& array = list.array();
+  for (std::size_t e = 0; e < array.extent(1); ++e) {
+    std::vector<WorksheetValue> fixed = GeneralArguments(std::vector<WorksheetValue>{list}, ColumnPlace{0, e},
+                                                         WorksheetValue::Missing());
+    const std::unique_ptr<ColumnBody> column = method.prepare_column(fixed, e);
+    if (!column) continue;
+    for (int row = 0; row < 2; ++row) {
+      const Outcome<WorksheetValue> got = Lorvane().CallColumn(method, *column, array.at_offset(e, 0));
+      Require(got.ok() == called.ok(), "the column way and the call disagree on failing", method.name);
+      if (got.ok()) {
+        Require(got.value() == called.value(), "the column way gave another text", Utf16ToUtf8(got->text()));
+      } else {
+        Require(got.failure().code == called.failure().code, "the column way failed otherwise", method.name);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lorvane::fuzz
 
@@ -89,7 +122,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<WorksheetValue> list = fuzz::FuzzArguments(in, 0, 5);
     args.push_back(WorksheetValue::Array(ArrayValue::OneDimensional(std::move(list), in.ConsumeIntegralInRange(-3, 3))));
   }
+  const WorksheetValue list = args[0];
   Outcome<WorksheetValue> result = fuzz::CallChecked(*FindMethod(name), args);
   if (result.ok()) fuzz::Require(result->is_text(), "a filter gave no Text", fuzz::Describe(*result));
+  if (list.is_array() && list.array().dimensions() == 1) {
+    std::vector<WorksheetValue> general = {list};
+    const Outcome<WorksheetValue> reference = fuzz::GeneralLorvane().Call(*FindMethod(name), general);
+    fuzz::CheckColumns(*FindMethod(name), list, reference);
+  }
   return 0;
 }

@@ -22,6 +22,7 @@
 #include "calc_host.h"
 #include "calc_names.h"
 #include "calc_values.h"
+#include "remembered_blocks.h"
 #include "component/cls_lorvane.h"
 #include "component/values/utf.h"
 #include "hosting/call.h"
@@ -149,7 +150,7 @@ class LorvaneAddIn : public cppu::WeakImplHelper4<org::lorvane::calc::XLorvane, 
     const MethodSpec& method = MethodBySlot(slot);
     std::vector<WorksheetValue> args;
     args.reserve(method.params.size());
-    for (const Any& argument : arguments) args.push_back(FromAny(argument));
+    for (const Any& argument : arguments) args.push_back(blocks_.FromAny(argument));
     Outcome<WorksheetValue> result = CallFunction(*lorvane_, method, args);
     if (!result) throw css::uno::RuntimeException(Utf16(result.failure().description));
     Outcome<Any> any = ToAny(*result);
@@ -161,6 +162,7 @@ class LorvaneAddIn : public cppu::WeakImplHelper4<org::lorvane::calc::XLorvane, 
   css::lang::Locale locale_;
   std::mutex mutex_;
   std::unique_ptr<clsLorvane> lorvane_;
+  RememberedBlocks blocks_;  // the tables of recent calls, under mutex_
 };
 
 Reference<css::uno::XInterface> SAL_CALL CreateAddIn(const Reference<css::uno::XComponentContext>& context) {

@@ -13,5 +13,6 @@ fi
 # Python-UNO works only with Debian's own python3.
 py=/usr/bin/python3
 "$py" tests/calc_addin/run_calc_e2e.py "$oxt" build/hosts/cli/lorvane
+"$py" tests/calc_addin/changed_table_check.py "$oxt"
 "$py" tests/calc_addin/host_differential.py build/hosts/calc/host_function_probe
 "$py" tests/calc_addin/about_dialog_check.py "$oxt" build/test-artifacts/about-box.png

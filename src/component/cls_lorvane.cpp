@@ -70,6 +70,16 @@ clsLorvane::clsLorvane(std::unique_ptr<platform::SpreadsheetHost> host) : Functi
 clsLorvane::~clsLorvane() = default;
 
 Outcome<WorksheetValue> clsLorvane::Call(const MethodSpec& method, Arguments args) {
+  if (use_prepared_calls_ && method.prepare_column != nullptr && method.call_cell && args.size() == method.params.size()) {
+    ColumnBody* body = nullptr;
+    std::span<const std::size_t> changed;
+    try {
+      body = prepared_calls_.Find(method.prepare_column, args, *method.call_cell, &changed);
+    } catch (const std::bad_alloc&) {  // no room to keep it: the general way still runs
+    } catch (const std::length_error&) {
+    }
+    if (body != nullptr) return CallPrepared(method, *body, changed, args);
+  }
   // One outcome, returned in place: a single named result, which the compiler builds
   // in the caller's place only when no other object is returned.
   const bool fits = args.size() == method.params.size();
@@ -81,6 +91,19 @@ Outcome<WorksheetValue> clsLorvane::Call(const MethodSpec& method, Arguments arg
 Outcome<WorksheetValue> clsLorvane::CallColumn(const MethodSpec& method, ColumnBody& body, const WorksheetValue& cell) {
   Outcome<WorksheetValue> outcome = WithMemoryGuard([&]() { return body.Run(*this, cell); });
   if (!outcome.ok() && method.trap()) outcome = WithMemoryGuard([&]() { return TrapResult(method, body.arguments()); });
+  return outcome;
+}
+
+Outcome<WorksheetValue> clsLorvane::CallPrepared(const MethodSpec& method, ColumnBody& body,
+                                                 std::span<const std::size_t> changed, Arguments args) {
+  const ColumnPlace cell = *method.call_cell;
+  Outcome<WorksheetValue> outcome = CallColumn(method, body, CellAt(args, cell));
+  // The arguments as the general call leaves them: the defaults it wrote back (the other
+  // fixed arguments are the key's, the same values already), and what it writes in the
+  // cell's place.
+  const Arguments prepared = body.arguments();
+  for (std::size_t p : changed) args[p] = prepared[p];
+  if (!cell.in_list()) body.LeaveCell(args[cell.parameter]);
   return outcome;
 }
 

@@ -25,6 +25,7 @@
 #include "component/values/failure.h"
 #include "component/values/worksheet_value.h"
 #include "platform/function_context.h"
+#include "platform/prepared_call_cache.h"
 #include "platform/spreadsheet_host.h"
 
 namespace lorvane {
@@ -59,7 +60,9 @@ class clsLorvane : public FunctionContext {
   // of parameters; pad with Missing). Applies the method's trap; exhausted memory is a
   // failure like any other, so that the trap handles it too. Another number of arguments
   // is refused before the method runs (no trap applies: the call never started), with
-  // the message of TooManyArguments.
+  // the message of TooManyArguments. A method that prepares column bodies runs the one
+  // kept for the same fixed arguments (its call_cell aside), preparing it when they come
+  // again, with the same result and arguments after it.
   Outcome<WorksheetValue> Call(const MethodSpec& method, Arguments args);
   // By name, without regard to letter case; a failure when there is no such method or
   // the number of arguments is wrong.
@@ -67,9 +70,18 @@ class clsLorvane : public FunctionContext {
   // Calls a body that `method.prepare_column` prepared, with this row's cell, as Call
   // calls the method: the same trap, the same guard against exhausted memory.
   Outcome<WorksheetValue> CallColumn(const MethodSpec& method, ColumnBody& body, const WorksheetValue& cell);
+  // The single calls' kept preparations (for the tests that count them), and whether
+  // single calls use them (on by default; off for the tests that compare the two ways).
+  const PreparedCallCache& prepared_calls() const { return prepared_calls_; }
+  void UsePreparedCalls(bool use) { use_prepared_calls_ = use; }
 
  private:
   explicit clsLorvane(std::unique_ptr<platform::SpreadsheetHost> host);
+  Outcome<WorksheetValue> CallPrepared(const MethodSpec& method, ColumnBody& body, std::span<const std::size_t> changed,
+                                       Arguments args);
+
+  PreparedCallCache prepared_calls_;
+  bool use_prepared_calls_ = true;
 };
 
 }  // namespace lorvane

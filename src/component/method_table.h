@@ -11,6 +11,7 @@
 // declares lvSEARCH, ...), and method_table.cpp puts them in slot order.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -106,6 +107,13 @@ struct MethodSpec {
   // The body prepared for a column of cells (platform/column_body.h), where the function
   // has such a way; nullptr where every row takes `body`.
   ColumnPreparer prepare_column = nullptr;
+  // The argument that varies from one single call to the next (the cell of a column of
+  // such calls), where a single call runs the body kept for the same other arguments
+  // (platform/prepared_call_cache.h); none where every single call takes `body`.
+  std::optional<ColumnPlace> call_cell = std::nullopt;
+  // Whether a call always gives the same result for the same arguments, so that a formula
+  // whose call has only constant arguments computes it once for all its rows.
+  bool repeatable = true;
 
   // A trap turns a failure into a result: every function whose failure gives one.
   constexpr bool trap() const { return failure != FailureResult::kCallFails && failure != FailureResult::kCannotFail; }

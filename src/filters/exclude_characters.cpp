@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,50 @@ namespace lorvane {
 
 namespace {
 
+// A run of the text that item occurrences cover: [begin, end).
+struct Span {
+  std::size_t begin, end;
+};
+
+// The automaton of a list's items and what a pass needs beside it, made once per list.
+class ExclusionItems {
+ public:
+  explicit ExclusionItems(const std::vector<std::u16string_view>& items)
+      : automaton_(items, ItemAutomaton::Answer::kEndings), resume_(items.size(), 0), seen_(items.size(), 0) {
+    for (std::u16string_view item : items) longest_ = std::max(longest_, item.size());
+  }
+
+  const ItemAutomaton& automaton() const { return automaton_; }
+  std::size_t longest() const { return longest_; }
+  // Begins a text: every item's search starts from its first unit again. The marks of
+  // the last text are left as they are and outdated by the pass number, so that a text
+  // costs nothing for the items it does not hold.
+  void NewPass() {
+    if (++pass_ == 0) {
+      std::fill(seen_.begin(), seen_.end(), 0);
+      pass_ = 1;
+    }
+  }
+  // Where item's search goes on in this text (0 before its first occurrence).
+  std::size_t& resume(std::size_t item) {
+    if (seen_[item] != pass_) {
+      seen_[item] = pass_;
+      resume_[item] = 0;
+    }
+    return resume_[item];
+  }
+  // The spans of a pass, kept from one text to the next so that a pass allocates none.
+  std::vector<Span>& pending() { return pending_; }
+
+ private:
+  ItemAutomaton automaton_;
+  std::size_t longest_ = 0;
+  std::vector<std::size_t> resume_;
+  std::vector<uint32_t> seen_;  // the pass in which resume_ was last written
+  uint32_t pass_ = 0;
+  std::vector<Span> pending_;
+};
+
 // Reads the text once and hands on, in order, each run of it that no item occurrence
 // covers. Occurrences arrive by their end and merge into spans; a span is handed on as
 // soon as no later occurrence can reach it, so what is held stays within the length of
@@ -19,9 +64,15 @@ namespace {
 template <class Kept>
 class KeptPieces {
  public:
-  KeptPieces(std::u16string_view text, const std::vector<std::u16string_view>& items, Kept& kept)
-      : text_(text), kept_(kept), automaton_(items, ItemAutomaton::Answer::kEndings), resume_(items.size(), 0) {
-    for (std::u16string_view item : items) longest_ = std::max(longest_, item.size());
+  KeptPieces(std::u16string_view text, ExclusionItems& items, Kept& kept)
+      : text_(text),
+        kept_(kept),
+        items_(items),
+        automaton_(items.automaton()),
+        longest_(items.longest()),
+        pending_(items.pending()) {
+    items_.NewPass();
+    pending_.clear();
   }
 
   void Run() {
@@ -31,18 +82,15 @@ class KeptPieces {
   }
 
  private:
-  struct Span {
-    std::size_t begin, end;  // [begin, end)
-  };
-
   // The items that end at `end`, from the state `ending` on.
   [[gnu::noinline]] void AddEndingAt(std::size_t end, ItemAutomaton::State ending) {
     for (; ending != ItemAutomaton::kNone; ending = automaton_.NextEnding(ending)) {
       const auto item = static_cast<std::size_t>(automaton_.ItemAt(ending));
       std::size_t begin = end - automaton_.Length(ending);
       // Each item's search goes on right after its previous occurrence.
-      if (begin < resume_[item]) continue;
-      resume_[item] = end;
+      std::size_t& resume = items_.resume(item);
+      if (begin < resume) continue;
+      resume = end;
       while (pending_.size() > head_ && pending_.back().end >= begin) {
         begin = std::min(begin, pending_.back().begin);
         pending_.pop_back();
@@ -64,39 +112,61 @@ class KeptPieces {
 
   std::u16string_view text_;
   Kept& kept_;
-  ItemAutomaton automaton_;
-  std::vector<std::size_t> resume_;
-  std::size_t longest_ = 0;
-  std::vector<Span> pending_;  // sorted and disjoint; those before head_ are handed on
+  ExclusionItems& items_;
+  const ItemAutomaton& automaton_;
+  const std::size_t longest_;
+  std::vector<Span>& pending_;  // sorted and disjoint; those before head_ are handed on
   std::size_t head_ = 0;
   std::size_t handed_to_ = 0;  // where the next kept run starts
 };
 
-// Calls kept(piece) for each run of the text that no item occurrence covers, in order.
+// Calls kept(piece) for each run of the text that no item occurrence covers, in order;
+// `items` is null when the list has none.
 template <class Kept>
-void ForEachKeptPiece(std::u16string_view text, const std::vector<std::u16string_view>& items, Kept kept) {
-  if (items.empty()) {
+void ForEachKeptPiece(std::u16string_view text, ExclusionItems* items, Kept kept) {
+  if (items == nullptr) {
     kept(text);
     return;
   }
-  KeptPieces<Kept>(text, items, kept).Run();
+  KeptPieces<Kept>(text, *items, kept).Run();
 }
+
+std::u16string Exclude(std::u16string_view text, ExclusionItems* items, bool number_mode, char16_t separator) {
+  std::u16string out;
+  if (!number_mode) {
+    out.reserve(text.size());
+    ForEachKeptPiece(text, items, [&](std::u16string_view piece) { out.append(piece); });
+    return out;
+  }
+  NumberFilter number(separator);
+  ForEachKeptPiece(text, items, [&](std::u16string_view piece) { number.FeedAll(piece, out); });
+  number.Finish(out);
+  return out;
+}
+
+class PreparedExclusion final : public PreparedFilter {
+ public:
+  explicit PreparedExclusion(const std::vector<std::u16string_view>& items) {
+    if (!items.empty()) items_.emplace(items);
+  }
+  Outcome<std::u16string> Run(std::u16string_view text, bool number_mode, char16_t separator) override {
+    return Exclude(text, items_ ? &*items_ : nullptr, number_mode, separator);
+  }
+
+ private:
+  std::optional<ExclusionItems> items_;
+};
 
 }  // namespace
 
 Outcome<std::u16string> ExcludeCharacters(const WorksheetValue& list, bool number_mode) {
   LV_ASSIGN(const char16_t separator, LocaleDecimalSeparator());
   LV_ASSIGN(const FilterList filter, ReadFilterList(list));
-  std::u16string out;
-  if (!number_mode) {
-    out.reserve(filter.text.size());
-    ForEachKeptPiece(filter.text, filter.items, [&](std::u16string_view piece) { out.append(piece); });
-    return out;
-  }
-  NumberFilter number(separator);
-  ForEachKeptPiece(filter.text, filter.items, [&](std::u16string_view piece) { number.FeedAll(piece, out); });
-  number.Finish(out);
-  return out;
+  return PreparedExclusion(filter.items).Run(filter.text, number_mode, separator);
+}
+
+std::unique_ptr<PreparedFilter> PreparedFilter::Exclusion(const std::vector<std::u16string_view>& items) {
+  return std::make_unique<PreparedExclusion>(items);
 }
 
 }  // namespace lorvane

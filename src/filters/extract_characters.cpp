@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -44,10 +45,10 @@ class ReversedItems {
 };
 
 // Plain mode: the items found, built back to front and turned round at the end.
-Outcome<std::u16string> ExtractItems(std::u16string_view text, const std::vector<std::u16string_view>& items) {
+Outcome<std::u16string> ExtractItems(std::u16string_view text, const ReversedItems* items) {
   std::u16string out;
-  if (items.empty()) return out;
-  const ReversedItems reversed(items);
+  if (items == nullptr) return out;
+  const ReversedItems& reversed = *items;
   bool too_long = false;
   reversed.FromTheEnd(text, [&](std::size_t, int32_t item) {
     if (too_long) return;
@@ -67,16 +68,15 @@ Outcome<std::u16string> ExtractItems(std::u16string_view text, const std::vector
 // in their place.
 Outcome<std::u16string> ExtractItemsAndNumber(std::u16string_view text,
                                               const std::vector<std::u16string_view>& items,
-                                              char16_t separator) {
+                                              const ReversedItems* reversed, char16_t separator) {
   struct Match {
     std::size_t position;
     int32_t item;
   };
   std::vector<Match> matches;  // last position first
   std::size_t length = text.size() + 2;  // the number filter writes at most 2 more than it is fed
-  if (!items.empty()) {
-    const ReversedItems reversed(items);
-    reversed.FromTheEnd(text, [&](std::size_t position, int32_t item) {
+  if (reversed != nullptr) {
+    reversed->FromTheEnd(text, [&](std::size_t position, int32_t item) {
       matches.push_back({position, item});
       length += items[static_cast<std::size_t>(item)].size();
     });
@@ -96,13 +96,32 @@ Outcome<std::u16string> ExtractItemsAndNumber(std::u16string_view text,
   return out;
 }
 
+class PreparedExtraction final : public PreparedFilter {
+ public:
+  explicit PreparedExtraction(const std::vector<std::u16string_view>& items) : items_(items) {
+    if (!items.empty()) reversed_.emplace(items);
+  }
+  Outcome<std::u16string> Run(std::u16string_view text, bool number_mode, char16_t separator) override {
+    const ReversedItems* reversed = reversed_ ? &*reversed_ : nullptr;
+    if (number_mode) return ExtractItemsAndNumber(text, items_, reversed, separator);
+    return ExtractItems(text, reversed);
+  }
+
+ private:
+  const std::vector<std::u16string_view>& items_;
+  std::optional<ReversedItems> reversed_;
+};
+
 }  // namespace
 
 Outcome<std::u16string> ExtractCharacters(const WorksheetValue& list, bool number_mode) {
   LV_ASSIGN(const char16_t separator, LocaleDecimalSeparator());
   LV_ASSIGN(const FilterList filter, ReadFilterList(list));
-  if (number_mode) return ExtractItemsAndNumber(filter.text, filter.items, separator);
-  return ExtractItems(filter.text, filter.items);
+  return PreparedExtraction(filter.items).Run(filter.text, number_mode, separator);
+}
+
+std::unique_ptr<PreparedFilter> PreparedFilter::Extraction(const std::vector<std::u16string_view>& items) {
+  return std::make_unique<PreparedExtraction>(items);
 }
 
 }  // namespace lorvane

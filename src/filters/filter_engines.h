@@ -12,7 +12,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "component/values/failure.h"
 #include "component/values/worksheet_value.h"
@@ -34,5 +37,22 @@ Outcome<std::u16string> ExcludeCharacters(const WorksheetValue& list, bool numbe
 // ('banana' with 'ana' gives 'anaana'). In number mode the characters at positions where
 // no item starts pass through the number filter, in place.
 Outcome<std::u16string> ExtractCharacters(const WorksheetValue& list, bool number_mode);
+
+// The items of a list prepared once for many texts (a column of cells, each the text to
+// filter): the automaton built once, and each text then costs a pass over it alone. Run
+// gives what the engine above gives for the list of that text and these items. One text
+// at a time: a run keeps its scratch here.
+//
+//   const std::vector<std::u16string_view> items = {u"a", u"e"};
+//   const auto exclusion = PreparedFilter::Exclusion(items);
+//   exclusion->Run(u"Peter", false, u'.');   // 'Ptr'
+class PreparedFilter {
+ public:
+  virtual ~PreparedFilter() = default;
+  // `items` must outlive the filter.
+  static std::unique_ptr<PreparedFilter> Exclusion(const std::vector<std::u16string_view>& items);
+  static std::unique_ptr<PreparedFilter> Extraction(const std::vector<std::u16string_view>& items);
+  virtual Outcome<std::u16string> Run(std::u16string_view text, bool number_mode, char16_t separator) = 0;
+};
 
 }  // namespace lorvane

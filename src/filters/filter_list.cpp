@@ -15,7 +15,8 @@ std::u16string Decimal(int64_t number) {
 
 class ListReader {
  public:
-  explicit ListReader(FilterList& out) : out_(out) {}
+  // With `items_only`, every text is an item: the list's text came before.
+  explicit ListReader(FilterList& out, bool items_only = false) : out_(out), items_only_(items_only) {}
 
   // One element of the list, at its 1-based position.
   Status ReadElement(const WorksheetValue& element, std::size_t position) {
@@ -74,7 +75,7 @@ class ListReader {
 
   void Take(std::u16string_view text) {
     if (text.empty()) return;
-    if (out_.text.empty()) {
+    if (out_.text.empty() && !items_only_) {
       out_.text = text;
     } else {
       out_.items.push_back(text);
@@ -82,6 +83,7 @@ class ListReader {
   }
 
   FilterList& out_;
+  const bool items_only_;
 };
 
 }  // namespace
@@ -96,6 +98,13 @@ Outcome<FilterList> ReadFilterList(const WorksheetValue& list) {
     return out;
   }
   LV_TRY(reader.ReadElement(list, 1));
+  return out;
+}
+
+Outcome<FilterList> ReadFilterItems(std::span<const WorksheetValue> elements) {
+  FilterList out;
+  ListReader reader(out, /*items_only=*/true);
+  for (std::size_t i = 0; i < elements.size(); ++i) LV_TRY(reader.ReadElement(elements[i], i + 1));
   return out;
 }
 

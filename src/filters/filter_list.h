@@ -10,6 +10,7 @@
 #pragma once
 
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,5 +34,9 @@ struct FilterList {
 // Array inside an Array element, a Range whose cell holds an Error, a Range of several
 // cells, an Array element of other than two dimensions.
 Outcome<FilterList> ReadFilterList(const WorksheetValue& list);
+
+// The elements of a list that come after its text (a column's cell), read as they would
+// be there: every non-empty text an item. `text` stays empty. Fails as ReadFilterList.
+Outcome<FilterList> ReadFilterItems(std::span<const WorksheetValue> elements);
 
 }  // namespace lorvane

@@ -4,8 +4,11 @@
 // an engine (filter_engines.h). They have no trap: a value that cannot be read ends the
 // call with a failure status that names it.
 #include "component/method_table.h"
+#include "component/values/conversions.h"
 #include "filters/filter_engines.h"
 #include "filters/filter_help.h"
+#include "filters/filter_list.h"
+#include "filters/locale_decimal_separator.h"
 
 namespace lorvane {
 
@@ -13,7 +16,7 @@ namespace {
 
 using Engine = Outcome<std::u16string> (*)(const WorksheetValue& list, bool number_mode);
 
-Outcome<WorksheetValue> RunFilter(Arguments args, Engine engine, bool number_mode) {
+Outcome<WorksheetValue> RunFilter(std::span<const WorksheetValue> args, Engine engine, bool number_mode) {
   // Arrays are immutable, so this copy shares the caller's elements and nothing that the
   // engine does can reach the caller's list.
   const WorksheetValue list = args[0];
@@ -33,6 +36,69 @@ Outcome<WorksheetValue> lvEXTRACT(FunctionContext&, Arguments args) {
 Outcome<WorksheetValue> lvEXTRACTNUM(FunctionContext&, Arguments args) {
   return RunFilter(args, ExtractCharacters, true);
 }
+
+// A filter over a column of cells, each the text to filter: the list's items read and
+// their automaton built once. Prepared when the elements before the cell's are all empty
+// texts (the cell is then the text whenever its own text is not empty) and every element
+// after it reads; a cell that is an array, or whose text is empty or cannot be read, takes
+// the general way, which gives what the list then means.
+template <Engine kGeneral, bool kExclude, bool kNumberMode>
+class FilterColumn final : public ColumnBodyWithArguments {
+ public:
+  FilterColumn(std::span<const WorksheetValue> fixed, std::size_t element)
+      : ColumnBodyWithArguments(fixed), place_{0, element} {}
+
+  bool Prepare() {
+    if (params_.size() != 1 || !params_[0].is_array()) return false;
+    const ArrayValue& list = params_[0].array();
+    const std::size_t element = place_.element;
+    if (list.dimensions() != 1 || list.is_cross_list() || list.extent(1) <= element) return false;
+    const std::span<const WorksheetValue> elements(&list.at_offset(0, 0), list.extent(1));
+    const Outcome<FilterList> before = ReadFilterItems(elements.first(element));
+    if (!before.ok() || !before->items.empty()) return false;
+    Outcome<FilterList> after = ReadFilterItems(elements.subspan(element + 1));
+    if (!after.ok()) return false;
+    items_ = std::move(after).value();
+    filter_ = kExclude ? PreparedFilter::Exclusion(items_.items) : PreparedFilter::Extraction(items_.items);
+    return true;
+  }
+
+  Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
+    LV_ASSIGN(const char16_t separator, LocaleDecimalSeparator());
+    const std::u16string_view text = TextOf(cell);
+    if (text.empty()) return RunFilter(GeneralArguments(params_, place_, cell), kGeneral, kNumberMode);
+    LV_ASSIGN(std::u16string filtered, filter_->Run(text, kNumberMode, separator));
+    return WorksheetValue::Text(std::move(filtered));
+  }
+
+ private:
+  // The cell's text as the list reads an element; empty where the general way must
+  // decide (an array, a text that cannot be read, an empty one).
+  std::u16string_view TextOf(const WorksheetValue& cell) {
+    if (const std::u16string* text = TextInPlace(cell)) return *text;
+    if (cell.is_error() || cell.is_missing()) return kValueErrorText;
+    if (cell.is_array()) return {};
+    Outcome<std::u16string> converted = ToText(cell);
+    if (!converted.ok()) return {};
+    converted_ = std::move(converted).value();
+    return converted_;
+  }
+
+  const ColumnPlace place_;
+  FilterList items_;  // its views point into params_ or into itself
+  std::unique_ptr<PreparedFilter> filter_;
+  std::u16string converted_;
+};
+
+template <Engine kGeneral, bool kExclude, bool kNumberMode>
+std::unique_ptr<ColumnBody> PrepareFilterColumn(std::span<const WorksheetValue> fixed, std::size_t varying) {
+  auto body = std::make_unique<FilterColumn<kGeneral, kExclude, kNumberMode>>(fixed, varying);
+  if (!body->Prepare()) return nullptr;
+  return body;
+}
+
+// A single call's text is the list's first element.
+constexpr ColumnPlace kFirstOfTheList = {.parameter = 0, .element = 0};
 
 constexpr ParamSpec kExcludeParams[] = {
     {.name = "exclude_list",
@@ -56,7 +122,8 @@ extern const MethodSpec kExcludeMethod = {
     .summary = "Removes characters from a text.",
     .registration_row = 5, .registered_description = "Excludes undesired characters from text.",
     .help = filter_help::kExclude,
-    .body = lvEXCLUDE};
+    .body = lvEXCLUDE,
+    .prepare_column = PrepareFilterColumn<ExcludeCharacters, true, false>, .call_cell = kFirstOfTheList};
 
 extern const MethodSpec kExcludeNotNumMethod = {
     .name = "lvEXCLUDENOTNUM", .params = kExcludeParams, .result = ResultKind::kText,
@@ -65,14 +132,16 @@ extern const MethodSpec kExcludeNotNumMethod = {
     .registration_row = 6,
     .registered_description = "Excludes non-numeric and other undesired characters and/or digits from text.",
     .help = filter_help::kExcludeNotNum,
-    .body = lvEXCLUDENOTNUM};
+    .body = lvEXCLUDENOTNUM,
+    .prepare_column = PrepareFilterColumn<ExcludeCharacters, true, true>, .call_cell = kFirstOfTheList};
 
 extern const MethodSpec kExtractMethod = {
     .name = "lvEXTRACT", .params = kExtractParams, .result = ResultKind::kText, .failure = FailureResult::kCallFails,
     .summary = "Keeps only the characters listed.",
     .registration_row = 7, .registered_description = "Retrieves desired characters from text.",
     .help = filter_help::kExtract,
-    .body = lvEXTRACT};
+    .body = lvEXTRACT,
+    .prepare_column = PrepareFilterColumn<ExtractCharacters, false, false>, .call_cell = kFirstOfTheList};
 
 extern const MethodSpec kExtractNumMethod = {
     .name = "lvEXTRACTNUM", .params = kExtractParams, .result = ResultKind::kText, .failure = FailureResult::kCallFails,
@@ -80,6 +149,7 @@ extern const MethodSpec kExtractNumMethod = {
     .registration_row = 8,
     .registered_description = "Retrieves numeric and other desired characters from text.",
     .help = filter_help::kExtractNum,
-    .body = lvEXTRACTNUM};
+    .body = lvEXTRACTNUM,
+    .prepare_column = PrepareFilterColumn<ExtractCharacters, false, true>, .call_cell = kFirstOfTheList};
 
 }  // namespace lorvane

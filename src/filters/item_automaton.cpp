@@ -5,10 +5,17 @@
 
 namespace lorvane {
 
-ItemAutomaton::ItemAutomaton(const std::vector<std::u16string_view>& items, Answer answer) : class_of_(65536, 0) {
+ItemAutomaton::ItemAutomaton(const std::vector<std::u16string_view>& items, Answer answer) : class_pages_(256, 0) {
   for (std::u16string_view item : items)
-    for (char16_t unit : item)
-      if (class_of_[unit] == 0) class_of_[unit] = static_cast<uint32_t>(classes_++);
+    for (char16_t unit : item) {
+      uint16_t& page = page_of_[unit >> 8];
+      if (page == 0) {
+        page = static_cast<uint16_t>(class_pages_.size() >> 8);
+        class_pages_.resize(class_pages_.size() + 256, 0);
+      }
+      uint32_t& unit_class = class_pages_[static_cast<std::size_t>(page) << 8 | (unit & 0xffu)];
+      if (unit_class == 0) unit_class = static_cast<uint32_t>(classes_++);
+    }
 
   // The trie is built breadth first from the items in sorted order: the items below a
   // state are one run of that order, and its children split the run by the next unit.
@@ -89,7 +96,7 @@ void ItemAutomaton::BuildTable() {
     }
     for (uint32_t edge = edge_begin_[state]; edge < edge_begin_[state + 1]; ++edge) {
       const auto target = static_cast<std::size_t>(edge_target_[edge]);
-      row[class_of_[edge_unit_[edge]]] = {static_cast<Cursor>(target * classes_), answer_[target]};
+      row[ClassOf(page_of_.data(), class_pages_.data(), edge_unit_[edge])] = {static_cast<Cursor>(target * classes_), answer_[target]};
     }
   }
 }

@@ -18,6 +18,7 @@
 // code units with the per-step answers that the filters need.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -50,7 +51,7 @@ class ItemAutomaton {
   };
   // Reads one code unit. One look-up in a table when the automaton is small enough.
   Reached Step(Cursor cursor, char16_t unit) const {
-    const uint32_t unit_class = class_of_[unit];
+    const uint32_t unit_class = ClassOf(page_of_.data(), class_pages_.data(), unit);
     if (!table_.empty()) return table_[static_cast<std::size_t>(cursor) + unit_class];
     const State next = unit_class == 0 ? 0 : StepByFailureLinks(cursor, unit);
     return {next, answer_[static_cast<std::size_t>(next)]};
@@ -90,14 +91,18 @@ class ItemAutomaton {
       return;
     }
     const Reached* const table = table_.data();
-    const uint32_t* const class_of = class_of_.data();
+    const uint16_t* const page_of = page_of_.data();
+    const uint32_t* const pages = class_pages_.data();
     for (std::size_t left = size; left > 0; --left, i += step) {
-      const Reached reached = table[static_cast<std::size_t>(cursor) + class_of[units[i]]];
+      const Reached reached = table[static_cast<std::size_t>(cursor) + ClassOf(page_of, pages, units[i])];
       cursor = reached.cursor;
       if (reached.answer >= 0) [[unlikely]] hit(i, reached.answer);
     }
   }
 
+  static uint32_t ClassOf(const uint16_t* page_of, const uint32_t* pages, char16_t unit) {
+    return pages[static_cast<std::size_t>(page_of[unit >> 8]) << 8 | (unit & 0xffu)];
+  }
   State Child(State state, char16_t unit) const;
   State StepByFailureLinks(State state, char16_t unit) const;
   void BuildTable();
@@ -118,7 +123,10 @@ class ItemAutomaton {
   std::vector<uint32_t> depth_;
   std::vector<int32_t> answer_;      // what a step that reaches the state answers
   // Code units by class: 0 for a unit in no item, 1 and up for each unit that occurs in one.
-  std::vector<uint32_t> class_of_;
+  // In pages of 256 units by their high byte, page 0 all 0 and shared by every high byte
+  // that no item uses, so that building costs what the items use, not the 65,536 units.
+  std::array<uint16_t, 256> page_of_{};
+  std::vector<uint32_t> class_pages_;
   std::size_t classes_ = 1;
   // When not empty: where each state goes on each class, row by row; a cursor is then the
   // offset of its state's row.

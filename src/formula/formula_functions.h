@@ -16,9 +16,11 @@ namespace lorvane::formula {
 Outcome<WorksheetValue> RegexFunction(FunctionContext& self, Arguments args);
 // Its body for a column of cells in string_to_search (platform/column_body.h).
 std::unique_ptr<ColumnBody> PrepareRegexColumn(std::span<const WorksheetValue> fixed, std::size_t varying);
-// lvST(num, exclude_num, upper_case)
+// lvST(num, exclude_num, upper_case), and its body for a column of cells in num.
 Outcome<WorksheetValue> OrdinalIndicator(FunctionContext& self, Arguments args);
-// lvCONCATULA(text_formula)
+std::unique_ptr<ColumnBody> PrepareOrdinalColumn(std::span<const WorksheetValue> fixed, std::size_t varying);
+// lvCONCATULA(text_formula), and its body for a column of formula texts.
 Outcome<WorksheetValue> TextFormula(FunctionContext& self, Arguments args);
+std::unique_ptr<ColumnBody> PrepareTextFormulaColumn(std::span<const WorksheetValue> fixed, std::size_t varying);
 
 }  // namespace lorvane::formula

@@ -132,7 +132,7 @@ extern const MethodSpec kRegexMethod = {
         "  =lvREGEX(A1, \"z\", , , , 0) gives 0\n"
         "  =lvREGEX(\"2026-12-22\", \"(\\d+)-(\\d+)-(\\d+)\", , \"$3.$2.$1\") gives 22.12.2026",
     .body = formula::RegexFunction,
-    .prepare_column = formula::PrepareRegexColumn};
+    .prepare_column = formula::PrepareRegexColumn, .call_cell = ColumnPlace{}};
 
 extern const MethodSpec kOrdinalMethod = {
     .name = "lvST", .params = kOrdinalParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText,
@@ -163,7 +163,8 @@ extern const MethodSpec kOrdinalMethod = {
         "  =lvST(-1) gives -1st, =lvST(-11) -11th, =lvST(2.5) 2.5th\n"
         "  =lvST(22, TRUE) gives nd, =lvST(22, , TRUE) gives 22ND, =lvST(22, TRUE, TRUE) gives ND\n"
         "  =lvST(\"Chapter 3\") gives Chapter 3rd, =lvST(\"abc\") gives #VALUE!",
-    .body = formula::OrdinalIndicator};
+    .body = formula::OrdinalIndicator,
+    .prepare_column = formula::PrepareOrdinalColumn};
 
 extern const MethodSpec kConcatulaMethod = {
     .name = "lvCONCATULA", .params = kConcatulaParams, .result = ResultKind::kValue,
@@ -205,6 +206,7 @@ extern const MethodSpec kConcatulaMethod = {
         "  =lvCONCATULA(\"5>=3\") gives TRUE, \"3<>5\" TRUE, \"5=<3\" FALSE, \"5=5\" TRUE\n"
         "  =lvCONCATULA(\"5+-3\") gives 2, \"5--3\" 8, \"2+3*4\" #VALUE!, \"==5\" #VALUE!\n"
         "  =lvCONCATULA(A1 & \"*\" & B1) with A1 holding 6 and B1 holding 7 gives 42",
-    .body = formula::TextFormula};
+    .body = formula::TextFormula,
+    .prepare_column = formula::PrepareTextFormulaColumn, .call_cell = ColumnPlace{}};
 
 }  // namespace lorvane

@@ -24,24 +24,67 @@ std::u16string_view IndicatorFor(char16_t last_digit, bool teen) {
   }
 }
 
-}  // namespace
-
-Outcome<WorksheetValue> OrdinalIndicator(FunctionContext&, Arguments args) {
-  LV_ASSIGN(const std::u16string text, ToTextLoose(args[kNum]));
+// The number's text and its indicator; fails where the text does not end in a digit.
+struct Indicated {
+  std::u16string text;
+  std::u16string_view indicator;
+};
+Outcome<Indicated> Indicate(const WorksheetValue& num) {
+  LV_ASSIGN(std::u16string text, ToTextLoose(num));
   // Only a digit converts to a whole number here; any other last character, or none, fails.
   if (text.empty() || text.back() < u'0' || text.back() > u'9')
     return TypeMismatch(u"Type mismatch: the text does not end in a digit");
   const bool teen = text.size() >= 2 && text[text.size() - 2] == u'1';
-
-  if (args[kExcludeNum].is_missing()) args[kExcludeNum] = WorksheetValue::Boolean(false);
-  if (args[kUpperCase].is_missing()) args[kUpperCase] = WorksheetValue::Boolean(false);
-
   const std::u16string_view indicator = IndicatorFor(text.back(), teen);
-  LV_ASSIGN(const bool exclude_num, ToBoolean(args[kExcludeNum]));
-  std::u16string result = exclude_num ? std::u16string(indicator) : text + std::u16string(indicator);
-  LV_ASSIGN(const bool upper_case, ToBoolean(args[kUpperCase]));
+  return Indicated{std::move(text), indicator};
+}
+
+WorksheetValue Result(Indicated indicated, bool exclude_num, bool upper_case) {
+  std::u16string result =
+      exclude_num ? std::u16string(indicated.indicator) : std::move(indicated.text).append(indicated.indicator);
   if (upper_case) result = UpperText(result);
   return WorksheetValue::Text(std::move(result));
+}
+
+void WriteDefaults(Arguments args) {
+  if (args[kExcludeNum].is_missing()) args[kExcludeNum] = WorksheetValue::Boolean(false);
+  if (args[kUpperCase].is_missing()) args[kUpperCase] = WorksheetValue::Boolean(false);
+}
+
+// lvST over a column of numbers: the two switches defaulted and read once.
+class OrdinalColumn final : public ColumnBodyWithArguments {
+ public:
+  explicit OrdinalColumn(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
+  bool Prepare() {
+    WriteDefaults(params_);
+    const Outcome<bool> exclude_num = ToBoolean(params_[kExcludeNum]);
+    const Outcome<bool> upper_case = ToBoolean(params_[kUpperCase]);
+    if (!exclude_num.ok() || !upper_case.ok()) return false;
+    exclude_num_ = exclude_num.value();
+    upper_case_ = upper_case.value();
+    return true;
+  }
+  Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
+    LV_ASSIGN(Indicated indicated, Indicate(cell));
+    return Result(std::move(indicated), exclude_num_, upper_case_);
+  }
+
+ private:
+  bool exclude_num_ = false, upper_case_ = false;
+};
+
+}  // namespace
+
+Outcome<WorksheetValue> OrdinalIndicator(FunctionContext&, Arguments args) {
+  LV_ASSIGN(Indicated indicated, Indicate(args[kNum]));
+  WriteDefaults(args);
+  LV_ASSIGN(const bool exclude_num, ToBoolean(args[kExcludeNum]));
+  LV_ASSIGN(const bool upper_case, ToBoolean(args[kUpperCase]));
+  return Result(std::move(indicated), exclude_num, upper_case);
+}
+
+std::unique_ptr<ColumnBody> PrepareOrdinalColumn(std::span<const WorksheetValue> fixed, std::size_t varying) {
+  return PrepareColumnOf<OrdinalColumn, kNum>(fixed, varying);
 }
 
 }  // namespace lorvane::formula

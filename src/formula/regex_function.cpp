@@ -6,12 +6,14 @@
 // replacing, and the kind of result.
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "component/values/comparisons.h"
 #include "component/values/conversions.h"
 #include "formula/formula_functions.h"
+#include "platform/compiled_regex.h"
 #include "platform/regex_service.h"
 
 namespace lorvane::formula {
@@ -78,11 +80,11 @@ bool WantsAllMatches(int code) {
   return false;
 }
 
-// ToText of an argument, as a view: a Text argument is used in place, since copying a
-// long text costs as much as finding its first match.
+// ToText of an argument, as a view: a Text argument (or a cell holding one) is used in
+// place, since copying a long text costs as much as finding its first match.
 Status ReadText(const WorksheetValue& value, std::u16string& storage, std::u16string_view& text) {
-  if (value.is_text()) {
-    text = value.text();
+  if (const std::u16string* in_place = TextInPlace(value)) {
+    text = *in_place;
     return Ok();
   }
   LV_ASSIGN(storage, ToText(value));
@@ -143,22 +145,29 @@ Status ReadSettings(Arguments args, std::u16string& pattern_storage, std::u16str
   return Ok();
 }
 
-// The search or replacement of one text.
+// The search or replacement of one text, with the service set for the pattern, its
+// case and whether every match counts. Test keeps the first match it finds, from which
+// the replacement or the list of matches goes on: the text is read once.
+Outcome<WorksheetValue> RunRegex(platform::RegexService& regex, const RegexSettings& settings, std::u16string_view text,
+                                 const WorksheetValue& not_found_return) {
+  LV_ASSIGN(const bool found, regex.Test(text));
+  if (!found) return not_found_return;
+  if (settings.replacing) {
+    LV_ASSIGN(std::u16string changed, regex.Replace(text, settings.replacement));
+    return WorksheetValue::Text(std::move(changed));
+  }
+  LV_ASSIGN(const std::vector<platform::RegexMatch> matches, regex.Execute(text));
+  if (matches.empty()) return not_found_return;  // the service promised a match; be safe
+  return SearchResult(settings.code, text, matches);
+}
+
 Outcome<WorksheetValue> RunRegex(const RegexSettings& settings, std::u16string_view text,
                                  const WorksheetValue& not_found_return) {
   platform::RegexService regex;
   regex.SetIgnoreCase(settings.ignore_case);
   regex.SetGlobal(WantsAllMatches(settings.code));
   regex.SetPattern(settings.pattern);
-  LV_ASSIGN(const bool found, regex.Test(text));
-  if (!found) return not_found_return;
-  LV_ASSIGN(const std::vector<platform::RegexMatch> matches, regex.Execute(text));
-  if (matches.empty()) return not_found_return;  // the service promised a match; be safe
-  if (settings.replacing) {
-    LV_ASSIGN(std::u16string changed, regex.Replace(text, settings.replacement));
-    return WorksheetValue::Text(std::move(changed));
-  }
-  return SearchResult(settings.code, text, matches);
+  return RunRegex(regex, settings, text, not_found_return);
 }
 
 // lvREGEX over a column of cells in string_to_search: the defaults, the switch, the choice
@@ -168,17 +177,24 @@ Outcome<WorksheetValue> RunRegex(const RegexSettings& settings, std::u16string_v
 class RegexColumn final : public ColumnBodyWithArguments {
  public:
   explicit RegexColumn(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
-  bool Prepare() { return ReadSettings(params_, pattern_storage_, replacement_storage_, settings_).ok(); }
+  bool Prepare() {
+    if (!ReadSettings(params_, pattern_storage_, replacement_storage_, settings_).ok()) return false;
+    // The body's own compiled pattern: no look-up in the thread's cache per row.
+    regex_.emplace(platform::CompiledRegex::Compile(settings_.pattern, settings_.ignore_case));
+    regex_->SetGlobal(WantsAllMatches(settings_.code));
+    return true;
+  }
   Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
     std::u16string_view text;
     LV_TRY(ReadText(cell, text_storage_, text));
-    return RunRegex(settings_, text, params_[kNotFoundReturn]);
+    return RunRegex(*regex_, settings_, text, params_[kNotFoundReturn]);
   }
 
  private:
   // The settings' views point into params_ or these.
   std::u16string pattern_storage_, replacement_storage_, text_storage_;
   RegexSettings settings_;
+  std::optional<platform::RegexService> regex_;
 };
 
 }  // namespace

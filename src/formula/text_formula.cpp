@@ -26,17 +26,76 @@ WorksheetValue SplitAtOperator(std::u16string_view text, double return_type) {
   return CriteriaSearch(args);
 }
 
+// The formula's text, without its one leading "=" (in "==5" the second is the operator).
+Outcome<std::u16string_view> FormulaText(const WorksheetValue& value, std::u16string& storage) {
+  Outcome<std::u16string> formula = ToText(value);
+  if (!formula.ok()) return std::move(formula).failure();
+  storage = std::move(formula).value();
+  std::u16string_view text = storage;
+  if (text.starts_with(u'=')) text.remove_prefix(1);
+  return text;
+}
+
+Outcome<WorksheetValue> Apply(const WorksheetValue& op, const WorksheetValue& left, const WorksheetValue& right) {
+  LV_ASSIGN(const std::u16string op_text, ToText(op));
+  LV_ASSIGN(const double left_number, ToNumber(left));
+  LV_ASSIGN(const double right_number, ToNumber(right));
+  return ApplyOperator(op_text, left_number, right_number);
+}
+
+// lvCONCATULA over a column of formula texts: the operator criterion's steps taken once,
+// and one search per text, whose first occurrence is the operator, with the texts before
+// and after it, as return types 3, 5 and 6 give them; without one, each gives its
+// not_found_return, "#VALUE!".
+class TextFormulaColumn final : public ColumnBodyWithArguments {
+ public:
+  explicit TextFormulaColumn(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
+  bool Prepare() {
+    values_.fill(WorksheetValue::Missing());
+    values_[kFindText] = WorksheetValue::Text(std::u16string(kOperatorCriterion));
+    for (std::size_t i = 0; i < args_.size(); ++i) args_[i] = &values_[i];
+    return column_.Prepare(args_);
+  }
+  Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
+    LV_ASSIGN(const std::u16string_view text, FormulaText(cell, storage_));
+    const WorksheetValue formula(WorksheetValue::TextCopy{}, text);
+    PreparedCriteria criteria;
+    LV_TRY(column_.PrepareCell(formula, criteria));
+    std::size_t first = 0, length = 0;
+    bool found = false;
+    LV_TRY(ForEachOccurrence(criteria, [&](const platform::RegexMatch& match) {
+      first = static_cast<std::size_t>(match.first_index);
+      length = static_cast<std::size_t>(match.length);
+      found = true;
+      return false;
+    }));
+    if (!found) {
+      const WorksheetValue not_found = ValueErrorText();
+      return Apply(not_found, not_found, not_found);
+    }
+    const std::u16string_view w = criteria.working_text();
+    return Apply(WorksheetValue(WorksheetValue::TextCopy{}, w.substr(first, length)),
+                 WorksheetValue(WorksheetValue::TextCopy{}, w.substr(0, first)),
+                 WorksheetValue(WorksheetValue::TextCopy{}, w.substr(first + length)));
+  }
+
+ private:
+  std::array<WorksheetValue, kCriteriaArgumentCount> values_;
+  CriteriaArguments args_;
+  CriteriaColumn column_;
+  std::u16string storage_;
+};
+
 }  // namespace
 
 Outcome<WorksheetValue> TextFormula(FunctionContext&, Arguments args) {
-  Outcome<std::u16string> formula = ToText(args[0]);
-  if (!formula.ok()) return std::move(formula).failure();
-  std::u16string_view text = formula.value();
-  if (text.starts_with(u'=')) text.remove_prefix(1);  // one "=" only: in "==5" the second is the operator
-  LV_ASSIGN(const std::u16string op, ToText(SplitAtOperator(text, 3)));
-  LV_ASSIGN(const double left, ToNumber(SplitAtOperator(text, 5)));
-  LV_ASSIGN(const double right, ToNumber(SplitAtOperator(text, 6)));
-  return ApplyOperator(op, left, right);
+  std::u16string storage;
+  LV_ASSIGN(const std::u16string_view text, FormulaText(args[0], storage));
+  return Apply(SplitAtOperator(text, 3), SplitAtOperator(text, 5), SplitAtOperator(text, 6));
+}
+
+std::unique_ptr<ColumnBody> PrepareTextFormulaColumn(std::span<const WorksheetValue> fixed, std::size_t varying) {
+  return PrepareColumnOf<TextFormulaColumn, 0>(fixed, varying);
 }
 
 }  // namespace lorvane::formula

@@ -1,6 +1,7 @@
 #include "fuzzy/fuzzy_lookup_functions.h"
 
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "component/values/conversions.h"
@@ -32,57 +33,139 @@ Status Rank(FunctionContext& self, const fuzzy::LookupTable& table, std::size_t 
   return index->Find(ThreadState<fuzzy::KeySearch>(), self, UpperText(text), query, budget, ranked);
 }
 
-}  // namespace
-
-Outcome<WorksheetValue> lvFUZZYLOOKUP(FunctionContext& self, Arguments args) {
-  LV_ASSIGN(const std::u16string find_text, ToText(args[kLookupFindText]));
+// lvFUZZYLOOKUP's arguments after find_text, their defaults written back, in the order
+// of its steps.
+struct LookupSettings {
+  int32_t return_type = 1, return_index = 1;
+};
+Outcome<LookupSettings> ReadLookupSettings(Arguments args) {
+  LookupSettings settings;
   args[kLookupReturnType].DefaultNumber(1);
-  LV_ASSIGN(const int32_t return_type, ToWholeNumber(args[kLookupReturnType]));
+  LV_ASSIGN(settings.return_type, ToWholeNumber(args[kLookupReturnType]));
   args[kLookupReturnIndex].DefaultNumber(1);
-  LV_ASSIGN(const int32_t return_index, ToWholeNumber(args[kLookupReturnIndex]));
-  if (return_index < 1) return InvalidArgument(u"return_index must be 1 or more");
-  if (return_type < 1 || return_type > 3) return WorksheetValue::Empty();
+  LV_ASSIGN(settings.return_index, ToWholeNumber(args[kLookupReturnIndex]));
+  if (settings.return_index < 1) return InvalidArgument(u"return_index must be 1 or more");
+  return settings;
+}
 
-  const fuzzy::LookupTable list(args[kLookupRange]);
+Outcome<WorksheetValue> LookUp(FunctionContext& self, const fuzzy::LookupTable& list, const LookupSettings& settings,
+                               const std::u16string& find_text) {
+  if (settings.return_type < 1 || settings.return_type > 3) return WorksheetValue::Empty();
   std::vector<fuzzy::RankedKey> ranked;
-  const fuzzy::KeyQuery query{.top = static_cast<std::size_t>(return_index), .min_score = 0};
+  const fuzzy::KeyQuery query{.top = static_cast<std::size_t>(settings.return_index), .min_score = 0};
   LV_TRY(Rank(self, list, fuzzy::LookupTable::kAllCells, find_text, query, ranked));
   if (ranked.size() < query.top) return NotAvailable();
   const fuzzy::RankedKey& match = ranked[query.top - 1];
-  switch (return_type) {
+  switch (settings.return_type) {
     case 1: return list.cell(match.id / list.columns(), match.id % list.columns());
     case 2: return WholeNumber(match.id + 1);
     default: return WorksheetValue::Number(match.score);
   }
 }
 
-Outcome<WorksheetValue> lvFUZZYVLOOKUP(FunctionContext& self, Arguments args) {
-  LV_ASSIGN(const std::u16string lookup_value, ToText(args[kVLookupValue]));
+// lvFUZZYVLOOKUP's arguments after lookup_value, likewise.
+struct VLookupSettings {
+  int32_t col_lookup = 1, col_index = 1, return_type = 1;
+  double min_score = kDefaultMinFuzzyScore;
+};
+Outcome<VLookupSettings> ReadVLookupSettings(Arguments args, const fuzzy::LookupTable& table) {
+  VLookupSettings settings;
   args[kVLookupColLookup].DefaultNumber(1);
-  LV_ASSIGN(const int32_t col_lookup, ToWholeNumber(args[kVLookupColLookup]));
-  args[kVLookupColIndex].DefaultNumber(col_lookup);
-  LV_ASSIGN(const int32_t col_index, ToWholeNumber(args[kVLookupColIndex]));
-  const fuzzy::LookupTable table(args[kVLookupTable]);
+  LV_ASSIGN(settings.col_lookup, ToWholeNumber(args[kVLookupColLookup]));
+  args[kVLookupColIndex].DefaultNumber(settings.col_lookup);
+  LV_ASSIGN(settings.col_index, ToWholeNumber(args[kVLookupColIndex]));
   const auto within = [&](int32_t column) { return column >= 1 && static_cast<std::size_t>(column) <= table.columns(); };
-  if (!within(col_lookup) || !within(col_index)) return InvalidArgument(u"The column lies outside the table");
+  if (!within(settings.col_lookup) || !within(settings.col_index))
+    return InvalidArgument(u"The column lies outside the table");
   args[kVLookupMinScore].DefaultNumber(kDefaultMinFuzzyScore);
-  LV_ASSIGN(const double min_score, ToNumber(args[kVLookupMinScore]));
+  LV_ASSIGN(settings.min_score, ToNumber(args[kVLookupMinScore]));
   args[kVLookupReturnType].DefaultNumber(1);
-  LV_ASSIGN(const int32_t return_type, ToWholeNumber(args[kVLookupReturnType]));
-  if (return_type < 1 || return_type > 3) return WorksheetValue::Empty();
+  LV_ASSIGN(settings.return_type, ToWholeNumber(args[kVLookupReturnType]));
+  return settings;
+}
 
+Outcome<WorksheetValue> VLookUp(FunctionContext& self, const fuzzy::LookupTable& table,
+                                const VLookupSettings& settings, const std::u16string& lookup_value) {
+  if (settings.return_type < 1 || settings.return_type > 3) return WorksheetValue::Empty();
   // The best row below min_score gives #N/A as no match does, so the search need not
   // look at keys that cannot reach it.
   std::vector<fuzzy::RankedKey> ranked;
-  const fuzzy::KeyQuery query{.top = 1, .min_score = min_score};
-  LV_TRY(Rank(self, table, static_cast<std::size_t>(col_lookup - 1), lookup_value, query, ranked));
+  const fuzzy::KeyQuery query{.top = 1, .min_score = settings.min_score};
+  LV_TRY(Rank(self, table, static_cast<std::size_t>(settings.col_lookup - 1), lookup_value, query, ranked));
   if (ranked.empty()) return NotAvailable();
   const fuzzy::RankedKey& best = ranked.front();
-  switch (return_type) {
-    case 1: return table.cell(best.id, static_cast<std::size_t>(col_index - 1));
+  switch (settings.return_type) {
+    case 1: return table.cell(best.id, static_cast<std::size_t>(settings.col_index - 1));
     case 2: return WholeNumber(best.id + 1);
     default: return WorksheetValue::Number(best.score);
   }
+}
+
+// The lookups over a column of texts to find: the settings read and the table wrapped
+// once; each row then costs its text and the search (the table's index is found by the
+// table's identity). Fixed arguments that fail a step take the general way.
+class LookupColumn final : public ColumnBodyWithArguments {
+ public:
+  explicit LookupColumn(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
+  bool Prepare() {
+    Outcome<LookupSettings> settings = ReadLookupSettings(params_);
+    if (!settings.ok()) return false;
+    settings_ = settings.value();
+    list_.emplace(params_[kLookupRange]);
+    return true;
+  }
+  Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
+    LV_ASSIGN(const std::u16string find_text, ToText(cell));
+    return LookUp(self, *list_, settings_, find_text);
+  }
+
+ private:
+  LookupSettings settings_;
+  std::optional<fuzzy::LookupTable> list_;  // over params_
+};
+
+class VLookupColumn final : public ColumnBodyWithArguments {
+ public:
+  explicit VLookupColumn(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
+  bool Prepare() {
+    table_.emplace(params_[kVLookupTable]);
+    Outcome<VLookupSettings> settings = ReadVLookupSettings(params_, *table_);
+    if (!settings.ok()) return false;
+    settings_ = settings.value();
+    return true;
+  }
+  Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
+    LV_ASSIGN(const std::u16string lookup_value, ToText(cell));
+    return VLookUp(self, *table_, settings_, lookup_value);
+  }
+
+ private:
+  VLookupSettings settings_;
+  std::optional<fuzzy::LookupTable> table_;  // over params_
+};
+
+}  // namespace
+
+Outcome<WorksheetValue> lvFUZZYLOOKUP(FunctionContext& self, Arguments args) {
+  LV_ASSIGN(const std::u16string find_text, ToText(args[kLookupFindText]));
+  LV_ASSIGN(const LookupSettings settings, ReadLookupSettings(args));
+  const fuzzy::LookupTable list(args[kLookupRange]);
+  return LookUp(self, list, settings, find_text);
+}
+
+Outcome<WorksheetValue> lvFUZZYVLOOKUP(FunctionContext& self, Arguments args) {
+  LV_ASSIGN(const std::u16string lookup_value, ToText(args[kVLookupValue]));
+  const fuzzy::LookupTable table(args[kVLookupTable]);
+  LV_ASSIGN(const VLookupSettings settings, ReadVLookupSettings(args, table));
+  return VLookUp(self, table, settings, lookup_value);
+}
+
+std::unique_ptr<ColumnBody> PrepareFuzzyLookupColumn(std::span<const WorksheetValue> fixed, std::size_t varying) {
+  return PrepareColumnOf<LookupColumn, kLookupFindText>(fixed, varying);
+}
+
+std::unique_ptr<ColumnBody> PrepareFuzzyVLookupColumn(std::span<const WorksheetValue> fixed, std::size_t varying) {
+  return PrepareColumnOf<VLookupColumn, kVLookupValue>(fixed, varying);
 }
 
 }  // namespace lorvane

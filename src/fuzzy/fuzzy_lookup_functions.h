@@ -3,6 +3,11 @@
 // table entries, with the rules in words, are in fuzzy_methods.cpp.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <span>
+
+#include "platform/column_body.h"
 #include "platform/function_context.h"
 
 namespace lorvane {
@@ -19,5 +24,8 @@ enum FuzzyVLookupParam : std::size_t {
 
 Outcome<WorksheetValue> lvFUZZYLOOKUP(FunctionContext& self, Arguments args);
 Outcome<WorksheetValue> lvFUZZYVLOOKUP(FunctionContext& self, Arguments args);
+// Their bodies for a column of texts to look up (platform/column_body.h).
+std::unique_ptr<ColumnBody> PrepareFuzzyLookupColumn(std::span<const WorksheetValue> fixed, std::size_t varying);
+std::unique_ptr<ColumnBody> PrepareFuzzyVLookupColumn(std::span<const WorksheetValue> fixed, std::size_t varying);
 
 }  // namespace lorvane

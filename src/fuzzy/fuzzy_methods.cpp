@@ -26,29 +26,36 @@ Outcome<T> Optional(const WorksheetValue& value, T when_missing, Convert convert
   return convert(value);
 }
 
-// ToText of a value, without a copy when it is a Text already (a column of comparisons
-// converts two texts per row); `converted` holds the text of any other value.
+// ToText of a value, without a copy when it is a Text already or a cell holding one (a
+// column of comparisons converts two texts per row); `converted` holds any other's text.
 Outcome<std::u16string_view> TextOf(const WorksheetValue& value, std::u16string& converted) {
-  if (value.is_text()) return std::u16string_view(value.text());
+  if (const std::u16string* text = TextInPlace(value)) return std::u16string_view(*text);
   LV_ASSIGN(converted, ToText(value));
   return std::u16string_view(converted);
 }
 
-Outcome<WorksheetValue> lvFUZZYCOMPARE_Function(FunctionContext& self, Arguments args) {
-  // Defaults stay in working values; the arguments are left as they came.
-  LV_ASSIGN(const int32_t return_type, Optional<int32_t>(args[kReturnType], 1, ToWholeNumber));
+// The return type and the options of a comparison, read from its arguments in order.
+struct CompareSettings {
+  int32_t return_type = 1;
   fuzzy::CompareOptions options;
-  LV_ASSIGN(options.case_sensitive, Optional<bool>(args[kCompareCase], true, ToBoolean));
-  LV_ASSIGN(options.out_of_order, Optional<bool>(args[kCompareOutOfOrder], true, ToBoolean));
-  LV_ASSIGN(const double strength, Optional<double>(args[kCompareStrength], kDefaultStrength, ToNumber));
-  options.strength = strength > 1 ? 1 : strength;
-  options.keep_common = return_type == 1;
-  std::u16string converted_1, converted_2;
-  LV_ASSIGN(const std::u16string_view text_1, TextOf(args[kCompare1], converted_1));
-  LV_ASSIGN(const std::u16string_view text_2, TextOf(args[kCompare2], converted_2));
+};
+Outcome<CompareSettings> ReadCompareSettings(const WorksheetValue& return_type, const WorksheetValue& case_sensitive,
+                                             const WorksheetValue& out_of_order, const WorksheetValue& strength) {
+  // Defaults stay in working values; the arguments are left as they came.
+  CompareSettings settings;
+  LV_ASSIGN(settings.return_type, Optional<int32_t>(return_type, 1, ToWholeNumber));
+  LV_ASSIGN(settings.options.case_sensitive, Optional<bool>(case_sensitive, true, ToBoolean));
+  LV_ASSIGN(settings.options.out_of_order, Optional<bool>(out_of_order, true, ToBoolean));
+  LV_ASSIGN(const double weight, Optional<double>(strength, kDefaultStrength, ToNumber));
+  settings.options.strength = weight > 1 ? 1 : weight;
+  settings.options.keep_common = settings.return_type == 1;
+  return settings;
+}
 
-  LV_ASSIGN(fuzzy::Comparison comparison, fuzzy::CompareTexts(self, text_1, text_2, options));
-  switch (return_type) {
+Outcome<WorksheetValue> Compare(FunctionContext& self, const CompareSettings& settings, std::u16string_view text_1,
+                                std::u16string_view text_2) {
+  LV_ASSIGN(fuzzy::Comparison comparison, fuzzy::CompareTexts(self, text_1, text_2, settings.options));
+  switch (settings.return_type) {
     case 1: return WorksheetValue::Text(std::move(comparison.common));
     case 2: return WorksheetValue::Int32(comparison.common_length);
     case 3: return WorksheetValue::Number(comparison.score_long);
@@ -58,7 +65,18 @@ Outcome<WorksheetValue> lvFUZZYCOMPARE_Function(FunctionContext& self, Arguments
   }
 }
 
-Outcome<WorksheetValue> lvISFUZZYMATCH_Function(FunctionContext& self, Arguments args) {
+Outcome<WorksheetValue> lvFUZZYCOMPARE_Function(FunctionContext& self, Arguments args) {
+  LV_ASSIGN(const CompareSettings settings, ReadCompareSettings(args[kReturnType], args[kCompareCase],
+                                                                args[kCompareOutOfOrder], args[kCompareStrength]));
+  std::u16string converted_1, converted_2;
+  LV_ASSIGN(const std::u16string_view text_1, TextOf(args[kCompare1], converted_1));
+  LV_ASSIGN(const std::u16string_view text_2, TextOf(args[kCompare2], converted_2));
+  return Compare(self, settings, text_1, text_2);
+}
+
+// lvISFUZZYMATCH's comparison: the score type as lvFUZZYCOMPARE's return type, and its
+// options. Writes min_strength's default back first.
+Outcome<CompareSettings> ReadMatchSettings(Arguments args) {
   if (args[kMinStrength].is_missing()) args[kMinStrength] = WorksheetValue::Number(kDefaultMinFuzzyScore);
   // Score types 1, 2 and 3 are return types 3, 4 and 5 of lvFUZZYCOMPARE; any other
   // value picks whatever return type the sum gives.
@@ -67,11 +85,64 @@ Outcome<WorksheetValue> lvISFUZZYMATCH_Function(FunctionContext& self, Arguments
     LV_ASSIGN(const double type, ToNumber(args[kMinStrengthType]));
     LV_ASSIGN(return_type, RoundToWholeNumber(type + 2));
   }
-  std::vector<WorksheetValue> compare_args = {args[kMatch1], args[kMatch2], WorksheetValue::Number(return_type),
-                                              args[kMatchCase], args[kMatchOutOfOrder], args[kMatchStrength]};
-  LV_ASSIGN(const WorksheetValue score, lvFUZZYCOMPARE_Function(self, compare_args));
-  LV_ASSIGN(const std::partial_ordering order, CompareValues(score, args[kMinStrength]));
+  return ReadCompareSettings(WorksheetValue::Number(return_type), args[kMatchCase], args[kMatchOutOfOrder],
+                             args[kMatchStrength]);
+}
+
+Outcome<WorksheetValue> Match(FunctionContext& self, const CompareSettings& settings, std::u16string_view text_1,
+                              std::u16string_view text_2, const WorksheetValue& min_strength) {
+  LV_ASSIGN(const WorksheetValue score, Compare(self, settings, text_1, text_2));
+  LV_ASSIGN(const std::partial_ordering order, CompareValues(score, min_strength));
   return WorksheetValue::Boolean(order == std::partial_ordering::greater || order == std::partial_ordering::equivalent);
+}
+
+Outcome<WorksheetValue> lvISFUZZYMATCH_Function(FunctionContext& self, Arguments args) {
+  LV_ASSIGN(const CompareSettings settings, ReadMatchSettings(args));
+  std::u16string converted_1, converted_2;
+  LV_ASSIGN(const std::u16string_view text_1, TextOf(args[kMatch1], converted_1));
+  LV_ASSIGN(const std::u16string_view text_2, TextOf(args[kMatch2], converted_2));
+  return Match(self, settings, text_1, text_2, args[kMinStrength]);
+}
+
+// A comparison or a match over a column of cells in one of the two texts: the settings
+// and the other text read once. Either conversion failing takes the general way.
+template <bool kMatch>
+class CompareColumn final : public ColumnBodyWithArguments {
+ public:
+  CompareColumn(std::span<const WorksheetValue> fixed, std::size_t varying)
+      : ColumnBodyWithArguments(fixed), varying_(varying) {}
+  bool Prepare() {
+    Outcome<CompareSettings> settings =
+        kMatch ? ReadMatchSettings(params_)
+               : ReadCompareSettings(params_[kReturnType], params_[kCompareCase], params_[kCompareOutOfOrder],
+                                     params_[kCompareStrength]);
+    if (!settings.ok()) return false;
+    settings_ = settings.value();
+    Outcome<std::u16string_view> other = TextOf(params_[1 - varying_], other_storage_);
+    if (!other.ok()) return false;
+    other_ = other.value();
+    return true;
+  }
+  Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
+    LV_ASSIGN(const std::u16string_view text, TextOf(cell, cell_storage_));
+    const std::u16string_view text_1 = varying_ == 0 ? text : other_, text_2 = varying_ == 0 ? other_ : text;
+    if constexpr (kMatch) return Match(self, settings_, text_1, text_2, params_[kMinStrength]);
+    return Compare(self, settings_, text_1, text_2);
+  }
+
+ private:
+  const std::size_t varying_;
+  CompareSettings settings_;
+  std::u16string other_storage_, cell_storage_;
+  std::u16string_view other_;  // into params_ or other_storage_
+};
+
+template <bool kMatch>
+std::unique_ptr<ColumnBody> PrepareCompareColumn(std::span<const WorksheetValue> fixed, std::size_t varying) {
+  if (varying > 1) return nullptr;
+  auto body = std::make_unique<CompareColumn<kMatch>>(fixed, varying);
+  if (!body->Prepare()) return nullptr;
+  return body;
 }
 
 // The worksheet functions run their working twins inside their own traps, which the
@@ -296,14 +367,16 @@ extern const MethodSpec kFuzzyLookupMethod = {
     .summary = "Finds which items of a list most closely resemble a target item.",
     .registration_row = 17,
     .registered_description = "Finds which items in a list most closely resemble a target item.",
-    .help = kLookupHelp, .body = lvFUZZYLOOKUP};
+    .help = kLookupHelp, .body = lvFUZZYLOOKUP,
+    .prepare_column = PrepareFuzzyLookupColumn};
 
 extern const MethodSpec kFuzzyVLookupMethod = {
     .name = "lvFUZZYVLOOKUP", .params = kVLookupParams, .result = ResultKind::kValue,
     .failure = FailureResult::kValueText,
     .summary = "Finds the row of a table whose key most closely resembles a value.",
     .registration_row = 0, .registered_description = "",
-    .help = kVLookupHelp, .body = lvFUZZYVLOOKUP};
+    .help = kVLookupHelp, .body = lvFUZZYVLOOKUP,
+    .prepare_column = PrepareFuzzyVLookupColumn};
 
 extern const MethodSpec kIsFuzzyMatchMethod = {
     .name = "lvISFUZZYMATCH", .params = kMatchParams, .result = ResultKind::kValue,
@@ -312,7 +385,8 @@ extern const MethodSpec kIsFuzzyMatchMethod = {
     .registration_row = 16,
     .registered_description = "Compares two text strings and determines whether they are alike enough to meet a "
                               "minimum fuzzy match score.",
-    .help = kMatchHelp, .body = lvISFUZZYMATCH};
+    .help = kMatchHelp, .body = lvISFUZZYMATCH,
+    .prepare_column = PrepareCompareColumn<true>, .call_cell = ColumnPlace{}};
 
 extern const MethodSpec kIsFuzzyMatchFunctionMethod = {
     .name = "lvISFUZZYMATCH_Function", .params = kMatchParams, .result = ResultKind::kValue,
@@ -320,7 +394,8 @@ extern const MethodSpec kIsFuzzyMatchFunctionMethod = {
     .registration_row = 0, .registered_description = "",
     .help = "lvISFUZZYMATCH without its trap: the same result, and a failed call where lvISFUZZYMATCH gives positive "
             "infinity.",
-    .body = lvISFUZZYMATCH_Function};
+    .body = lvISFUZZYMATCH_Function,
+    .prepare_column = PrepareCompareColumn<true>, .call_cell = ColumnPlace{}};
 
 extern const MethodSpec kFuzzyCompareMethod = {
     .name = "lvFUZZYCOMPARE", .params = kCompareParams, .result = ResultKind::kValue,
@@ -329,13 +404,15 @@ extern const MethodSpec kFuzzyCompareMethod = {
     .registration_row = 15,
     .registered_description = "Compares two text strings. Returns the string they have in common, or a fuzzy "
                               "comparison score.",
-    .help = kCompareHelp, .body = lvFUZZYCOMPARE};
+    .help = kCompareHelp, .body = lvFUZZYCOMPARE,
+    .prepare_column = PrepareCompareColumn<false>, .call_cell = ColumnPlace{}};
 
 extern const MethodSpec kFuzzyCompareFunctionMethod = {
     .name = "lvFUZZYCOMPARE_Function", .params = kCompareParams, .result = ResultKind::kValue,
     .failure = FailureResult::kCallFails, .summary = "lvFUZZYCOMPARE without its trap.",
     .registration_row = 0, .registered_description = "",
     .help = "lvFUZZYCOMPARE without its trap: the same result, and a failed call where lvFUZZYCOMPARE gives -1.",
-    .body = lvFUZZYCOMPARE_Function};
+    .body = lvFUZZYCOMPARE_Function,
+    .prepare_column = PrepareCompareColumn<false>, .call_cell = ColumnPlace{}};
 
 }  // namespace lorvane

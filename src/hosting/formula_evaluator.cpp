@@ -1,6 +1,9 @@
 #include "hosting/formula_evaluator.h"
 
+#include <algorithm>
+
 #include "hosting/varying_place.h"
+#include "platform/prepared_call_cache.h"
 
 namespace lorvane {
 
@@ -9,29 +12,37 @@ Outcome<WorksheetValue> EvaluateFormula(const FormulaNode& formula, clsLorvane& 
   return RepeatedEvaluation(formula).Evaluate(lorvane, resolve);
 }
 
-RepeatedEvaluation::RepeatedEvaluation(const FormulaNode& formula, bool column_bodies)
-    : formula_(formula), column_bodies_(column_bodies) {
+RepeatedEvaluation::RepeatedEvaluation(const FormulaNode& formula, bool prepared)
+    : formula_(formula), prepared_(prepared) {
   Prepare(formula);
 }
 
 // Calls are numbered in the order Evaluate reaches them: a call before its arguments'.
-void RepeatedEvaluation::Prepare(const FormulaNode& node) {
-  if (node.kind != FormulaNode::Kind::kCall) return;
+// Gives whether the node is constant: the same value on every evaluation.
+bool RepeatedEvaluation::Prepare(const FormulaNode& node) {
+  if (node.kind == FormulaNode::Kind::kReference) return false;
+  if (node.kind != FormulaNode::Kind::kCall) return true;
   const MethodSpec& method = *node.method;
-  bool direct = node.arguments.size() <= method.params.size();
-  for (const ParamSpec& param : method.params) direct = direct && !param.is_list();
-  std::size_t varying = kNoVarying;
-  if (direct && column_bodies_) {
-    // A constant or an omitted argument is the same on every row; any other is computed.
-    std::vector<bool> varies(node.arguments.size(), false);
-    for (std::size_t i = 0; i < node.arguments.size(); ++i) {
-      const FormulaNode::Kind kind = node.arguments[i].kind;
-      varies[i] = kind != FormulaNode::Kind::kConstant && kind != FormulaNode::Kind::kOmitted;
-    }
-    varying = VaryingPlace(method, varies).value_or(kNoVarying);
+  const std::size_t index = calls_.size();
+  calls_.emplace_back();
+  std::vector<std::size_t> argument_calls;
+  argument_calls.reserve(node.arguments.size());
+  // A constant (a constant call included) is the same on every row; any other varies.
+  std::vector<bool> varies(node.arguments.size(), false);
+  for (std::size_t i = 0; i < node.arguments.size(); ++i) {
+    argument_calls.push_back(calls_.size());
+    varies[i] = !Prepare(node.arguments[i]);
   }
-  calls_.push_back(CallArguments{std::vector<WorksheetValue>(method.params.size()), direct, varying, false, nullptr});
-  for (const FormulaNode& argument : node.arguments) Prepare(argument);
+  const bool computed = std::find(varies.begin(), varies.end(), true) != varies.end();
+  CallArguments& call = calls_[index];
+  call.direct = node.arguments.size() <= method.params.size();
+  for (const ParamSpec& param : method.params) call.direct = call.direct && !param.is_list();
+  call.values.resize(method.params.size());
+  call.constant = prepared_ && !computed && method.repeatable;
+  call.varying = prepared_ ? VaryingPlace(method, varies).value_or(kNoVarying) : kNoVarying;
+  call.argument_calls = std::move(argument_calls);
+  call.end = calls_.size();
+  return call.constant;
 }
 
 Outcome<WorksheetValue> RepeatedEvaluation::Evaluate(clsLorvane& lorvane, const ReferenceResolver& resolve) {
@@ -50,29 +61,69 @@ Outcome<WorksheetValue> RepeatedEvaluation::Evaluate(const FormulaNode& node, st
     case FormulaNode::Kind::kCall: break;
   }
   CallArguments& call = calls_[next_call++];
-  if (call.varying != kNoVarying) {
-    if (!call.column_prepared) {
-      // The fixed arguments as they stand in the formula, the varying one a place only.
-      for (std::size_t i = 0; i < call.values.size(); ++i) {
-        const FormulaNode* argument = i < node.arguments.size() ? &node.arguments[i] : nullptr;
-        const bool fixed = argument != nullptr && argument->kind == FormulaNode::Kind::kConstant;
-        call.values[i] = fixed ? argument->constant : WorksheetValue::Missing();
-      }
-      call.column = node.method->prepare_column(call.values, call.varying);
-      call.column_prepared = true;
-    }
-    if (call.column) return EvaluateColumn(node, call, next_call, lorvane, resolve);
+  if (call.folded) {
+    next_call = call.end;
+    return *call.folded;
   }
+  if (call.varying != kNoVarying) {
+    if (!call.column_prepared) PrepareColumn(node, call, lorvane, resolve);
+    if (call.column) {
+      next_call = call.end;
+      return EvaluateColumn(node, call, lorvane, resolve);
+    }
+  }
+  if (!call.constant) return EvaluateGeneral(node, call, next_call, lorvane, resolve);
+  Outcome<WorksheetValue> outcome = EvaluateGeneral(node, call, next_call, lorvane, resolve);
+  call.folded = outcome;
+  return outcome;
+}
+
+// The fixed arguments as they stand in the formula (a constant call's computed once),
+// the varying one a place only. A fixed call that fails leaves the general way to give
+// that failure in its turn.
+void RepeatedEvaluation::PrepareColumn(const FormulaNode& node, CallArguments& call, clsLorvane& lorvane,
+                                       const ReferenceResolver& resolve) {
+  call.column_prepared = true;
+  std::vector<WorksheetValue> written(node.arguments.size(), WorksheetValue::Missing());
+  for (std::size_t i = 0; i < node.arguments.size(); ++i) {
+    const FormulaNode& argument = node.arguments[i];
+    if (i == call.varying || argument.kind == FormulaNode::Kind::kOmitted) continue;
+    if (argument.kind == FormulaNode::Kind::kConstant) {
+      written[i] = argument.constant;
+      continue;
+    }
+    std::size_t at = call.argument_calls[i];
+    Outcome<WorksheetValue> value = Evaluate(argument, at, lorvane, resolve);
+    if (!value.ok()) return;
+    written[i] = std::move(value).value();
+  }
+  const std::vector<WorksheetValue> fixed = ArrangeArguments(*node.method, std::move(written));
+  call.column = node.method->prepare_column(fixed, call.varying);
+}
+
+Outcome<WorksheetValue> RepeatedEvaluation::EvaluateColumn(const FormulaNode& node, CallArguments& call,
+                                                           clsLorvane& lorvane, const ReferenceResolver& resolve) {
+  // The cell lives only for the call, so that a host's one-cell range is let go at once.
+  std::size_t at = call.argument_calls[call.varying];
+  LV_ASSIGN(const WorksheetValue cell, Evaluate(node.arguments[call.varying], at, lorvane, resolve));
+  ++calls_made_;
+  return lorvane.CallColumn(*node.method, *call.column, cell);
+}
+
+Outcome<WorksheetValue> RepeatedEvaluation::EvaluateGeneral(const FormulaNode& node, CallArguments& call,
+                                                            std::size_t& next_call, clsLorvane& lorvane,
+                                                            const ReferenceResolver& resolve) {
   if (call.direct) {
     // Arguments are computed from left to right, each straight into its parameter.
     // An omitted argument or a constant is stored in place, without the Outcome of a
-    // recursive step: most arguments of a formula run row after row are such.
+    // recursive step: most arguments of a formula run row after row are such. A constant
+    // that the last call left as it was is not copied again.
     for (std::size_t i = 0; i < call.values.size(); ++i) {
       const FormulaNode* argument = i < node.arguments.size() ? &node.arguments[i] : nullptr;
       if (argument == nullptr || argument->kind == FormulaNode::Kind::kOmitted) {
         call.values[i] = WorksheetValue::Missing();
       } else if (argument->kind == FormulaNode::Kind::kConstant) {
-        call.values[i] = argument->constant;
+        if (!SameValue(call.values[i], argument->constant)) call.values[i] = argument->constant;
       } else {
         LV_ASSIGN(call.values[i], Evaluate(*argument, next_call, lorvane, resolve));
       }
@@ -96,16 +147,9 @@ Outcome<WorksheetValue> RepeatedEvaluation::Evaluate(const FormulaNode& node, st
         if (value.is_range()) value = WorksheetValue::Empty();
     }
   } release{call.values};
+  ++calls_made_;
   return CallFunction(lorvane, *node.method, call.values,
                       call.direct ? ArgumentForm::kOnePerParameter : ArgumentForm::kWorksheet);
-}
-
-Outcome<WorksheetValue> RepeatedEvaluation::EvaluateColumn(const FormulaNode& node, CallArguments& call,
-                                                           std::size_t& next_call, clsLorvane& lorvane,
-                                                           const ReferenceResolver& resolve) {
-  // The cell lives only for the call, so that a host's one-cell range is let go at once.
-  LV_ASSIGN(const WorksheetValue cell, Evaluate(node.arguments[call.varying], next_call, lorvane, resolve));
-  return lorvane.CallColumn(*node.method, *call.column, cell);
 }
 
 }  // namespace lorvane

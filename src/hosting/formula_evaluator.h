@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "component/cls_lorvane.h"
@@ -26,36 +27,54 @@ Outcome<WorksheetValue> EvaluateFormula(const FormulaNode& formula, clsLorvane& 
 
 // One tree evaluated again and again (`lorvane apply`: once per row), with the argument
 // lists of its calls kept from one evaluation to the next, so that a row costs no list
-// allocations. A call whose arguments are all constant or omitted but one (a column's
-// cell, or an inner call) runs the body that its method prepares for such a column, where
-// it has one (ColumnBody): what does not depend on that argument is done at the first
-// evaluation only. The tree must outlive it.
+// allocations. What does not depend on the row is done at the first evaluation only:
+//  - a call whose arguments are all constant (constants, omitted ones, or such calls of
+//    their own) is computed once, when its method is repeatable, and its outcome reused;
+//  - a call whose arguments are all constant but one (a column's cell, or an inner call),
+//    in a list parameter's share too, runs the body that its method prepares for such a
+//    column where it has one (ColumnBody).
+// The tree must outlive it.
 class RepeatedEvaluation {
  public:
-  // Without `column_bodies`, every call takes its method's general way (for the tests
-  // that compare the two).
-  explicit RepeatedEvaluation(const FormulaNode& formula, bool column_bodies = true);
+  // Without `prepared`, every call takes its method's general way on every evaluation
+  // (for the tests that compare the two).
+  explicit RepeatedEvaluation(const FormulaNode& formula, bool prepared = true);
   Outcome<WorksheetValue> Evaluate(clsLorvane& lorvane, const ReferenceResolver& resolve = nullptr);
+  // How many calls of methods the evaluations so far have made (a prepared body's run
+  // counts as one): what the tests count to show that constant calls ran once.
+  std::size_t calls_made() const { return calls_made_; }
 
  private:
   struct CallArguments {
     std::vector<WorksheetValue> values;  // one per parameter
-    bool direct;  // no list parameter: the written argument i is parameter i
-    // The one argument that is neither constant nor omitted, in a direct call of a method
-    // that prepares column bodies; kNoVarying otherwise.
-    std::size_t varying;
+    bool direct = true;  // no list parameter: the written argument i is parameter i
+    // Every argument is constant and the method repeatable: `folded` keeps the outcome.
+    bool constant = false;
+    std::optional<Outcome<WorksheetValue>> folded;
+    // The one written argument that is not constant, in a call of a method that prepares
+    // column bodies; kNoVarying otherwise.
+    std::size_t varying = kNoVarying;
     bool column_prepared = false;  // the method was asked for its body
     std::unique_ptr<ColumnBody> column;  // nullptr: the method took the general way
+    // Where the calls inside each argument begin, and where those of this call end, in
+    // the order of calls_.
+    std::vector<std::size_t> argument_calls;
+    std::size_t end = 0;
   };
   static constexpr std::size_t kNoVarying = static_cast<std::size_t>(-1);
-  Outcome<WorksheetValue> EvaluateColumn(const FormulaNode& node, CallArguments& call, std::size_t& next_call,
-                                         clsLorvane& lorvane, const ReferenceResolver& resolve);
-  void Prepare(const FormulaNode& node);
+  void PrepareColumn(const FormulaNode& node, CallArguments& call, clsLorvane& lorvane,
+                     const ReferenceResolver& resolve);
+  Outcome<WorksheetValue> EvaluateColumn(const FormulaNode& node, CallArguments& call, clsLorvane& lorvane,
+                                         const ReferenceResolver& resolve);
+  Outcome<WorksheetValue> EvaluateGeneral(const FormulaNode& node, CallArguments& call, std::size_t& next_call,
+                                          clsLorvane& lorvane, const ReferenceResolver& resolve);
+  bool Prepare(const FormulaNode& node);
   Outcome<WorksheetValue> Evaluate(const FormulaNode& node, std::size_t& next_call, clsLorvane& lorvane,
                                    const ReferenceResolver& resolve);
   const FormulaNode& formula_;
-  const bool column_bodies_;
+  const bool prepared_;
   std::vector<CallArguments> calls_;  // the call nodes in the order they are computed
+  std::size_t calls_made_ = 0;
 };
 
 }  // namespace lorvane

@@ -31,6 +31,7 @@ Failure HostErrorFailure(std::u16string_view description, int32_t host_error) {
 }
 
 Outcome<std::u16string> SpreadsheetText(const WorksheetValue& argument) {
+  if (argument.is_text()) return argument.text();  // one copy, not a copy of the value and then its text
   LV_ASSIGN(const WorksheetValue value, SingleValue(argument));
   if (value.is_boolean()) return std::u16string(value.boolean() ? u"TRUE" : u"FALSE");
   // Text, Empty and Number read as the component reads them.

@@ -1,14 +1,21 @@
 #include "righttoleft/reverse_text.h"
 
+#include <algorithm>
+
 #include "component/values/conversions.h"
+#include "platform/column_body.h"
 
 namespace lorvane {
 
 std::u16string ReverseText(std::u16string_view text) { return std::u16string(text.rbegin(), text.rend()); }
 
 Outcome<std::u16string> ReverseText(const WorksheetValue& value) {
-  LV_ASSIGN(const std::u16string text, ToText(value));
-  return ReverseText(text);
+  // A text, or a cell holding one, is reversed straight from where it is: ToText would
+  // copy it first, and every right-to-left call reverses a text or two per row.
+  if (const std::u16string* text = TextInPlace(value)) return ReverseText(std::u16string_view(*text));
+  LV_ASSIGN(std::u16string text, ToText(value));
+  std::reverse(text.begin(), text.end());
+  return text;
 }
 
 }  // namespace lorvane

@@ -72,68 +72,213 @@ constexpr ParamSpec kSubstituteParams[] = {
      .default_text = "every occurrence"},
 };
 
-Outcome<WorksheetValue> lvREVERSE(FunctionContext&, Arguments args) {
+Outcome<WorksheetValue> Reversed(const WorksheetValue& text) {
+  if (const std::u16string* in_place = TextInPlace(text)) return WorksheetValue::Text(ReverseText(*in_place));
   // Read loosely, so that an error value is reversed in its text ("Error 2015").
-  LV_ASSIGN(const std::u16string text, ToTextLoose(args[0]));
-  return WorksheetValue::Text(ReverseText(text));
+  LV_ASSIGN(const std::u16string loose, ToTextLoose(text));
+  return WorksheetValue::Text(ReverseText(loose));
 }
+
+Outcome<WorksheetValue> lvREVERSE(FunctionContext&, Arguments args) { return Reversed(args[0]); }
+
+// lvREVERSE over a column: nothing is fixed, but a row then costs no argument list.
+class ReverseColumn final : public ColumnBodyWithArguments {
+ public:
+  explicit ReverseColumn(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
+  bool Prepare() { return true; }
+  Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override { return Reversed(cell); }
+};
 
 // lvFINDR and lvSEARCHR: the host's FIND or SEARCH on the reversed texts, its answer
 // unchanged; start_num goes to the host as given, or not at all when omitted.
 using HostFind = Outcome<WorksheetValue> (platform::SpreadsheetHost::*)(const WorksheetValue&, const WorksheetValue&,
                                                                          const WorksheetValue&);
-Outcome<WorksheetValue> FindFromTheRight(FunctionContext& self, HostFind find, std::u16string_view find_text,
+Outcome<WorksheetValue> FindFromTheRight(FunctionContext& self, HostFind find, const WorksheetValue& reversed_find,
                                          const WorksheetValue& within_text, const WorksheetValue& start_num) {
-  const WorksheetValue reversed_find = WorksheetValue::Text(ReverseText(find_text));
   LV_ASSIGN(std::u16string reversed_within, ReverseText(within_text));
   return (self.host().*find)(reversed_find, WorksheetValue::Text(std::move(reversed_within)), start_num);
 }
 
+// find_text reversed, as lvFINDR hands it to the host.
+Outcome<WorksheetValue> ReversedFindText(const WorksheetValue& find_text) {
+  LV_ASSIGN(const std::u16string text, ToText(find_text));
+  return WorksheetValue::Text(ReverseText(text));
+}
+
+// find_text rewritten so that each "~" escape still stands before its character once the
+// text is reversed (lvSEARCHR writes it back), and reversed.
+Outcome<WorksheetValue> ReversedSearchText(WorksheetValue& find_text) {
+  LV_ASSIGN(const std::u16string text, ToText(find_text));
+  std::u16string rewritten = KeepEscapesThroughReversal(text);
+  find_text = WorksheetValue::Text(rewritten);
+  return WorksheetValue::Text(ReverseText(rewritten));
+}
+
 Outcome<WorksheetValue> lvFINDR(FunctionContext& self, Arguments args) {
-  LV_ASSIGN(const std::u16string find_text, ToText(args[0]));
-  return FindFromTheRight(self, &platform::SpreadsheetHost::Find, find_text, args[1], args[2]);
+  LV_ASSIGN(const WorksheetValue reversed_find, ReversedFindText(args[0]));
+  return FindFromTheRight(self, &platform::SpreadsheetHost::Find, reversed_find, args[1], args[2]);
 }
 
 Outcome<WorksheetValue> lvSEARCHR(FunctionContext& self, Arguments args) {
-  LV_ASSIGN(const std::u16string find_text, ToText(args[0]));
-  // Each "~" escape must still stand before its character once the text is reversed.
-  std::u16string rewritten = KeepEscapesThroughReversal(find_text);
-  args[0] = WorksheetValue::Text(rewritten);
-  return FindFromTheRight(self, &platform::SpreadsheetHost::Search, rewritten, args[1], args[2]);
+  LV_ASSIGN(const WorksheetValue reversed_find, ReversedSearchText(args[0]));
+  return FindFromTheRight(self, &platform::SpreadsheetHost::Search, reversed_find, args[1], args[2]);
 }
 
 // The texts go to the host reversed; its answer comes back reversed again.
-Outcome<WorksheetValue> lvREPLACER(FunctionContext& self, Arguments args) {
-  LV_ASSIGN(std::u16string old_text, ReverseText(args[0]));
-  LV_ASSIGN(std::u16string new_text, ReverseText(args[3]));
+Outcome<WorksheetValue> ReplaceFromTheRight(FunctionContext& self, std::u16string reversed_old,
+                                            const WorksheetValue& start_num, const WorksheetValue& num_chars,
+                                            const WorksheetValue& reversed_new) {
   LV_ASSIGN(const WorksheetValue replaced,
-            self.host().Replace(WorksheetValue::Text(std::move(old_text)), args[1], args[2],
-                                WorksheetValue::Text(std::move(new_text))));
+            self.host().Replace(WorksheetValue::Text(std::move(reversed_old)), start_num, num_chars, reversed_new));
   LV_ASSIGN(std::u16string result, ReverseText(replaced));
   return WorksheetValue::Text(std::move(result));
 }
 
-Outcome<WorksheetValue> lvMIDR(FunctionContext&, Arguments args) {
-  LV_ASSIGN(const std::u16string text, ReverseText(args[0]));
-  LV_ASSIGN(const int32_t start, ToWholeNumber(args[1]));
-  std::optional<int64_t> count;
-  if (!args[2].is_missing()) {
-    LV_ASSIGN(count, ToWholeNumber(args[2]));
-  }
-  LV_ASSIGN(const std::u16string cut, MidText(text, start, count));
-  return WorksheetValue::Text(ReverseText(cut));
+Outcome<WorksheetValue> ReversedTextValue(const WorksheetValue& value) {
+  LV_ASSIGN(std::u16string reversed, ReverseText(value));
+  return WorksheetValue::Text(std::move(reversed));
 }
 
-Outcome<WorksheetValue> lvSUBSTITUTER(FunctionContext& self, Arguments args) {
-  LV_ASSIGN(std::u16string text, ReverseText(args[0]));
-  LV_ASSIGN(std::u16string old_text, ReverseText(args[1]));
-  LV_ASSIGN(std::u16string new_text, ReverseText(args[2]));
+Outcome<WorksheetValue> lvREPLACER(FunctionContext& self, Arguments args) {
+  LV_ASSIGN(std::u16string reversed_old, ReverseText(args[0]));
+  LV_ASSIGN(const WorksheetValue reversed_new, ReversedTextValue(args[3]));
+  return ReplaceFromTheRight(self, std::move(reversed_old), args[1], args[2], reversed_new);
+}
+
+// start_num and num_chars as lvMIDR reads them.
+struct MidCut {
+  int32_t start = 0;
+  std::optional<int64_t> count;
+};
+Outcome<MidCut> ReadMidCut(const WorksheetValue& start_num, const WorksheetValue& num_chars) {
+  MidCut cut;
+  LV_ASSIGN(cut.start, ToWholeNumber(start_num));
+  if (!num_chars.is_missing()) {
+    LV_ASSIGN(cut.count, ToWholeNumber(num_chars));
+  }
+  return cut;
+}
+
+Outcome<WorksheetValue> MidFromTheRight(std::u16string_view reversed, const MidCut& cut) {
+  LV_ASSIGN(const std::u16string part, MidText(reversed, cut.start, cut.count));
+  return WorksheetValue::Text(ReverseText(part));
+}
+
+Outcome<WorksheetValue> lvMIDR(FunctionContext&, Arguments args) {
+  LV_ASSIGN(const std::u16string text, ReverseText(args[0]));
+  LV_ASSIGN(const MidCut cut, ReadMidCut(args[1], args[2]));
+  return MidFromTheRight(text, cut);
+}
+
+Outcome<WorksheetValue> SubstituteFromTheRight(FunctionContext& self, std::u16string reversed,
+                                               const WorksheetValue& reversed_old, const WorksheetValue& reversed_new,
+                                               const WorksheetValue& instance_num) {
   LV_ASSIGN(const WorksheetValue substituted,
-            self.host().Substitute(WorksheetValue::Text(std::move(text)), WorksheetValue::Text(std::move(old_text)),
-                                   WorksheetValue::Text(std::move(new_text)), args[3]));
+            self.host().Substitute(WorksheetValue::Text(std::move(reversed)), reversed_old, reversed_new, instance_num));
   LV_ASSIGN(std::u16string result, ReverseText(substituted));
   return WorksheetValue::Text(std::move(result));
 }
+
+Outcome<WorksheetValue> lvSUBSTITUTER(FunctionContext& self, Arguments args) {
+  LV_ASSIGN(std::u16string reversed, ReverseText(args[0]));
+  LV_ASSIGN(const WorksheetValue reversed_old, ReversedTextValue(args[1]));
+  LV_ASSIGN(const WorksheetValue reversed_new, ReversedTextValue(args[2]));
+  return SubstituteFromTheRight(self, std::move(reversed), reversed_old, reversed_new, args[3]);
+}
+
+// The column bodies: the fixed texts converted and reversed once, the cell per row. Each
+// conversion of a fixed argument fails or succeeds the same on every row; arguments that
+// fail one take the general way. A cell is read before the fixed arguments in the general
+// way only where its failure comes first (lvREPLACER, lvMIDR, lvSUBSTITUTER read it first;
+// lvFINDR and lvSEARCHR read find_text first, which the body then has read).
+class FindColumn final : public ColumnBodyWithArguments {
+ public:
+  FindColumn(std::span<const WorksheetValue> fixed, HostFind find, bool search)
+      : ColumnBodyWithArguments(fixed), find_(find), search_(search) {}
+  bool Prepare() {
+    Outcome<WorksheetValue> reversed = search_ ? ReversedSearchText(params_[0]) : ReversedFindText(params_[0]);
+    if (!reversed.ok()) return false;
+    reversed_find_ = std::move(reversed).value();
+    return true;
+  }
+  Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
+    return FindFromTheRight(self, find_, reversed_find_, cell, params_[2]);
+  }
+
+ private:
+  const HostFind find_;
+  const bool search_;
+  WorksheetValue reversed_find_;
+};
+
+std::unique_ptr<ColumnBody> PrepareFindRColumn(std::span<const WorksheetValue> fixed, std::size_t varying) {
+  if (varying != 1) return nullptr;
+  auto body = std::make_unique<FindColumn>(fixed, &platform::SpreadsheetHost::Find, false);
+  return body->Prepare() ? std::move(body) : nullptr;
+}
+
+std::unique_ptr<ColumnBody> PrepareSearchRColumn(std::span<const WorksheetValue> fixed, std::size_t varying) {
+  if (varying != 1) return nullptr;
+  auto body = std::make_unique<FindColumn>(fixed, &platform::SpreadsheetHost::Search, true);
+  return body->Prepare() ? std::move(body) : nullptr;
+}
+
+// The cell's text comes first: a cell that cannot be read fails before the fixed ones.
+class ReplaceColumn final : public ColumnBodyWithArguments {
+ public:
+  explicit ReplaceColumn(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
+  bool Prepare() {
+    Outcome<WorksheetValue> reversed = ReversedTextValue(params_[3]);
+    if (!reversed.ok()) return false;
+    reversed_new_ = std::move(reversed).value();
+    return true;
+  }
+  Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
+    LV_ASSIGN(std::u16string reversed_old, ReverseText(cell));
+    return ReplaceFromTheRight(self, std::move(reversed_old), params_[1], params_[2], reversed_new_);
+  }
+
+ private:
+  WorksheetValue reversed_new_;
+};
+
+class MidColumn final : public ColumnBodyWithArguments {
+ public:
+  explicit MidColumn(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
+  bool Prepare() {
+    Outcome<MidCut> cut = ReadMidCut(params_[1], params_[2]);
+    if (!cut.ok()) return false;
+    cut_ = cut.value();
+    return true;
+  }
+  Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
+    LV_ASSIGN(const std::u16string text, ReverseText(cell));
+    return MidFromTheRight(text, cut_);
+  }
+
+ private:
+  MidCut cut_;
+};
+
+class SubstituteColumn final : public ColumnBodyWithArguments {
+ public:
+  explicit SubstituteColumn(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
+  bool Prepare() {
+    Outcome<WorksheetValue> reversed_old = ReversedTextValue(params_[1]);
+    Outcome<WorksheetValue> reversed_new = ReversedTextValue(params_[2]);
+    if (!reversed_old.ok() || !reversed_new.ok()) return false;
+    reversed_old_ = std::move(reversed_old).value();
+    reversed_new_ = std::move(reversed_new).value();
+    return true;
+  }
+  Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
+    LV_ASSIGN(std::u16string reversed, ReverseText(cell));
+    return SubstituteFromTheRight(self, std::move(reversed), reversed_old_, reversed_new_, params_[3]);
+  }
+
+ private:
+  WorksheetValue reversed_old_, reversed_new_;
+};
 
 }  // namespace
 
@@ -144,7 +289,8 @@ extern const MethodSpec kReverseMethod = {
     .help = "Returns the text with its characters in reverse order, one UTF-16 code unit at a time. "
             "Numbers are reversed in their number text, in the user's locale; an error value in its "
             "text (\"Error\", a space and its number). An array or a range of several cells makes the call fail.\n\nExample: =lvREVERSE(\"abc\") gives cba.",
-    .body = lvREVERSE};
+    .body = lvREVERSE,
+    .prepare_column = PrepareColumnOf<ReverseColumn, 0>};
 
 extern const MethodSpec kFindRMethod = {
     .name = "lvFINDR", .params = kFindParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText,
@@ -162,7 +308,8 @@ Examples:
   =lvFINDR("bc", "abcabc") gives 1; =lvFINDR("bc", "abcabc", 2) gives 4.
   =lvFINDR("B", "abc") gives #VALUE! (case counts).
   =lvFINDR("2", 1231) gives 3.)",
-    .body = lvFINDR};
+    .body = lvFINDR,
+    .prepare_column = PrepareFindRColumn, .call_cell = ColumnPlace{.parameter = 1}};
 
 extern const MethodSpec kSearchRMethod = {
     .name = "lvSEARCHR", .params = kSearchParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText,
@@ -182,7 +329,8 @@ Examples:
   =lvSEARCHR("a?c", "abcaxc") gives 1: the rightmost match ends at the last character.
   =lvSEARCHR("~?", "a?b?c") gives 2, and find_text then holds "?~".
   =lvSEARCHR("~*", "a*b*c") gives 2: a literal "*".)",
-    .body = lvSEARCHR};
+    .body = lvSEARCHR,
+    .prepare_column = PrepareSearchRColumn, .call_cell = ColumnPlace{.parameter = 1}};
 
 extern const MethodSpec kReplaceRMethod = {
     .name = "lvREPLACER", .params = kReplaceParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText,
@@ -199,7 +347,8 @@ Examples:
   =lvREPLACER("abcdef", 2, 3, "XY") gives abXYf.
   =lvREPLACER("abc", 5, 1, "X") gives Xabc.
   =lvREPLACER("abc", 1, 0, "X") gives abcX.)",
-    .body = lvREPLACER};
+    .body = lvREPLACER,
+    .prepare_column = PrepareColumnOf<ReplaceColumn, 0>, .call_cell = ColumnPlace{}};
 
 extern const MethodSpec kMidRMethod = {
     .name = "lvMIDR", .params = kMidParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText,
@@ -216,7 +365,8 @@ Examples:
   =lvMIDR("abcdef", 2, 3) gives cde; =lvMIDR("abcdef", 1, 2) gives ef.
   =lvMIDR("abcdef", 5, 10) gives ab; =lvMIDR("abcdef", 7, 1) gives "".
   =lvMIDR(125, 1, 2) gives 25.)",
-    .body = lvMIDR};
+    .body = lvMIDR,
+    .prepare_column = PrepareColumnOf<MidColumn, 0>, .call_cell = ColumnPlace{}};
 
 extern const MethodSpec kSubstituteRMethod = {
     .name = "lvSUBSTITUTER", .params = kSubstituteParams, .result = ResultKind::kValue,
@@ -234,6 +384,7 @@ Examples:
   =lvSUBSTITUTER("a-b-c", "-", "+") gives a+b+c; with instance_num 1 it gives a-b+c.
   =lvSUBSTITUTER("aaa", "aa", "X") gives aX (SUBSTITUTE from the left gives Xa).
   =lvSUBSTITUTER("abab", "ab", "xy", 1) gives abxy.)",
-    .body = lvSUBSTITUTER};
+    .body = lvSUBSTITUTER,
+    .prepare_column = PrepareColumnOf<SubstituteColumn, 0>, .call_cell = ColumnPlace{}};
 
 }  // namespace lorvane

@@ -48,6 +48,7 @@ extern const MethodSpec kAboutMethod = {
             "A host without a window toolkit (the lorvane command line) cannot show the box, and the call "
             "fails saying so; there, `lorvane about` prints the same text.\n\n"
             "Example: =lvABOUT() shows the box.",
-    .body = lvABOUT};
+    .body = lvABOUT,
+    .repeatable = false};  // it shows a window each time
 
 }  // namespace lorvane

@@ -1,0 +1,209 @@
+#include "platform/prepared_call_cache.h"
+
+#include <algorithm>
+#include <bit>
+#include <functional>
+#include <string_view>
+#include <cstdint>
+
+namespace lorvane {
+
+namespace {
+
+const WorksheetValue& MissingValue() {
+  static const WorksheetValue missing = WorksheetValue::Missing();
+  return missing;
+}
+
+// The Array that holds a list parameter's elements, when `value` is one with room for
+// `element`; nullptr otherwise.
+const ArrayValue* ListHolding(const WorksheetValue& value, std::size_t element) {
+  if (!value.is_array()) return nullptr;
+  const ArrayValue& array = value.array();
+  if (array.dimensions() != 1 || array.extent(1) <= element) return nullptr;
+  return &array;
+}
+
+bool SameShape(const ArrayValue& a, const ArrayValue& b) {
+  if (a.dimensions() != b.dimensions() || a.is_cross_list() != b.is_cross_list()) return false;
+  for (int d = 1; d <= a.dimensions(); ++d)
+    if (a.extent(d) != b.extent(d) || a.lower_bound(d) != b.lower_bound(d)) return false;
+  return true;
+}
+
+// Element by element, leaving out the one at `skipped` (a 0-based offset of a list).
+bool SameArray(const ArrayValue& a, const ArrayValue& b, std::size_t skipped = ColumnPlace::kWholeParameter) {
+  if (&a == &b && skipped == ColumnPlace::kWholeParameter) return true;
+  if (!SameShape(a, b)) return false;
+  if (a.is_cross_list()) {
+    const std::span<const WorksheetValue> x = a.list_elements(), y = b.list_elements();
+    for (std::size_t i = 0; i < x.size(); ++i)
+      if (!SameValue(x[i], y[i])) return false;
+    return true;
+  }
+  const std::size_t rows = a.extent(1), columns = a.dimensions() == 2 ? a.extent(2) : 1;
+  for (std::size_t row = 0; row < rows; ++row)
+    for (std::size_t column = 0; column < columns; ++column)
+      if (row != skipped && !SameValue(a.at_offset(row, column), b.at_offset(row, column))) return false;
+  return true;
+}
+
+// A value that can be part of a key: nothing in it refers to cells. `weight` grows by its
+// text units and elements.
+bool Keepable(const WorksheetValue& value, std::size_t& weight) {
+  ++weight;
+  if (value.is_text()) weight += value.text().size();
+  if (value.is_range()) return false;
+  if (!value.is_array()) return true;
+  const ArrayValue& array = value.array();
+  if (array.is_cross_list()) {
+    for (const WorksheetValue& element : array.list_elements())
+      if (!Keepable(element, weight)) return false;
+    return true;
+  }
+  const std::size_t rows = array.extent(1), columns = array.dimensions() == 2 ? array.extent(2) : 1;
+  for (std::size_t row = 0; row < rows; ++row)
+    for (std::size_t column = 0; column < columns; ++column)
+      if (!Keepable(array.at_offset(row, column), weight)) return false;
+  return true;
+}
+
+// Mixes `value` into a fingerprint of values; equal values (SameValue) give equal ones.
+std::size_t Mix(std::size_t seed, std::size_t value) { return seed ^ (value + 0x9e3779b97f4a7c15u + (seed << 6) + (seed >> 2)); }
+
+std::size_t Fingerprint(std::size_t seed, const WorksheetValue& value) {
+  seed = Mix(seed, static_cast<std::size_t>(value.kind()));
+  switch (value.kind()) {
+    case ValueKind::kText: return Mix(seed, std::hash<std::u16string_view>()(value.text()));
+    case ValueKind::kNumber: return Mix(seed, std::bit_cast<uint64_t>(value.number()));
+    case ValueKind::kBoolean: return Mix(seed, value.boolean() ? 1 : 0);
+    case ValueKind::kError: return Mix(seed, static_cast<std::size_t>(value.error_number()));
+    case ValueKind::kArray: {
+      const ArrayValue& array = value.array();
+      seed = Mix(seed, array.extent(1));
+      if (array.is_cross_list()) {
+        for (const WorksheetValue& element : array.list_elements()) seed = Fingerprint(seed, element);
+        return seed;
+      }
+      const std::size_t rows = array.extent(1), columns = array.dimensions() == 2 ? array.extent(2) : 1;
+      for (std::size_t row = 0; row < rows; ++row)
+        for (std::size_t column = 0; column < columns; ++column) seed = Fingerprint(seed, array.at_offset(row, column));
+      return seed;
+    }
+    default: return seed;
+  }
+}
+
+}  // namespace
+
+const WorksheetValue& CellAt(std::span<const WorksheetValue> args, ColumnPlace place) {
+  if (place.parameter >= args.size()) return MissingValue();
+  const WorksheetValue& value = args[place.parameter];
+  if (!place.in_list()) return value;
+  const ArrayValue* list = ListHolding(value, place.element);
+  return list != nullptr ? list->at_offset(place.element, 0) : MissingValue();
+}
+
+bool SameValue(const WorksheetValue& a, const WorksheetValue& b) {
+  if (a.kind() != b.kind()) return false;
+  switch (a.kind()) {
+    case ValueKind::kEmpty:
+    case ValueKind::kMissing: return true;
+    case ValueKind::kText: return a.text() == b.text();
+    case ValueKind::kNumber:
+      // The bits, not the numbers: 0 and -0 may read differently, and a NaN is a NaN.
+      return std::bit_cast<uint64_t>(a.number()) == std::bit_cast<uint64_t>(b.number()) &&
+             a.number_type() == b.number_type();
+    case ValueKind::kBoolean: return a.boolean() == b.boolean();
+    case ValueKind::kError: return a.error_number() == b.error_number();
+    case ValueKind::kRange: return false;
+    case ValueKind::kArray: return SameArray(a.array(), b.array());
+  }
+  return false;
+}
+
+bool PreparedCallCache::Matches(const Entry& entry, ColumnPreparer preparer, std::span<const WorksheetValue> args,
+                                ColumnPlace cell) {
+  if (entry.preparer != preparer || entry.cell.parameter != cell.parameter || entry.cell.element != cell.element ||
+      entry.fixed.size() != args.size())
+    return false;
+  for (std::size_t p = 0; p < args.size(); ++p) {
+    if (p != cell.parameter) {
+      if (!SameValue(entry.fixed[p], args[p])) return false;
+    } else if (cell.in_list()) {
+      const ArrayValue* list = ListHolding(args[p], cell.element);
+      if (list == nullptr || !SameArray(entry.fixed[p].array(), *list, cell.element)) return false;
+    }
+  }
+  return true;
+}
+
+ColumnBody* PreparedCallCache::Find(ColumnPreparer preparer, std::span<const WorksheetValue> args, ColumnPlace cell,
+                                    std::span<const std::size_t>* changed) {
+  if (preparer == nullptr || cell.parameter >= args.size()) return nullptr;
+  const auto found = [&](Entry& entry) {
+    entry.last_used = ++clock_;
+    last_found_ = &entry;
+    if (changed != nullptr) *changed = entry.changed;
+    return entry.body.get();
+  };
+  // The key of the last call first, compared without a fingerprint: equal values hold no
+  // Range and weigh what the kept ones weigh.
+  if (last_found_ != nullptr && last_found_->preparer != nullptr && Matches(*last_found_, preparer, args, cell))
+    return found(*last_found_);
+  // A call with cells among its fixed arguments, or too large ones, is never kept:
+  // rejected before any work.
+  std::size_t weight = 0;
+  for (std::size_t p = 0; p < args.size(); ++p) {
+    if (p != cell.parameter) {
+      if (!Keepable(args[p], weight)) return nullptr;
+    } else if (cell.in_list()) {
+      const ArrayValue* list = ListHolding(args[p], cell.element);
+      if (list == nullptr || list->is_cross_list()) return nullptr;
+      for (std::size_t i = 0; i < list->extent(1); ++i)
+        if (i != cell.element && !Keepable(list->at_offset(i, 0), weight)) return nullptr;
+    }
+  }
+  if (weight > kMaxWeight) return nullptr;
+  // The fixed arguments' fingerprint: the cell left out, a list's other elements in.
+  std::size_t fingerprint = Mix(Mix(std::hash<const void*>()(reinterpret_cast<const void*>(preparer)), cell.parameter),
+                                cell.element);
+  for (std::size_t p = 0; p < args.size(); ++p) {
+    if (p != cell.parameter) {
+      fingerprint = Fingerprint(fingerprint, args[p]);
+    } else if (cell.in_list()) {
+      const ArrayValue& list = args[p].array();
+      for (std::size_t i = 0; i < list.extent(1); ++i)
+        if (i != cell.element) fingerprint = Fingerprint(fingerprint, list.at_offset(i, 0));
+    }
+  }
+  Entry* oldest = &entries_[0];
+  for (Entry& entry : entries_) {
+    if (entry.preparer != nullptr && entry.fingerprint == fingerprint && Matches(entry, preparer, args, cell))
+      return found(entry);
+    if (entry.last_used < oldest->last_used) oldest = &entry;
+  }
+
+  // Seen for the first time: remembered by the fingerprint only.
+  if (std::find(seen_once_.begin(), seen_once_.end(), fingerprint) == seen_once_.end()) {
+    seen_once_[next_seen_] = fingerprint;
+    next_seen_ = (next_seen_ + 1) % kFingerprints;
+    return nullptr;
+  }
+  // The fixed arguments as a column's preparer takes them: the cell's place a Missing.
+  std::vector<WorksheetValue> fixed = GeneralArguments(args, cell, MissingValue());
+
+  ++preparations_;
+  std::unique_ptr<ColumnBody> body = preparer(fixed, cell.written());
+  std::vector<std::size_t> differ;
+  if (body) {
+    const Arguments prepared = body->arguments();
+    for (std::size_t p = 0; p < fixed.size() && p < prepared.size(); ++p)
+      if (p != cell.parameter && !SameValue(fixed[p], prepared[p])) differ.push_back(p);
+  }
+  if (last_found_ == oldest) last_found_ = nullptr;
+  *oldest = Entry{preparer, cell, std::move(fixed), std::move(body), fingerprint, 0, std::move(differ)};
+  return found(*oldest);
+}
+
+}  // namespace lorvane
