@@ -52,10 +52,6 @@ def typo(text):
         elif edit < 0.7: del chars[i]
         else: chars.insert(i, random.choice(letters))
     return "".join(chars)
-with open(f"{work}/names.csv", "w") as out:
-    out.write("name,other\n")
-    for _ in range(rows):
-        out.write(f"{random.choice(first)} {random.choice(last)},{random.choice(last)}{random.randint(1, 99)}\n")
 with open(f"{work}/pairs.csv", "w") as out:
     out.write("a,b\n")
     for _ in range(fuzzy_rows):
@@ -128,6 +124,21 @@ both() {
 # copied cell, the second word of a name. mawk (the fastest awk; awk where it is missing)
 # is the peer; its pass, the tasks on one core and on all the jobs run in turn, round
 # after round, so that a change in the machine's load reaches them all alike.
+# The names file: two short columns, a few names beyond ASCII; the function rows use it too.
+"$python" - "$rows" "$work/names.csv" <<'PY'
+import random, sys
+rows, path = int(sys.argv[1]), sys.argv[2]
+random.seed(7)
+first = "Anna Peter Maria John Li Ola Sven Fatima Carlos Yuki Aisha Tom Emma Noah Mia Olof Jönsson".split()
+last = "Smith Jones Garcia Nordmann Wei Tanaka Okafor Muller Rossi Dubois Kowalski Silva Anderson Robson".split()
+with open(path, "w") as out:
+    out.write("name,other\n")
+    for _ in range(rows):
+        name = f"{random.choice(first)} {random.choice(last)}"
+        if random.random() < 0.3:
+            name += f" {random.randint(1, 99)}"
+        out.write(f"{name},{random.choice(last)} {random.randint(100, 99999)}\n")
+PY
 names=$work/names.csv
 mawk=$(command -v mawk || command -v awk)
 task_constant() { "$lorvane" apply "$names" --no-progress -j "$1" -f 'x="x"'; }
