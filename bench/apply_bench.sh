@@ -213,7 +213,7 @@ fuzzy 1 >/dev/null 2>"$work/fuzzy.err" || echo "  (fuzzy: lorvane apply said: $(
 if [ "${FUNCTIONS:-1}" != 0 ]; then source "$root/bench/function_rows.bash"; fi
 
 # Streaming: the peak memory of the same job on all the rows and on twice as many. It is
-# bounded by the batches in flight, so it should not double.
+# bounded by the chunks in flight, so it should not double.
 if [ -x /usr/bin/time ]; then
   { cat "$words"; tail -n +2 "$words"; } >"$work/twice.csv"
   peak_kib() { /usr/bin/time -f %M "$lorvane" apply "$1" --no-progress -f 'w=lvGETWORD([text], 2)' 2>&1 >/dev/null | tail -1; }
