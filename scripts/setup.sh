@@ -9,8 +9,12 @@
 #   bash scripts/setup.sh python the main job's build and the Python package for Debian's
 #                                Python 3 (packages.d/python.txt), installed for it
 #   bash scripts/setup.sh test   everything: every list in packages.d/ (tests, benchmarks,
-#                                LibreOffice and its SDK, clang for the fuzz targets), and
-#                                the whole build
+#                                LibreOffice and its SDK, clang for the fuzz targets, the
+#                                Windows cross-build and Wine), and the whole build
+#   bash scripts/setup.sh windows the Windows build (packages.d/windows.txt): PCRE2's source
+#                                cross-built, lorvane.dll, lorvane.exe and the test programs
+#                                in build-windows/, registered in the Wine prefix
+#                                build-windows/wine (scripts/windows/build.sh)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -32,8 +36,12 @@ case "$purpose" in
     options=(-DLORVANE_BUILD_TESTS=ON -DLORVANE_BUILD_BENCHMARKS=ON -DLORVANE_BUILD_CALC_ADDIN=ON
       -DLORVANE_BUILD_PYTHON=ON)
     ;;
+  windows)
+    lists=(scripts/packages.d/build.txt scripts/packages.d/windows.txt)
+    options=()
+    ;;
   *)
-    echo "usage: setup.sh [main|python|test]" >&2
+    echo "usage: setup.sh [main|python|test|windows]" >&2
     exit 2
     ;;
 esac
@@ -49,6 +57,11 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ "$purpose" = windows ]; then
+  bash scripts/windows/build.sh
+  exit 0
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null

@@ -8,9 +8,9 @@
 
 #include "component/values/utf.h"
 #include "hosting/call.h"
+#include "hosting/result_size.h"
 #include "json_reader.h"
 #include "json_writer.h"
-#include "result_size.h"
 
 namespace lorvane::cli {
 
@@ -45,9 +45,23 @@ bool IsBlank(std::string_view line) {
   return line.find_first_not_of(" \t\r") == std::string_view::npos;
 }
 
+MethodCaller InstanceCaller(clsLorvane& lorvane) {
+  return [&lorvane](const MethodSpec& method, std::vector<WorksheetValue>& args) {
+    return CallFunction(lorvane, method, args);
+  };
+}
+
 }  // namespace
 
 bool AnswerCallLine(clsLorvane& lorvane, std::string_view line, OutputBuffer& out) {
+  return AnswerCallLine(InstanceCaller(lorvane), line, out);
+}
+
+int RunCallSession(clsLorvane& lorvane, int input_fd, std::FILE* output) {
+  return RunCallSession(InstanceCaller(lorvane), input_fd, output);
+}
+
+bool AnswerCallLine(const MethodCaller& caller, std::string_view line, OutputBuffer& out) {
   if (IsBlank(line)) return false;
   auto read = ReadCallRequest(line);
   if (const JsonError* error = std::get_if<JsonError>(&read)) {
@@ -66,12 +80,12 @@ bool AnswerCallLine(clsLorvane& lorvane, std::string_view line, OutputBuffer& ou
     return true;
   }
   std::vector<WorksheetValue>& args = request.args;
-  Outcome<WorksheetValue> outcome = CallFunction(lorvane, *method, args);
+  Outcome<WorksheetValue> outcome = caller(*method, args);
   if (!outcome.ok()) {
     WriteFailure(static_cast<int32_t>(outcome.failure().code), outcome.failure().description, args, out);
     return true;
   }
-  if (const auto too_large = TooLargeToWrite(*outcome)) {
+  if (const auto too_large = TooLargeResult(*outcome, "the command line writes")) {
     WriteFailure(static_cast<int32_t>(FailureCode::kOutOfMemory), *too_large, args, out);
     return true;
   }
@@ -81,7 +95,7 @@ bool AnswerCallLine(clsLorvane& lorvane, std::string_view line, OutputBuffer& ou
   return true;
 }
 
-int RunCallSession(clsLorvane& lorvane, int input_fd, std::FILE* output) {
+int RunCallSession(const MethodCaller& caller, int input_fd, std::FILE* output) {
   OutputBuffer out(output);
   std::string line;
   bool too_long = false;
@@ -93,7 +107,7 @@ int RunCallSession(clsLorvane& lorvane, int input_fd, std::FILE* output) {
       answered = true;
     } else {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      answered = AnswerCallLine(lorvane, line, out);
+      answered = AnswerCallLine(caller, line, out);
     }
     line.clear();
     too_long = false;

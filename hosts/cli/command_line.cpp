@@ -228,6 +228,10 @@ std::unique_ptr<CLI::App> MakeCommandLine(CommandLineValues& values) {
           "comparison, character filters) for single formulas, whole CSV files and fuzzy joins",
       "lorvane");
   app->formatter(std::make_shared<HelpFormatter>());
+  // Options are written --name on every system: on Windows too, "/path/file.csv" is a
+  // file (the root of the current drive), not an option. Set before the subcommands,
+  // which take it from here.
+  app->allow_windows_style_options(false);
   app->set_help_flag("-h,--help", "Show this help and exit");
   app->set_version_flag("--version", std::string(kVersionTextUtf8), "Show the version and exit");
   app->require_subcommand(1);

@@ -7,8 +7,8 @@
 #include "hosting/formula_evaluator.h"
 #include "hosting/formula_parser.h"
 #include "hosting/output_buffer.h"
+#include "hosting/result_size.h"
 #include "json_writer.h"
-#include "result_size.h"
 
 namespace lorvane::cli {
 
@@ -29,7 +29,7 @@ int RunEval(std::string_view formula_utf8, bool json,
                  static_cast<int>(result.failure().code));
     return kEvalCallFailed;
   }
-  if (const auto too_large = TooLargeToWrite(*result)) {
+  if (const auto too_large = TooLargeResult(*result, "the command line writes")) {
     std::fprintf(err, "lorvane eval: %s (error %d)\n", Utf16ToUtf8(*too_large).c_str(),
                  static_cast<int>(FailureCode::kOutOfMemory));
     return kEvalCallFailed;

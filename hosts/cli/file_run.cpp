@@ -1,7 +1,6 @@
 #include "file_run.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 
 #include "apply_command.h"
 #include "progress_bar.h"
+#include "system_calls.h"
 
 namespace lorvane::cli {
 
@@ -27,7 +27,7 @@ std::string InputFile::Open(const std::string& path) {
   name_ = from_stdin ? "standard input" : path;
   fd_ = STDIN_FILENO;
   if (!from_stdin) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = OpenForReading(path);
     if (fd_ < 0) return "cannot open " + path + ": " + std::strerror(errno);
     owned_ = true;
   }
@@ -54,10 +54,7 @@ ColumnNames ColumnsOf(const CsvBatch& first_records, bool header) {
 }
 
 unsigned JobsFor(unsigned jobs) {
-  unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  cpu_set_t set;
-  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
-  return std::min(kMaxJobs, jobs == 0 ? cores : jobs);
+  return std::min(kMaxJobs, jobs == 0 ? UsableCores() : jobs);
 }
 
 int Report(std::FILE* err, const char* command, int status, const std::string& message) {
@@ -69,7 +66,7 @@ PipelineOutcome RunWithProgress(PipelineInput pipeline, bool progress, std::uint
   std::atomic<std::uint64_t> rows_written{0}, bytes_read{0};
   pipeline.rows_written = &rows_written;
   pipeline.bytes_read = &bytes_read;
-  std::signal(SIGPIPE, SIG_IGN);
+  IgnoreBrokenPipe();
   std::unique_ptr<ProgressBar> bar;
   if (progress && ::isatty(STDERR_FILENO))
     bar = std::make_unique<ProgressBar>(err, rows_written, bytes_read, input_size);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "about_text.h"
 #include "call_session.h"
@@ -15,6 +16,7 @@
 #include "functions_listing.h"
 #include "hosting/instance.h"
 #include "registered_functions.h"
+#include "system_calls.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ std::unique_ptr<lorvane::clsLorvane> CreateInstance() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  lorvane::cli::UseBinaryStandardStreams();
   lorvane::cli::CommandLineValues values;
   const std::unique_ptr<CLI::App> app = lorvane::cli::MakeCommandLine(values);
   if (argc > 1) {
@@ -40,8 +43,12 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // UTF-8 on every system (Windows gives main() its arguments in the ANSI code page).
+  std::vector<std::string> arguments = lorvane::cli::Utf8Arguments(argc, argv);
+  std::vector<char*> pointers;
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
   try {
-    app->parse(argc, argv);
+    app->parse(static_cast<int>(pointers.size()), pointers.data());
   } catch (const CLI::CallForHelp& e) {
     return app->exit(e);
   } catch (const CLI::CallForAllHelp& e) {
@@ -79,7 +86,7 @@ int main(int argc, char** argv) {
     auto instance = CreateInstance();
     if (!instance) return 3;
     // A closed output ends the session with a status, not with a signal.
-    std::signal(SIGPIPE, SIG_IGN);
+    lorvane::cli::IgnoreBrokenPipe();
     return lorvane::cli::RunCallSession(*instance, STDIN_FILENO, stdout);
   }
   return 2;

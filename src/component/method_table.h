@@ -82,6 +82,10 @@ struct ParamSpec {
   // The same in words, only where no one value fits ("a run of spaces or a run of tabs",
   // "the first only"); DefaultText gives the words for either.
   std::string_view default_text = {};
+  // Passed as a plain text at the component's boundary, not as a value (lvFUZZYLOOKUP's
+  // find_text): a host with typed parameters declares it as a text, and a value of
+  // another kind is converted to text before the call.
+  bool plain_text = false;
 
   constexpr bool is_list() const { return kind == ParamKind::kList; }
   // A table parameter: a Range or Array is read cell by cell, not converted to one value.

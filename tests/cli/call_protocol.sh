@@ -34,7 +34,7 @@ expect "good line at the end" '{"ok":true,"result":"Welcome to lorvane '"$versio
 
 # Empty lines are answered by nothing; a last line without a line end is answered.
 expect "empty lines skipped" '{"ok":true,"result":"'"$version"'","args":[]}' \
-  "$(printf '\n\n{"fn":"lvVERSION"}' | "$lorvane" call)"
+  "$(printf '\n\n{"fn":"lvVERSION"}' | "$caller" call)"
 
 # Every function of the table answers a call without arguments with one well-formed line:
 # a result, or a failure status with all parameters back (the omitted ones as Missing).
@@ -44,7 +44,7 @@ count=$(wc -l <<<"$names")
 expect "functions numbered 1 to their count" "$count" "$("$lorvane" functions | tail -n 1 | cut -f1)"
 expect "the table lists functions" 1 "$((count > 0))"
 lines=$(for name in $names; do printf '{"fn":"%s","args":[]}\n' "$name"; done)
-answers=$("$lorvane" call <<<"$lines")
+answers=$("$caller" call <<<"$lines")
 expect "one answer per function" "$count" "$(wc -l <<<"$answers")"
 expect "no protocol errors" 0 "$(grep -c protocol_error <<<"$answers")"
 expect "each answer is a result or a failure status" "$count" \
@@ -53,16 +53,16 @@ expect "omitted arguments come back as Missing" 1 \
   "$(call '{"fn":"lvREVERSE","args":[]}' | grep -c '"args":\[{"missing":true}\]}$')"
 
 # Nothing on the input, and input that is not text at all: exit status 0.
-"$lorvane" call </dev/null
+"$caller" call </dev/null
 expect "exit status at the end of empty input" 0 "$?"
-head -c 100000 /dev/urandom | "$lorvane" call >/dev/null
+head -c 100000 /dev/urandom | "$caller" call >/dev/null
 expect "exit status after random bytes" 0 "$?"
 # Deep nesting is refused, not followed down.
 deep=$(printf '{"array":[%.0s' {1..5000})
 expect "deep nesting" 1 "$(call "{\"fn\":\"lvREVERSE\",\"args\":[$deep" | grep -c '"protocol_error":"at byte [0-9]*: values nest too deeply"')"
 
 # A closed output ends the process with a non-zero status, not a hang.
-yes '{"fn":"lvVERSION","args":[]}' | head -n 200000 | "$lorvane" call | head -n 1 >/dev/null
+yes '{"fn":"lvVERSION","args":[]}' | head -n 200000 | "$caller" call | head -n 1 >/dev/null
 statuses=("${PIPESTATUS[@]}")
 expect "closed output gives a non-zero status" 1 "$((statuses[2] != 0))"
 

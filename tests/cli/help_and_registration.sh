@@ -12,6 +12,8 @@ expect "rows in table order, first" $'\t'"'lorvane.xla'!lvSEARCH"$'\t'"Extremely
 expect "rows in table order, last" "'lorvane.xla'!More_Information" "$(tail -n 1 <<<"$listing" | cut -f2)"
 
 help=$(call '{"fn":"lvHelpfilePath","args":[]}' | sed -n 's/.*"result":"\([^"]*\)".*/\1/p')
+# A Windows component under Wine gives a Windows path (JSON-escaped): its Linux file.
+if [[ $help =~ ^[A-Za-z]:\\ ]]; then help=$(winepath -u "${help//\\\\/\\}" 2>/dev/null); fi
 expect "the help file lies beside the library and exists" "yes" "$([ -f "$help" ] && echo yes || echo "no: $help")"
 
 about=$(call '{"fn":"lvABOUT","args":[]}')

@@ -7,9 +7,12 @@ words=$(printf 'w %.0s' $(seq 5000))
 answers=$(call "{\"fn\":\"lvSEARCH\",\"args\":[\"$words\",\" \",true,18]}" \
                '{"fn":"lvSEARCH","args":["a b",", ",true,18]}' \
                '{"fn":"lvSEARCH","args":["a b"," ",true,18]}')
-first=$(sed -n 1p <<<"$answers" | cut -c1-119)
+# The message names what the answering host does with a result (the command line
+# writes it, the Windows component gives it back); the rest is the same for every host.
+first=$(sed -n 1p <<<"$answers" | sed -e 's/"args":.*//' \
+  -e 's/more than \(the command line writes\|the component gives back\) (/more than HOST (/')
 expect "a list of 5,001 pieces is refused" \
-  '{"ok":false,"error":{"code":7,"message":"The result has 25010001 cells, more than the command line writes (16777216)"},' \
+  '{"ok":false,"error":{"code":7,"message":"The result has 25010001 cells, more than HOST (16777216)"},' \
   "$first"
 expect "the next call is answered" '{"ok":true,"result":{"matrix":[["a","b"],["b",null]]},"args":["a b"," ",true,18,"","",0,0,false,"#VALUE!"]}' \
   "$(sed -n 3p <<<"$answers")"

@@ -28,6 +28,7 @@ TEST(HelpPath, FolderOfTheComponentWhateverItsFileName) {
       {"/x/l.so", "a much longer name for the function reference.html",
        "/x/a much longer name for the function reference.html"},
       {"/liblorvane.so", "h.html", "/h.html"},
+      {"/home/Zo\u00eb/\u65e5\u672c/liblorvane.so", "h.html", "/home/Zo\u00eb/\u65e5\u672c/h.html"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.component_file);

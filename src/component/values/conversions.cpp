@@ -1,6 +1,5 @@
 #include "component/values/conversions.h"
 
-#include <locale.h>
 
 #include <cerrno>
 #include <charconv>
@@ -10,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "component/values/c_number.h"
 #include "component/values/locale.h"
 #include "component/values/utf.h"
 
@@ -27,11 +27,6 @@ Failure ConversionFailure(const WorksheetValue& value) {
 }
 
 std::u16string Ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
-
-locale_t CLocale() {
-  static locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return c_locale;
-}
 
 // ReadValue without a copy: the cell of a one-cell range and any value that is no range
 // are read where they are (a text is not copied); a larger range's Array is made in `larger`.
@@ -199,10 +194,9 @@ Outcome<double> ParseNumberText(std::u16string_view text) {
   }
   while (i < n && text[i] == u' ') ++i;
   if (i != n) return TypeMismatch(u"Type mismatch: the text is not a number");
-  errno = 0;
-  char* end = nullptr;
-  const double number = strtod_l(ascii.c_str(), &end, CLocale());
-  if (errno == ERANGE && std::isinf(number)) return OverflowFailure(u"Overflow: the number is too large");
+  bool out_of_range = false;
+  const double number = platform::ReadCNumber(ascii.c_str(), out_of_range);
+  if (out_of_range && std::isinf(number)) return OverflowFailure(u"Overflow: the number is too large");
   return number;
 }
 

@@ -19,10 +19,12 @@
 // for libraries opened later, as the Calc add-in opens this one, per type), and the object
 // itself is made out of line, so the guard of its first use is not on the hot path.
 //
-// The object lives on the heap, held by a thread_local owner: a library that uses the
-// initial-exec model must fit its whole TLS segment into that static space when it is
-// opened, so objects of some kilobytes (a search's tables) cannot sit in the segment.
+// The object lives on the heap, destroyed by AtThreadExit (thread_exit.h): a library that
+// uses the initial-exec model must fit its whole TLS segment into that static space when
+// it is opened, so objects of some kilobytes (a search's tables) cannot sit in the segment.
 #pragma once
+
+#include "component/values/thread_exit.h"
 
 // The leak checker is told of the last object made at a thread's end, which is never
 // destroyed on purpose.
@@ -49,14 +51,12 @@ struct Slot {
 template <class T>
 [[gnu::tls_model("initial-exec")]] inline thread_local Slot<T> slot;
 
+// Run at the thread's end: the slot says the object is gone, then it goes.
 template <class T>
-struct Owner {
-  T* object = nullptr;
-  ~Owner() {
-    slot<T> = {nullptr, true};
-    delete object;
-  }
-};
+void Destroy(void* object) {
+  slot<T> = {nullptr, true};
+  delete static_cast<T*>(object);
+}
 
 // The thread's object, made: owned until the thread ends, or, once it has ended, never
 // destroyed.
@@ -64,8 +64,7 @@ template <class T>
 [[gnu::noinline]] T* Make() {
   T* made = new T();  // new here, so a friend Make may build a private T
   if (!slot<T>.ended) {
-    thread_local Owner<T> owner;  // made at the first use, destroyed at the thread's end
-    owner.object = made;
+    AtThreadExit(&Destroy<T>, made);
   } else {
 #ifdef LORVANE_LEAK_CHECKER
     __lsan_ignore_object(made);

@@ -1,8 +1,8 @@
-#include "result_size.h"
+#include "hosting/result_size.h"
 
 #include "component/values/utf.h"
 
-namespace lorvane::cli {
+namespace lorvane {
 
 uint64_t WrittenCellCount(const WorksheetValue& value) {
   if (!value.is_array()) return 1;
@@ -31,13 +31,13 @@ uint64_t WrittenCellCount(const WorksheetValue& value) {
   return total;
 }
 
-std::optional<std::u16string> TooLargeToWrite(const WorksheetValue& value) {
+std::optional<std::u16string> TooLargeResult(const WorksheetValue& value, std::string_view host_gives) {
   const uint64_t cells = WrittenCellCount(value);
   if (cells <= kMaxWrittenCells) return std::nullopt;
   uint64_t shown = value.is_array() ? value.array().cell_count() : cells;
   return Utf8ToUtf16("The result has " + std::string(shown > kMaxWrittenCells ? "" : "more than ") +
                      std::to_string(shown > kMaxWrittenCells ? shown : kMaxWrittenCells) +
-                     " cells, more than the command line writes (" + std::to_string(kMaxWrittenCells) + ")");
+                     " cells, more than " + std::string(host_gives) + " (" + std::to_string(kMaxWrittenCells) + ")");
 }
 
-}  // namespace lorvane::cli
+}  // namespace lorvane
