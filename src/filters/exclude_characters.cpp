@@ -82,7 +82,8 @@ class KeptPieces {
   }
 
  private:
-  // The items that end at `end`, from the state `ending` on.
+  // The items that end at `end`, from the state `ending` on. Out of line: inlined into the
+  // scan, lvEXTRACT took up to a quarter longer (alternated runs of bench/filters_bench).
   [[gnu::noinline]] void AddEndingAt(std::size_t end, ItemAutomaton::State ending) {
     for (; ending != ItemAutomaton::kNone; ending = automaton_.NextEnding(ending)) {
       const auto item = static_cast<std::size_t>(automaton_.ItemAt(ending));

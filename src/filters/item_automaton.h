@@ -96,7 +96,7 @@ class ItemAutomaton {
     for (std::size_t left = size; left > 0; --left, i += step) {
       const Reached reached = table[static_cast<std::size_t>(cursor) + ClassOf(page_of, pages, units[i])];
       cursor = reached.cursor;
-      if (reached.answer >= 0) [[unlikely]] hit(i, reached.answer);
+      if (reached.answer >= 0) hit(i, reached.answer);
     }
   }
 

@@ -84,6 +84,9 @@ class Search {
   // one). kRows: the bound is in the rows over the second text and the index answers
   // from its masks (every short second text), so that reading them needs no choice of
   // layout.
+  // Loop and Advance inline, Grow out of line (and SuffixLcs's helpers inline): without
+  // the fuzzy code's attributes a name pair's search took a third longer (alternated
+  // runs of bench/fuzzy_bench, medians).
   template <bool kCount, bool kRows>
   [[gnu::always_inline]] bool Loop();
   // `from_call`: f has just got back from a call of its own.
@@ -189,14 +192,14 @@ class Search {
 };
 
 inline bool Search::AddLink(int32_t position, int32_t next, int32_t& into) {
-  if (link_count_ == links_.size() && !Grow(links_)) [[unlikely]] return false;
+  if (link_count_ == links_.size() && !Grow(links_)) return false;
   links_[link_count_] = Link{position, next};
   into = static_cast<int32_t>(link_count_++);
   return true;
 }
 
 inline bool Search::Push(int32_t a, int32_t b, int32_t prefix, int32_t gap) {
-  if (depth_ == frames_.size() && !Grow(frames_)) [[unlikely]] return false;
+  if (depth_ == frames_.size() && !Grow(frames_)) return false;
   Frame& f = frames_[depth_++];
   f.a = f.ya = a;
   f.b = f.xb = b;

@@ -233,13 +233,13 @@ int CompiledRegex::SearchPcre2(std::u16string_view text, std::size_t start, Budg
   int rc = pcre2.quick_context != nullptr ? pcre2_jit_match(pcre2.quick, Units(text), text.size(), start, 0,
                                                             pcre2.match_data, pcre2.quick_context)
                                           : PCRE2_ERROR_MATCHLIMIT;
-  if (GaveUp(rc)) [[unlikely]] {
+  if (GaveUp(rc)) {
     for (std::size_t engine = pcre2.quick_context != nullptr ? 1 : kInterpreter;
          engine < std::size(kEngines) && GaveUp(rc); ++engine) {
       rc = SearchWith(engine, text, start, budget);
     }
   }
-  if (rc > 0) [[likely]] return 1;
+  if (rc > 0) return 1;
   if (rc == PCRE2_ERROR_NOMATCH) return 0;
   return rc < 0 ? rc : PCRE2_ERROR_INTERNAL;  // 0, a too small match data, cannot happen
 }

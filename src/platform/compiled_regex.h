@@ -58,13 +58,13 @@ class CompiledRegex {
   // JIT compilation pays (see kJitAfterUnits). Never changes a result.
   void PrepareFor(std::size_t text_length) {
     units_scanned_ += text_length;
-    if (jit_state_ == JitState::kNotYet && units_scanned_ >= kJitAfterUnits) [[unlikely]] JitCompileNow();
+    if (jit_state_ == JitState::kNotYet && units_scanned_ >= kJitAfterUnits) JitCompileNow();
   }
   // What every search of a text does first: fails when the pattern could not be compiled
   // or the text is too long for 32-bit match offsets; PrepareFor otherwise. Inline, as
   // a search of a short cell does little else.
   Status PrepareToScan(std::u16string_view text) {
-    if (!status_.ok() || text.size() > kMaxScanLength) [[unlikely]] return ScanRefused(text);
+    if (!status_.ok() || text.size() > kMaxScanLength) return ScanRefused(text);
     PrepareFor(text.size());
     return Ok();
   }
@@ -126,7 +126,7 @@ class CompiledRegex {
   Status Scan(std::u16string_view text, std::size_t start, bool all, Budget& budget, OnMatch&& on_match) {
     while (start <= text.size()) {
       const int found = Search(text, start, budget);
-      if (found < 0) [[unlikely]] return SearchFailure(found);
+      if (found < 0) return SearchFailure(found);
       if (found == 0) break;
       if (!on_match(groups()) || !all) break;
       start = NextStart(start, groups());

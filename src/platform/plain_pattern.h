@@ -188,16 +188,14 @@ class LiteralBlocks {
 };
 
 // FindLiteral's search of the starts from `at` to `last`, sixteen or more of them. Out of
-// line, so that the search of a short cell keeps to a few registers. Its start is fixed to
-// a cache line, as where its loop falls against the processor's fetch windows changed its
-// speed on a long text by a quarter from one build to the next (code moved elsewhere).
-[[gnu::noinline, gnu::aligned(64)]] inline std::size_t FindLiteralInBlocks(const char16_t* units, std::size_t at,
-                                                                           std::size_t last,
-                                                                           std::u16string_view literal) {
+// line, so that the search of a short cell keeps to a few registers.
+[[gnu::noinline]] inline std::size_t FindLiteralInBlocks(const char16_t* units, std::size_t at, std::size_t last,
+                                                         std::u16string_view literal) {
   const LiteralBlocks blocks(units, literal);
   // Sixteen starts a round while there is room, tested together.
   for (; at + 16 <= last + 1; at += 16) {
     const __m128i low = blocks.HitsAt(at), high = blocks.HitsAt(at + 8);
+    // Laid out as the loop's own path: without it a long text's search takes a fifth longer.
     if (_mm_movemask_epi8(_mm_or_si128(low, high)) == 0) [[likely]] continue;
     const uint32_t mask = LiteralBlocks::Mask(low) | LiteralBlocks::Mask(high) << 16;
     if (const std::size_t found = blocks.FirstOf(at, mask); found != std::u16string_view::npos) return found;

@@ -15,6 +15,9 @@ namespace lorvane::platform {
 
 namespace same_units_detail {
 
+// Inline, as are the platform's other hot helpers (CompiledRegex::Search, FindLiteral):
+// without them a single criteria call took up to a fifth longer (alternated runs of
+// bench/criteria_cases.sh, medians).
 template <class Word>
 [[gnu::always_inline]] inline bool SameWord(const char16_t* a, const char16_t* b) {
   Word x, y;

@@ -43,11 +43,11 @@ class CriteriaRegexCache {
   // For, which may reuse it for other criteria.
   [[gnu::always_inline]] const CriteriaRegex& For(std::u16string_view find_text, std::u16string_view find_before_text,
                            std::u16string_view find_not_before_text, bool ignore_case) {
-    if (!entries_.empty()) [[likely]] {
+    if (!entries_.empty()) {
       const CriteriaRegex& last = *entries_.front();
       if (last.ignore_case == ignore_case && platform::SameUnits(last.find_text, find_text) &&
           platform::SameUnits(last.find_before_text, find_before_text) &&
-          platform::SameUnits(last.find_not_before_text, find_not_before_text)) [[likely]]
+          platform::SameUnits(last.find_not_before_text, find_not_before_text))
         return last;
     }
     return Lookup(find_text, find_before_text, find_not_before_text, ignore_case);

@@ -45,9 +45,9 @@ class ResultBuilder {
   Outcome<WorksheetValue> Compute(int return_type) const {
     // Made in place and returned by every path, so that a list is never moved.
     Outcome<WorksheetValue> result(MadeBy{}, [&] { return Unchecked(return_type); });
-    if (failed_) [[unlikely]] {
+    if (failed_) {
       result = OverflowFailure();
-    } else if (list_units_ > kMaxTextLength) [[unlikely]] {
+    } else if (list_units_ > kMaxTextLength) {
       result = CheckTextLength(list_units_).failure();
     }
     return result;

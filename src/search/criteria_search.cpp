@@ -8,6 +8,10 @@
 #include "righttoleft/reverse_text.h"
 #include "search/criteria_results.h"
 
+// The gnu::always_inline and gnu::noinline attributes below keep a call's common path
+// (taking the arguments, the first occurrence, the result) in one frame and the rarer
+// paths out of it: without them one call on a 20-unit cell took 1.75 times as long, and
+// a column's row 1.17 times (alternated runs of bench/criteria_cases.sh, medians).
 namespace lorvane {
 
 namespace {
@@ -45,7 +49,7 @@ Failure NoOccurrence() { return Failure{FailureCode::kInvalidArgument, {}, 0}; }
 // ToTextLoose of the argument, written back into it; a text stays as it is (the check is
 // inline, as it is the common case).
 [[gnu::always_inline]] inline Status ConvertToText(WorksheetValue& value) {
-  if (value.is_text()) [[likely]] return Ok();
+  if (value.is_text()) return Ok();
   return WriteTextOf(value);
 }
 
@@ -60,11 +64,11 @@ Failure NoOccurrence() { return Failure{FailureCode::kInvalidArgument, {}, 0}; }
 
 // ToNumber and ToBoolean, with the kind that the defaults give taken first.
 inline Outcome<double> AsNumber(const WorksheetValue& value) {
-  if (value.is_number()) [[likely]] return value.number();
+  if (value.is_number()) return value.number();
   return ToNumber(value);
 }
 inline Outcome<bool> AsBoolean(const WorksheetValue& value) {
-  if (value.is_boolean()) [[likely]] return value.boolean();
+  if (value.is_boolean()) return value.boolean();
   return ToBoolean(value);
 }
 
@@ -87,7 +91,7 @@ namespace {
 class OccurrenceBuffer {
  public:
   explicit OccurrenceBuffer(SearchThread& thread) : thread_(thread) {
-    if (thread_.matches_in_use) [[unlikely]] {
+    if (thread_.matches_in_use) {
       matches_ = &own_;
     } else {
       thread_.matches_in_use = true;
@@ -171,7 +175,7 @@ std::u16string ReplaceLiterally(std::u16string_view w, std::span<const RegexMatc
   // the first that fails is the plan's failure.
   const auto offset = [&plan](const WorksheetValue& value, bool used, double& into) {
     if (!used) return;
-    if (value.is_number()) [[likely]] {
+    if (value.is_number()) {
       into = value.number();
       return;
     }
@@ -194,7 +198,7 @@ Outcome<bool> FindFirstOccurrence(const PreparedCriteria& criteria, RegexMatch& 
   LV_TRY(regex.PrepareToScan(w));
   platform::CompiledRegex::Budget budget;
   const int found = regex.Search(w, 0, budget);
-  if (found < 0) [[unlikely]] return platform::CompiledRegex::SearchFailure(found);
+  if (found < 0) return platform::CompiledRegex::SearchFailure(found);
   if (found > 0) first = platform::MatchOf(regex.groups());
   return found > 0;
 }
@@ -313,7 +317,7 @@ template <bool kWithSource, std::size_t kFrom = 0>
 [[gnu::always_inline]] inline void SetWorkingText(std::u16string_view text, PreparedCriteria& criteria) {
   criteria.source = text;
   criteria.working = text;
-  if (criteria.from_right) [[unlikely]] {
+  if (criteria.from_right) {
     criteria.reversed = ReverseText(criteria.source);
     criteria.working = criteria.reversed;
   }
@@ -383,7 +387,7 @@ bool CriteriaColumn::Prepare(const CriteriaArguments& args) {
 [[gnu::always_inline]] inline Status CriteriaColumn::PrepareCellInline(const WorksheetValue& cell,
                                                                       PreparedCriteria& criteria) {
   std::u16string_view text;
-  if (cell.is_text()) [[likely]] {
+  if (cell.is_text()) {
     text = cell.text();
   } else {
     LV_ASSIGN(text, TextOfCell(cell, converted_));
@@ -398,7 +402,7 @@ bool CriteriaColumn::Prepare(const CriteriaArguments& args) {
   SearchThread& thread = ThreadState<SearchThread>();
   criteria.thread = &thread;
   criteria.regex = thread.criteria.Front(ticket_);
-  if (criteria.regex == nullptr) [[unlikely]] {
+  if (criteria.regex == nullptr) {
     criteria.regex = &CriteriaEntry(thread, args_, ignore_case_);
     ticket_ = criteria.regex->ticket;
   }

@@ -40,9 +40,13 @@ for script in call_protocol call_contract_examples criteria_search filters formu
 done
 
 # The component's Windows ports, with the stand-in spreadsheet application.
+# The session of the tests above ends here: a stand-in application that a client left
+# running (COM started it for an instance's host object) would keep it open, and the
+# ports checks wait for their sessions to end.
+wineserver -k 2>/dev/null || true
 run bash "$here/ports/run_ports_checks.sh"
 
-wineserver -w
+wineserver -k 2>/dev/null || true
 if ((failed)); then
   echo "windows: $failed test script(s) failed"
   exit 1

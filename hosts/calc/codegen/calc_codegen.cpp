@@ -16,6 +16,13 @@ using lorvane::calc::IdlParameterName;
 
 namespace {
 
+// Every parameter but a variable list is `any`, tables too. Calc copies a range into a
+// fresh sequence of rows for every call of an `any` parameter, which costs far more than
+// a lookup; a parameter declared as com::sun::star::table::XCellRange would receive the
+// range object instead, but Calc then refuses an array constant or a single value in
+// that place (Err:504, before the add-in is called), and no parameter type takes both.
+// Tables written as constants keep working; hosts/calc/remembered_blocks.h spares the
+// conversion of a range that comes again.
 void WriteIdl(std::ostream& out) {
   out << "// Generated from the method table by calc_codegen; do not edit.\n"
          "module org { module lorvane { module calc {\n"

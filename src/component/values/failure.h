@@ -150,11 +150,11 @@ class [[nodiscard]] Outcome {
 
  private:
   Outcome& Checked(bool ok) {
-    if (ok_ != ok) [[unlikely]] OutcomeWrongSide();
+    if (ok_ != ok) OutcomeWrongSide();
     return *this;
   }
   const Outcome& Checked(bool ok) const {
-    if (ok_ != ok) [[unlikely]] OutcomeWrongSide();
+    if (ok_ != ok) OutcomeWrongSide();
     return *this;
   }
   void Destroy() noexcept {

@@ -48,6 +48,8 @@ struct Slot {
   T* object = nullptr;
   bool ended = false;  // the owner has destroyed the object: the thread is ending
 };
+// Initial-exec: without it a single criteria call took up to a tenth longer (alternated
+// runs of bench/criteria_cases.sh, medians), each ThreadState a call into the loader.
 template <class T>
 [[gnu::tls_model("initial-exec")]] inline thread_local Slot<T> slot;
 
@@ -81,7 +83,7 @@ template <class T>
 template <class T>
 [[gnu::always_inline]] inline T* ThreadStateWhileAlive() {
   T* state = thread_state_detail::slot<T>.object;
-  if (state == nullptr) [[unlikely]] {
+  if (state == nullptr) {
     if (thread_state_detail::slot<T>.ended) return nullptr;
     state = thread_state_detail::Make<T>();
   }
@@ -92,7 +94,7 @@ template <class T>
 template <class T>
 [[gnu::always_inline]] inline T& ThreadState() {
   T* state = thread_state_detail::slot<T>.object;
-  if (state == nullptr) [[unlikely]] state = thread_state_detail::Make<T>();
+  if (state == nullptr) state = thread_state_detail::Make<T>();
   return *state;
 }
 

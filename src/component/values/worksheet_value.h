@@ -56,7 +56,7 @@ class RangeValue;
 
 class WorksheetValue {
  public:
-  WorksheetValue() noexcept : tag_(TagOf(ValueKind::kEmpty, Rep::kPlain)), plain_(0) {}  // Empty
+  WorksheetValue() noexcept : tag_(TagOf(ValueKind::kEmpty, Rep::kPlain)), plain_{.bits = 0} {}  // Empty
   // A Text holding a copy of `text`, built in place: for the builders of long lists,
   // which can then make each element without moving its text (vector::emplace_back).
   struct TextCopy {};
@@ -101,10 +101,10 @@ class WorksheetValue {
     } else if (other.rep() == Rep::kPlain) {
       // Read before destroying, as `other` may live inside this value.
       const uint32_t tag = other.tag_;
-      const uint64_t bits = other.plain_;
+      const PlainWord word = other.plain_;
       DestroyOwned();
       tag_ = tag;
-      plain_ = bits;
+      plain_ = word;
     } else if (this == &other) {
     } else if (rep() == Rep::kOwnedText && other.rep() == Rep::kOwnedText) {
       text_ = std::move(other.text_);
@@ -174,7 +174,9 @@ class WorksheetValue {
     return text_;
   }
   // Give an omitted argument (a Missing value) its default: a Number, a Boolean or the
-  // ConstantText of `text`; any other value stays as it is. A check and two stores.
+  // ConstantText of `text`; any other value stays as it is. A check and two stores,
+  // inline at every default (with those of thread_state.h, a single criteria call took up
+  // to a fifth longer when they were not).
   [[gnu::always_inline]] void DefaultNumber(double number) {
     if (kind() == ValueKind::kMissing) SetPlainOfMissing(ValueKind::kNumber, PlainData::OfNumber(number));
   }
@@ -203,15 +205,15 @@ class WorksheetValue {
 
   // Accessors; each requires the matching kind (another kind throws std::logic_error).
   const std::u16string& text() const {
-    if (rep() == Rep::kOwnedText) [[likely]] return text_;
+    if (rep() == Rep::kOwnedText) return text_;
     Require(ValueKind::kText);
-    return *reinterpret_cast<const std::u16string*>(static_cast<uintptr_t>(plain_));
+    return *plain_.constant_text;
   }
-  double number() const { return std::bit_cast<double>(Require(ValueKind::kNumber).plain_); }
+  double number() const { return std::bit_cast<double>(Require(ValueKind::kNumber).plain_.bits); }
   NumberType number_type() const { return static_cast<NumberType>(Require(ValueKind::kNumber).tag_ >> 16 & 0xff); }
-  bool boolean() const { return Require(ValueKind::kBoolean).plain_ != 0; }
+  bool boolean() const { return Require(ValueKind::kBoolean).plain_.bits != 0; }
   int32_t error_number() const {
-    return static_cast<int32_t>(static_cast<uint32_t>(Require(ValueKind::kError).plain_));
+    return static_cast<int32_t>(static_cast<uint32_t>(Require(ValueKind::kError).plain_.bits));
   }
   const RangeValue& range() const { return *range_ptr(); }
   const ArrayValue& array() const { return *array_ptr(); }
@@ -223,41 +225,43 @@ class WorksheetValue {
   friend bool operator==(const WorksheetValue& a, const WorksheetValue& b);
 
  private:
-  // The content of the kinds that own nothing: one 64-bit word (the bits of the double,
-  // the Boolean, the error number or the address of a constant text), always written and
-  // copied whole, and the type of a number, which goes into the tag. A call writes values
-  // and reads them back at once; a processor serves a read from the store before it only
-  // when that one store holds all the read takes, and waits for the stores to land
-  // otherwise, as a copy of a double and a type written apart as one 16-byte block would.
+  // The content of the kinds that own nothing: one word, written and copied whole
+  // whichever member it holds, and the type of a number, which goes into the tag.
+  union PlainWord {
+    uint64_t bits;                        // a Number's double, a Boolean (0 or 1), an error number
+    const std::u16string* constant_text;  // a Text held in a constant (ConstantText)
+  };
   struct PlainData {
-    uint64_t bits = 0;
+    PlainWord word = {.bits = 0};
     NumberType number_type = NumberType::kDouble;
 
     static PlainData OfNumber(double number, NumberType type = NumberType::kDouble) {
-      return {std::bit_cast<uint64_t>(number), type};
+      return {{.bits = std::bit_cast<uint64_t>(number)}, type};
     }
-    static PlainData OfBoolean(bool value) { return {value ? 1u : 0u}; }
-    static PlainData OfError(int32_t number) { return {static_cast<uint32_t>(number)}; }
-    static PlainData OfText(const std::u16string* text) { return {reinterpret_cast<uintptr_t>(text)}; }
+    static PlainData OfBoolean(bool value) { return {{.bits = value ? 1u : 0u}}; }
+    static PlainData OfError(int32_t number) { return {{.bits = static_cast<uint32_t>(number)}}; }
+    static PlainData OfText(const std::u16string* text) { return {{.constant_text = text}}; }
   };
-  // Which member of the union holds the content.
+  // Which member of the union holds the content. A Text is held in one of two ways: its
+  // own string (kOwnedText), or the address of a constant that outlives every value
+  // (kPlain, see ConstantText), so that writing a default text back costs two stores.
   enum class Rep : uint8_t { kPlain, kOwnedText, kRange, kArray };
 
   WorksheetValue(ValueKind kind, const PlainData& data) noexcept
-      : tag_(TagOf(kind, Rep::kPlain, data.number_type)), plain_(data.bits) {}
+      : tag_(TagOf(kind, Rep::kPlain, data.number_type)), plain_(data.word) {}
   static WorksheetValue Plain(ValueKind kind, const PlainData& data) { return WorksheetValue(kind, data); }
   // A Missing value owns nothing, so it becomes another plain one without a check.
   void SetPlainOfMissing(ValueKind kind, const PlainData& data) noexcept {
     tag_ = TagOf(kind, Rep::kPlain, data.number_type);
-    plain_ = data.bits;
+    plain_ = data.word;
   }
   void AssignPlain(ValueKind kind, const PlainData& data) noexcept {
     DestroyOwned();  // `data` owns nothing, so it cannot live in what this destroys
     tag_ = TagOf(kind, Rep::kPlain, data.number_type);
-    plain_ = data.bits;
+    plain_ = data.word;
   }
   const WorksheetValue& Require(ValueKind kind) const {
-    if (this->kind() != kind) [[unlikely]] WrongKind();
+    if (this->kind() != kind) WrongKind();
     return *this;
   }
   [[noreturn]] static void WrongKind();
@@ -275,7 +279,7 @@ class WorksheetValue {
   void MoveAssignOwned(WorksheetValue& other) noexcept;
   // Destroys the member that owns something, if any (the tag is left as it was).
   void DestroyOwned() noexcept {
-    if (rep() == Rep::kPlain) [[likely]] return;  // one check for the common kinds
+    if (rep() == Rep::kPlain) return;  // one check for the common kinds
     if (rep() == Rep::kOwnedText) {
       text_.~basic_string();
     } else {
@@ -293,7 +297,7 @@ class WorksheetValue {
 
   uint32_t tag_;
   union {
-    uint64_t plain_;
+    PlainWord plain_;
     std::u16string text_;
     std::shared_ptr<const RangeValue> range_;
     std::shared_ptr<const ArrayValue> array_;
@@ -345,7 +349,7 @@ class ArrayValue {
     // it in a register.
     template <class... Args>
     void Emplace(Args&&... args) {
-      if (next_ == end_) [[unlikely]] NoRoomLeft();
+      if (next_ == end_) NoRoomLeft();
       new (next_) WorksheetValue(std::forward<Args>(args)...);
       ++next_;
     }
