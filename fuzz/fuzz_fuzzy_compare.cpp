@@ -12,7 +12,8 @@
 //   kinds (-1 or infinity after a failure);
 // - the search gives the same text with its reach table built at once, after the usual
 //   number of steps, and never, with calls remembered from the first step, and with the
-//   bound's bits counted the plain way;
+//   bound's bits counted the plain way, and with the first descent's frames written
+//   even where its chain alone is the result;
 // - the out-of-order passes, which end by the count of units left to share and count a
 //   last shared unit without searching, give the scores and leave the instance the text
 //   of the passes written out plainly (each removal by first occurrence, each search run)
@@ -68,7 +69,7 @@ void CheckPair(const std::u16string& a, const std::u16string& b, bool out_of_ord
   }
   if (a.size() != b.size()) {
     for (int type = 1; type <= 5; ++type)
-      Require(SameValue(Run(b, a, type, true, out_of_order, strength), by_type[type]),
+      Require(fuzz::SameValue(Run(b, a, type, true, out_of_order, strength), by_type[type]),
               "the order of two texts of different lengths changed a result", where);
   }
   Require(Run(a, b, 1, false, out_of_order, strength) == Run(UpperText(a), UpperText(b), 1, true, out_of_order, strength),
@@ -80,13 +81,14 @@ void CheckSearchSettings(const std::u16string& a, const std::u16string& b) {
   const std::string where = Utf16ToUtf8(a) + " / " + Utf16ToUtf8(b);
   const Outcome<std::u16string> usual = fuzzy::FindCommonText(a, b);
   Require(usual.ok(), "the search failed", where);
-  fuzzy::SearchLimits reach_at_once, no_reach, remember_all, plain_count;
+  fuzzy::SearchLimits reach_at_once, no_reach, remember_all, plain_count, plain_descent;
   reach_at_once.reach_after_steps_per_cell = 0;
   no_reach.reach_after_steps_per_cell = std::numeric_limits<uint32_t>::max();
   remember_all.remember_after_steps = 0;
   remember_all.reach_after_steps_per_cell = 0;
   plain_count.plain_bit_count = true;
-  for (const fuzzy::SearchLimits& limits : {reach_at_once, no_reach, remember_all, plain_count}) {
+  plain_descent.plain_descent = true;
+  for (const fuzzy::SearchLimits& limits : {reach_at_once, no_reach, remember_all, plain_count, plain_descent}) {
     const Outcome<std::u16string> found = fuzzy::FindCommonText(a, b, limits);
     Require(found.ok() && *found == *usual, "a setting of the search changed its text", where);
   }

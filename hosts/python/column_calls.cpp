@@ -20,6 +20,29 @@ namespace {
 
 constexpr std::size_t kNoRow = std::numeric_limits<std::size_t>::max();
 
+// The rows of a .map whose every call goes through the instance's kept preparations
+// (which serve rows whose fixed arguments come again, as a column of a few distinct
+// values beside the cell's does) before a worker judges whether they pay: when they
+// served fewer than one row in kKeptPreparationMinShare, the lookups (a fingerprint of
+// the fixed arguments for every row) cost more than the few preparations saved.
+constexpr std::size_t kKeptPreparationTrialRows = 1024;
+constexpr std::size_t kKeptPreparationMinShare = 8;
+
+// Single calls without the instance's kept preparations while it lives, when engaged;
+// the instance's own setting again after it, whatever happens in between.
+class KeptPreparationsOff {
+ public:
+  explicit KeptPreparationsOff(clsLorvane& lorvane) : lorvane_(lorvane), was_(lorvane.uses_prepared_calls()) {}
+  ~KeptPreparationsOff() { lorvane_.UsePreparedCalls(was_); }
+  KeptPreparationsOff(const KeptPreparationsOff&) = delete;
+  KeptPreparationsOff& operator=(const KeptPreparationsOff&) = delete;
+  void Engage() { lorvane_.UsePreparedCalls(false); }
+
+ private:
+  clsLorvane& lorvane_;
+  const bool was_;
+};
+
 bool IsColumn(py::handle object) {
   if (PyList_Check(object.ptr()) || PyTuple_Check(object.ptr())) return true;
   return !Types().numpy_ndarray.is_none() && py::isinstance(object, Types().numpy_ndarray) &&
@@ -118,7 +141,9 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
       body = method.prepare_column(call_args, *column_parameter);
     }
     return WorkerOf([&, &lorvane = lorvane, call_args = std::move(call_args), body = std::move(body),
-                     units = std::u16string(), cell = WorksheetValue()](std::size_t begin, std::size_t end) mutable {
+                     cell = WorksheetValue(), tried_rows = std::size_t{0},
+                     hits_before = lorvane.prepared_calls().hits(),
+                     kept_pay = true](std::size_t begin, std::size_t end) mutable {
       FirstFailure block_failures;
       const auto keep_outcome = [&](std::size_t row, Outcome<WorksheetValue> outcome) {
         if (outcome.ok()) {
@@ -129,7 +154,7 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
       };
       if (body) {
         for (std::size_t row = begin; row < end; ++row) {
-          columns[0].Put(row, cell, units);  // a str's code units on their way into the cell
+          columns[0].Put(row, cell);
           keep_outcome(row, lorvane.CallColumn(method, *body, cell));
         }
       } else {
@@ -138,12 +163,23 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
         // so that a text reuses its storage; any other argument is the same for every row.
         const auto put = [&](std::size_t source, WorksheetValue& target) {
           if (column_of[source] >= 0) {
-            columns[column_of[source]].Put(row, target, units);
+            columns[column_of[source]].Put(row, target);
           } else {
             target = same_for_all[source];
           }
         };
+        // When the worker's first rows were seldom served by the kept preparations, the
+        // fixed arguments seldom come again (two cells of each row vary): its later rows
+        // go straight to the method, with the same results, without each paying the
+        // lookup of its fixed arguments.
+        KeptPreparationsOff kept_off(lorvane);
+        if (!kept_pay) kept_off.Engage();
         for (; row < end; ++row) {
+          if (kept_pay && tried_rows++ == kKeptPreparationTrialRows &&
+              (lorvane.prepared_calls().hits() - hits_before) * kKeptPreparationMinShare < kKeptPreparationTrialRows) {
+            kept_pay = false;
+            kept_off.Engage();
+          }
           ArrangeArguments(plan, put, call_args);
           keep_outcome(row, CallFunction(lorvane, method, call_args));
         }
@@ -201,11 +237,10 @@ py::list FormulaTable::Evaluate(py::list columns, std::size_t rows, unsigned job
   // Each thread's worker: one evaluation of the formulas (with what it prepares) for all
   // the blocks it takes.
   RowWorkers workers = [&](clsLorvane& lorvane) {
-    return WorkerOf([&, &lorvane = lorvane, evaluation = std::make_unique<RowFormulas::Evaluation>(*formulas_),
-                     units = std::u16string()](std::size_t begin, std::size_t end) mutable {
+    return WorkerOf([&, &lorvane = lorvane, evaluation = std::make_unique<RowFormulas::Evaluation>(*formulas_)](std::size_t begin, std::size_t end) mutable {
       FirstFailure block_failures;
       for (std::size_t row = begin; row < end; ++row) {
-        for (std::size_t c = 0; c < cells.size(); ++c) cells[c].Put(row, evaluation->Cell(c), units);
+        for (std::size_t c = 0; c < cells.size(); ++c) cells[c].Put(row, evaluation->Cell(c));
         for (std::size_t f = 0; f < count; ++f) {
           Outcome<WorksheetValue> outcome = evaluation->Evaluate(lorvane, f);
           if (outcome.ok()) {

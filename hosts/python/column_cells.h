@@ -72,13 +72,12 @@ class ColumnCells {
     if (objects_ && texts_[row] != nullptr) return WorksheetValue::Text(TextOf(texts_[row]));
     return std::move(values_[row]);
   }
-  // The same into `target`: a text into the storage that `target` already has, so that a
-  // worker's arguments, reused from row to row, need no allocation for it; `units` is the
-  // worker's own buffer for reading the str.
-  void Put(std::size_t row, WorksheetValue& target, std::u16string& units) {
+  // The same into `target`: a text read straight into the storage that `target` already
+  // has, so that a worker's arguments, reused from row to row, need no allocation or
+  // second copy for it.
+  void Put(std::size_t row, WorksheetValue& target) {
     if (objects_ && texts_[row] != nullptr) {
-      ReadUnits(texts_[row], units);
-      target.AssignText(units);
+      ReadUnits(texts_[row], target.TextToRefill());
     } else {
       target = std::move(values_[row]);
     }

@@ -74,6 +74,7 @@ class clsLorvane : public FunctionContext {
   // single calls use them (on by default; off for the tests that compare the two ways).
   const PreparedCallCache& prepared_calls() const { return prepared_calls_; }
   void UsePreparedCalls(bool use) { use_prepared_calls_ = use; }
+  bool uses_prepared_calls() const { return use_prepared_calls_; }
 
  private:
   explicit clsLorvane(std::unique_ptr<platform::SpreadsheetHost> host);

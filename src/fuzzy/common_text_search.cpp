@@ -112,6 +112,8 @@ class Search {
   // kRows: as for Loop (the index then answers from its masks).
   template <bool kRows>
   Descent Descend();
+  template <bool kRows>
+  Descent ChainIsWhole(std::u16string& text);
   bool Recalled(Frame& f);
   bool Push(int32_t a, int32_t b, int32_t prefix, int32_t gap);
   bool AddLink(int32_t position, int32_t next, int32_t& into);
@@ -543,6 +545,55 @@ Search::Descent Search::Descend() {
   return length == most_ ? Descent::kComplete : Descent::kOnStack;
 }
 
+// The first descent's chain alone, without its frames: when it is as long as the longest
+// common subsequence it is the result (Descend would stop there with kComplete, and the
+// frames it writes would never be read), which is so for most pairs of similar names.
+// Into `text` then (kComplete), with the steps that Descend would count; otherwise
+// kNotTaken, `text` empty and nothing else changed, and Descend walks the chain again.
+// Taken only where Descend would be (the stack and the links have room for the chain),
+// so that what a search takes from its memory cap, and so whether it fits, stays the same.
+template <bool kRows>
+Search::Descent Search::ChainIsWhole(std::u16string& text) {
+  if (static_cast<std::size_t>(most_) > std::min(frames_.size(), links_.size())) return Descent::kNotTaken;
+  const int32_t n = n_, m = m_, most = most_;
+  const MatchIndex& index = index_;
+  text.resize(static_cast<std::size_t>(most));
+  char16_t* const units = text.data();
+  int32_t a = 0, xb = 0;            // where the call of the next pair begins
+  int32_t call_a = 0, call_xb = 0;  // where the call of the last pair began
+  int32_t length = 0, last_i = 0, last_j = 0, j = 0;
+  for (int32_t i = index.NextPair<kRows>(0, n, xb, j); i < n; i = index.NextPair<kRows>(i + 1, n, xb, j)) {
+    units[length++] = first_[static_cast<std::size_t>(i)];
+    call_a = a;
+    call_xb = xb;
+    last_i = i;
+    last_j = j;
+    a = i + 1;
+    xb = j + 1;
+    if (xb >= m || length >= most) break;
+  }
+  const uint64_t steps = steps_ + static_cast<uint64_t>(last_i) + 1;  // as Descend counts them
+  if (length < most || steps > budget_ || steps >= remember_after_) {
+    text.clear();
+    return Descent::kNotTaken;
+  }
+  steps_ = steps;
+  best_ = length;
+  // As Descend leaves the last pair's call: its list run out when the pair was not alone
+  // in it and the remainders from the call's start in second share nothing.
+  if (last_i + 1 < n && last_j + 1 < m && !(last_i == call_a && last_j == call_xb) &&
+      lcs_.At<false, kRows>(last_i + 1, call_xb) == 0) {
+    Frame last;
+    last.prefix = length - 1;
+    last.list_xb = call_xb;
+    if (!RunOutList<kRows>(last, last_i + 1, last_j)) {
+      text.clear();
+      return Descent::kFailed;
+    }
+  }
+  return Descent::kComplete;
+}
+
 Status Search::Run(std::u16string_view first, std::u16string_view second, const SearchLimits& limits,
                    std::u16string& text) {
   text.clear();
@@ -599,6 +650,12 @@ Status Search::Run(std::u16string_view first, std::u16string_view second, const 
   // A second text of at most 64 units (nearly every pair of names) gets the bound's rows
   // over it and the index's masks: the search is compiled apart for them.
   const bool rows = lcs_.rows_over_second() && index_.first_masks() != nullptr;
+  if (!limits.plain_descent) {
+    const Descent chain = rows ? ChainIsWhole<true>(text) : ChainIsWhole<false>(text);
+    if (chain != Descent::kNotTaken) statistics_ = {steps_, memory_.used()};
+    if (chain == Descent::kComplete) return Ok();
+    if (chain == Descent::kFailed) return std::move(failure_);
+  }
   const Descent descent = rows ? Descend<true>() : Descend<false>();
   bool ok = descent != Descent::kFailed;
   if (descent == Descent::kNotTaken) ok = Push(0, 0, 0, 0);

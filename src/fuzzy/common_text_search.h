@@ -64,6 +64,9 @@ struct SearchLimits {
   // population count instruction, so that this way runs here too. Any value gives the
   // same result.
   bool plain_bit_count = false;
+  // For tests: the first descent's frames written even when its chain alone is the
+  // whole result. Any value gives the same result in the same steps.
+  bool plain_descent = false;
 };
 
 // A candidate first match: 1-based positions in the first and the second text.

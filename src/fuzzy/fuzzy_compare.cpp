@@ -112,7 +112,10 @@ Outcome<Comparison> CompareTexts(FunctionContext& self, std::u16string_view text
     // they share by its length: so what they share is known without looking at them, and
     // when it reaches 0 the passes end, the next removal either emptying a copy or
     // leaving copies with no unit in common (whose search would find nothing).
-    int32_t shared = texts.counts.Shared(longer, shorter) - result.common_length;
+    // A common text as long as the shorter text is all that they share.
+    int32_t shared = static_cast<std::size_t>(result.common_length) == shorter.size()
+                         ? 0
+                         : texts.counts.Shared(longer, shorter) - result.common_length;
     std::size_t counted = static_cast<std::size_t>(result.common_length);  // by all searches so far
     std::u16string_view rest_long = longer, rest_short = shorter;  // the copies, before the first pass
     if (shared > 0 && texts.rest_long.size() < longer.size()) texts.rest_long.resize(longer.size());

@@ -123,7 +123,7 @@ Outcome<WorksheetValue> RepeatedEvaluation::EvaluateGeneral(const FormulaNode& n
       if (argument == nullptr || argument->kind == FormulaNode::Kind::kOmitted) {
         call.values[i] = WorksheetValue::Missing();
       } else if (argument->kind == FormulaNode::Kind::kConstant) {
-        if (!SameValue(call.values[i], argument->constant)) call.values[i] = argument->constant;
+        if (!IdenticalValues(call.values[i], argument->constant)) call.values[i] = argument->constant;
       } else {
         LV_ASSIGN(call.values[i], Evaluate(*argument, next_call, lorvane, resolve));
       }

@@ -38,13 +38,13 @@ bool SameArray(const ArrayValue& a, const ArrayValue& b, std::size_t skipped = C
   if (a.is_cross_list()) {
     const std::span<const WorksheetValue> x = a.list_elements(), y = b.list_elements();
     for (std::size_t i = 0; i < x.size(); ++i)
-      if (!SameValue(x[i], y[i])) return false;
+      if (!IdenticalValues(x[i], y[i])) return false;
     return true;
   }
   const std::size_t rows = a.extent(1), columns = a.dimensions() == 2 ? a.extent(2) : 1;
   for (std::size_t row = 0; row < rows; ++row)
     for (std::size_t column = 0; column < columns; ++column)
-      if (row != skipped && !SameValue(a.at_offset(row, column), b.at_offset(row, column))) return false;
+      if (row != skipped && !IdenticalValues(a.at_offset(row, column), b.at_offset(row, column))) return false;
   return true;
 }
 
@@ -68,7 +68,7 @@ bool Keepable(const WorksheetValue& value, std::size_t& weight) {
   return true;
 }
 
-// Mixes `value` into a fingerprint of values; equal values (SameValue) give equal ones.
+// Mixes `value` into a fingerprint of values; equal values (IdenticalValues) give equal ones.
 std::size_t Mix(std::size_t seed, std::size_t value) { return seed ^ (value + 0x9e3779b97f4a7c15u + (seed << 6) + (seed >> 2)); }
 
 std::size_t Fingerprint(std::size_t seed, const WorksheetValue& value) {
@@ -104,7 +104,7 @@ const WorksheetValue& CellAt(std::span<const WorksheetValue> args, ColumnPlace p
   return list != nullptr ? list->at_offset(place.element, 0) : MissingValue();
 }
 
-bool SameValue(const WorksheetValue& a, const WorksheetValue& b) {
+bool IdenticalValues(const WorksheetValue& a, const WorksheetValue& b) {
   if (a.kind() != b.kind()) return false;
   switch (a.kind()) {
     case ValueKind::kEmpty:
@@ -129,7 +129,7 @@ bool PreparedCallCache::Matches(const Entry& entry, ColumnPreparer preparer, std
     return false;
   for (std::size_t p = 0; p < args.size(); ++p) {
     if (p != cell.parameter) {
-      if (!SameValue(entry.fixed[p], args[p])) return false;
+      if (!IdenticalValues(entry.fixed[p], args[p])) return false;
     } else if (cell.in_list()) {
       const ArrayValue* list = ListHolding(args[p], cell.element);
       if (list == nullptr || !SameArray(entry.fixed[p].array(), *list, cell.element)) return false;
@@ -142,6 +142,7 @@ ColumnBody* PreparedCallCache::Find(ColumnPreparer preparer, std::span<const Wor
                                     std::span<const std::size_t>* changed) {
   if (preparer == nullptr || cell.parameter >= args.size()) return nullptr;
   const auto found = [&](Entry& entry) {
+    ++hits_;
     entry.last_used = ++clock_;
     last_found_ = &entry;
     if (changed != nullptr) *changed = entry.changed;
@@ -199,7 +200,7 @@ ColumnBody* PreparedCallCache::Find(ColumnPreparer preparer, std::span<const Wor
   if (body) {
     const Arguments prepared = body->arguments();
     for (std::size_t p = 0; p < fixed.size() && p < prepared.size(); ++p)
-      if (p != cell.parameter && !SameValue(fixed[p], prepared[p])) differ.push_back(p);
+      if (p != cell.parameter && !IdenticalValues(fixed[p], prepared[p])) differ.push_back(p);
   }
   if (last_found_ == oldest) last_found_ = nullptr;
   *oldest = Entry{preparer, cell, std::move(fixed), std::move(body), fingerprint, 0, std::move(differ)};

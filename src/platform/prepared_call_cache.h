@@ -49,7 +49,7 @@ namespace lorvane {
 const WorksheetValue& CellAt(std::span<const WorksheetValue> args, ColumnPlace place);
 
 // Whether `a` and `b` are the same value exactly (see above); false for any Range.
-bool SameValue(const WorksheetValue& a, const WorksheetValue& b);
+bool IdenticalValues(const WorksheetValue& a, const WorksheetValue& b);
 
 class PreparedCallCache {
  public:
@@ -72,6 +72,9 @@ class PreparedCallCache {
   // How many preparations the cache has asked for: what a test counts to show that
   // calls were served from it.
   std::size_t preparations() const { return preparations_; }
+  // How many calls it has served from a kept preparation: what a caller counts to judge
+  // whether the lookup pays.
+  std::size_t hits() const { return hits_; }
 
  private:
   struct Entry {
@@ -92,6 +95,7 @@ class PreparedCallCache {
   std::size_t next_seen_ = 0;
   std::size_t clock_ = 0;
   std::size_t preparations_ = 0;
+  std::size_t hits_ = 0;
 };
 
 }  // namespace lorvane

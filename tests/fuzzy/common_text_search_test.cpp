@@ -96,8 +96,10 @@ void ExpectSameAsLiteral(const std::u16string& first, const std::u16string& seco
   SearchLimits long_layouts_remember_all = remember_all;
   long_layouts_remember_all.long_text_layouts = true;
   long_layouts_remember_all.reach_after_steps_per_cell = 0;
+  SearchLimits plain_descent;
+  plain_descent.plain_descent = true;
   for (const SearchLimits& limits :
-       {SearchLimits{}, remember_all, reach_at_once, long_layouts, long_layouts_remember_all}) {
+       {SearchLimits{}, remember_all, reach_at_once, long_layouts, long_layouts_remember_all, plain_descent}) {
     const Outcome<std::u16string> found = FindCommonText(first, second, limits);
     ASSERT_TRUE(found.ok()) << Show(first) << " / " << Show(second);
     ASSERT_EQ(*found, expected) << Show(first) << " / " << Show(second);
@@ -153,20 +155,57 @@ TEST(FindCommonTextDifferential, AgreesOnLongTextsOfManyDistinctUnits) {
 // The bound's bits counted by shifts and masks (the way of processors without the
 // instruction) against the instruction: the same text in the same number of steps, on
 // texts up to 64 units and beyond (the bit rows over either text).
+// The search with the usual limits and with `plain` give the same text in the same steps.
+void ExpectSameSteps(const std::u16string& first, const std::u16string& second, const SearchLimits& plain) {
+  SearchStatistics fast_cost, plain_cost;
+  std::u16string fast_text, plain_text;
+  ASSERT_TRUE(FindCommonTextInto(fast_text, first, second, {}, &fast_cost).ok());
+  ASSERT_TRUE(FindCommonTextInto(plain_text, first, second, plain, &plain_cost).ok());
+  ASSERT_EQ(plain_text, fast_text) << Show(first) << " / " << Show(second);
+  ASSERT_EQ(plain_cost.steps, fast_cost.steps) << Show(first) << " / " << Show(second);
+}
+
 TEST(FindCommonTextDifferential, PlainBitCountTakesTheSameSteps) {
+  SearchLimits plain;
+  plain.plain_bit_count = true;
   for (std::size_t a = 0; a < std::size(kAlphabets); ++a) {
     RandomTexts texts(kAlphabets[a], 500 + static_cast<uint32_t>(a));
     for (int k = 0; k < 600; ++k) {
       const std::u16string first = texts.Next(k % 2 ? 64 : 100), second = texts.Next(k % 3 ? 64 : 100);
-      SearchLimits plain;
-      plain.plain_bit_count = true;
-      SearchStatistics fast_cost, plain_cost;
-      std::u16string fast_text, plain_text;
-      ASSERT_TRUE(FindCommonTextInto(fast_text, first, second, {}, &fast_cost).ok());
-      ASSERT_TRUE(FindCommonTextInto(plain_text, first, second, plain, &plain_cost).ok());
-      ASSERT_EQ(plain_text, fast_text) << Show(first) << " / " << Show(second);
-      ASSERT_EQ(plain_cost.steps, fast_cost.steps) << Show(first) << " / " << Show(second);
+      ASSERT_NO_FATAL_FAILURE(ExpectSameSteps(first, second, plain));
     }
+  }
+}
+
+// The first descent's chain taken alone when it is the whole result, against its frames
+// written out: the same text in the same number of steps, on random texts, similar texts
+// and the name pairs (and one whose last pair's list is run out after it). The frames of
+// a long search first, so that both ways have the room that they need for every pair.
+TEST(FindCommonTextDifferential, ChainAloneTakesTheSameSteps) {
+  RandomTexts warm_up(u"abcd", 899);
+  ASSERT_TRUE(FindCommonText(warm_up.Next(300, 300), warm_up.Next(300, 300)).ok());
+  SearchLimits plain;
+  plain.plain_descent = true;
+  const auto expect_same = [&](const std::u16string& first, const std::u16string& second) {
+    ExpectSameSteps(first, second, plain);
+  };
+  ASSERT_NO_FATAL_FAILURE(expect_same(u"xay", u"ab"));
+  for (std::size_t a = 0; a < std::size(kAlphabets); ++a) {
+    RandomTexts texts(kAlphabets[a], 900 + static_cast<uint32_t>(a));
+    for (int k = 0; k < 600; ++k) {
+      const std::u16string first = texts.Next(k % 2 ? 40 : 100), second = texts.Next(k % 3 ? 40 : 100);
+      ASSERT_NO_FATAL_FAILURE(expect_same(first, second));
+      // A copy with a few units changed, as a typing error leaves it.
+      std::u16string similar = first;
+      for (int edits = k % 4; edits-- > 0 && !similar.empty();)
+        similar[texts.rng()() % similar.size()] = kAlphabets[a][texts.rng()() % kAlphabets[a].size()];
+      ASSERT_NO_FATAL_FAILURE(expect_same(first, similar));
+      ASSERT_NO_FATAL_FAILURE(expect_same(similar, first));
+    }
+  }
+  for (const auto& [a, b] : testdata::ReadNamePairs()) {
+    ASSERT_NO_FATAL_FAILURE(expect_same(a, b));
+    ASSERT_NO_FATAL_FAILURE(expect_same(b, a));
   }
 }
 

@@ -158,8 +158,8 @@ TEST(PreparedCallCache, SameValueIsTheSameValueExactly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(&c - cases));
-    EXPECT_EQ(SameValue(c.a, c.b), c.same);
-    EXPECT_EQ(SameValue(c.b, c.a), c.same);
+    EXPECT_EQ(IdenticalValues(c.a, c.b), c.same);
+    EXPECT_EQ(IdenticalValues(c.b, c.a), c.same);
   }
 }
 

@@ -45,6 +45,20 @@ def test_map_equals_the_calls_row_by_row(jobs):
     assert lorvane.lvCOUNTINCELL.map(mixed, "o", jobs=jobs) == [lorvane.lvCOUNTINCELL(c, "o") for c in mixed]
 
 
+@pytest.mark.parametrize("jobs", [1, 2])
+def test_map_of_two_varying_columns_with_and_without_repeats(jobs):
+    # More rows than a worker tries the kept preparations on: first with fixed arguments
+    # that never come again (the later rows then go straight to the method), then with
+    # ones that come again and again, and the other way round.
+    fresh = [f"Name {i} Smith" for i in range(3000)]
+    repeated = ["Anna Smith", "Jones, Peter", "Ola Nordmann"] * 1000
+    for first, second in ((fresh, fresh[::-1]), (fresh, fresh[:1500] + repeated[:1500]),
+                          (repeated, repeated[:1500] + fresh[:1500])):
+        assert lorvane.lvFUZZYCOMPARE.map(first, second, 5, jobs=jobs) == \
+            row_by_row(lorvane.lvFUZZYCOMPARE, first, second, 5)
+        assert lorvane.lvSEARCH.map(first, second, jobs=jobs) == row_by_row(lorvane.lvSEARCH, first, second)
+
+
 def test_map_gives_a_series_with_the_index():
     names = pd.Series(NAMES, index=[f"r{i}" for i in range(len(NAMES))])
     words = lorvane.lvGETWORD.map(names, 2)
