@@ -5,8 +5,10 @@
 #
 #   bash bench/apply_bench.sh [LORVANE]   ROWS=1000000 RUNS=3 FUZZY_ROWS=ROWS JOBS=cores CORE=last FUNCTIONS=1
 #
-# The tasks: the 2nd word (awk), every run of digits replaced (sed -E), the spaces
-# counted (awk gsub), a fuzzy score over pairs (python3-Levenshtein's ratio, which
+# The tasks: the CSV pass itself on a file of two short columns (a constant formula and
+# a copied cell, against mawk printing each line with a field added; the 2nd word of a
+# name against mawk's split), the 2nd word (awk), every run of digits replaced (sed -E),
+# the spaces counted (awk gsub), a fuzzy score over pairs (python3-Levenshtein's ratio, which
 # measures something else but is the fastest peer a user would script, and Python's
 # difflib.SequenceMatcher.ratio). Each task has a row for one job on one core and a row
 # for all the jobs. Then the function rows (bench/function_rows.bash; FUNCTIONS=0 leaves
@@ -118,6 +120,68 @@ both() {
   report "$1, $jobs jobs" "$2" "$(median_seconds "$3" "$jobs")" "$4" "$peer_seconds"
 }
 
+# The CSV pass: the file read, each row written with one more column: a constant, a
+# copied cell, the second word of a name. mawk (the fastest awk; awk where it is missing)
+# is the peer; its pass, the tasks on one core and on all the jobs run in turn, round
+# after round, so that a change in the machine's load reaches them all alike.
+# The names file: two short columns, a few names beyond ASCII; the function rows use it too.
+"$python" - "$rows" "$work/names.csv" <<'PY'
+import random, sys
+rows, path = int(sys.argv[1]), sys.argv[2]
+random.seed(7)
+first = "Anna Peter Maria John Li Ola Sven Fatima Carlos Yuki Aisha Tom Emma Noah Mia Olof Jönsson".split()
+last = "Smith Jones Garcia Nordmann Wei Tanaka Okafor Muller Rossi Dubois Kowalski Silva Anderson Robson".split()
+with open(path, "w") as out:
+    out.write("name,other\n")
+    for _ in range(rows):
+        name = f"{random.choice(first)} {random.choice(last)}"
+        if random.random() < 0.3:
+            name += f" {random.randint(1, 99)}"
+        out.write(f"{name},{random.choice(last)} {random.randint(100, 99999)}\n")
+PY
+names=$work/names.csv
+mawk=$(command -v mawk || command -v awk)
+task_constant() { "$lorvane" apply "$names" --no-progress -j "$1" -f 'x="x"'; }
+task_copied() { "$lorvane" apply "$names" --no-progress -j "$1" -f 'x=[name]'; }
+task_name_word() { "$lorvane" apply "$names" --no-progress -j "$1" -f 'w=lvGETWORD([name], 2)'; }
+peer_pass() { one_core "$mawk" '{print $0",x"}' "$names"; }
+peer_name_word() { one_core "$mawk" -F, '{split($1, a, " "); print $0","a[2]}' "$names"; }
+constant_1() { one_core task_constant 1; }
+constant_all() { task_constant "$jobs"; }
+copied_1() { one_core task_copied 1; }
+copied_all() { task_copied "$jobs"; }
+name_word_1() { one_core task_name_word 1; }
+name_word_all() { task_name_word "$jobs"; }
+# alternate FUNCTION...: each function run in turn, $runs rounds; the median wall-clock
+# of each, one a line.
+alternate() {
+  local -a times
+  local i r start end
+  for ((r = 0; r < runs; r++)); do
+    for ((i = 1; i <= $#; i++)); do
+      start=$(date +%s.%N)
+      "${!i}" >/dev/null 2>&1 || true
+      end=$(date +%s.%N)
+      times[i]+="$(echo "$end - $start" | bc -l) "
+    done
+  done
+  for ((i = 1; i <= $#; i++)); do
+    printf '%s\n' ${times[i]} | sort -g | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+  done
+}
+read -r pass c1 call k1 kall word w1 wall < <(alternate peer_pass constant_1 constant_all copied_1 copied_all \
+  peer_name_word name_word_1 name_word_all | tr '\n' ' '; echo)
+report "constant \"x\", 1 job" "$rows" "$c1" "mawk '{print \$0\",x\"}'" "$pass"
+report "constant \"x\", $jobs jobs" "$rows" "$call" "mawk '{print \$0\",x\"}'" "$pass"
+report "copied cell [name], 1 job" "$rows" "$k1" "mawk '{print \$0\",x\"}'" "$pass"
+report "copied cell [name], $jobs jobs" "$rows" "$kall" "mawk '{print \$0\",x\"}'" "$pass"
+report "2nd word of [name], 1 job" "$rows" "$w1" "mawk -F, '{split(\$1,a,\" \")...'" "$word"
+report "2nd word of [name], $jobs jobs" "$rows" "$wall" "mawk -F, '{split(\$1,a,\" \")...'" "$word"
+copied_peer() { "$mawk" -F, 'NR > 1 {print $0","$1}' "$names"; }
+same "copied cell [name]" task_copied copied_peer
+name_word_peer() { "$mawk" -F, 'NR > 1 {split($1, a, " "); print $0","a[2]}' "$names"; }
+same "2nd word of [name]" task_name_word name_word_peer
+
 task_word() { "$lorvane" apply "$words" --no-progress -j "$1" -f 'w=lvGETWORD([text], 2, , , , "")' --keep ''; }
 peer_word() { awk -F, '{split($1, a, " "); print a[2]}' "$words" | tail -n +2; }
 both "2nd word" "$rows" task_word "awk '{split(\$1,a,\" \"); print a[2]}'" \
@@ -149,7 +213,7 @@ fuzzy 1 >/dev/null 2>"$work/fuzzy.err" || echo "  (fuzzy: lorvane apply said: $(
 if [ "${FUNCTIONS:-1}" != 0 ]; then source "$root/bench/function_rows.bash"; fi
 
 # Streaming: the peak memory of the same job on all the rows and on twice as many. It is
-# bounded by the batches in flight, so it should not double.
+# bounded by the chunks in flight, so it should not double.
 if [ -x /usr/bin/time ]; then
   { cat "$words"; tail -n +2 "$words"; } >"$work/twice.csv"
   peak_kib() { /usr/bin/time -f %M "$lorvane" apply "$1" --no-progress -f 'w=lvGETWORD([text], 2)' 2>&1 >/dev/null | tail -1; }

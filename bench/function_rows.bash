@@ -5,23 +5,8 @@
 # most a few times it), and, where a one-core tool does the same work, that tool's time
 # over lorvane's (1.00 or more: lorvane is at least as fast).
 #
-# Needs from apply_bench.sh: $lorvane $python $work $rows $jobs, median_seconds, one_core.
-
-"$python" - "$rows" "$work/names.csv" <<'PY'
-import random, sys
-rows, path = int(sys.argv[1]), sys.argv[2]
-random.seed(7)
-first = "Anna Peter Maria John Li Ola Sven Fatima Carlos Yuki Aisha Tom Emma Noah Mia Olof Jönsson".split()
-last = "Smith Jones Garcia Nordmann Wei Tanaka Okafor Muller Rossi Dubois Kowalski Silva Anderson Robson".split()
-with open(path, "w") as out:
-    out.write("name,other\n")
-    for _ in range(rows):
-        name = f"{random.choice(first)} {random.choice(last)}"
-        if random.random() < 0.3:
-            name += f" {random.randint(1, 99)}"
-        out.write(f"{name},{random.choice(last)} {random.randint(100, 99999)}\n")
-PY
-names=$work/names.csv
+# Needs from apply_bench.sh: $lorvane $python $work $rows $jobs $names (the names file, which
+# its CSV-pass rows use too), median_seconds, one_core.
 
 # lorvane_formula JOBS FORMULA: the formula's column alone.
 lorvane_formula() { "$lorvane" apply "$names" --no-progress -j "$1" -f "r=$2" --keep ''; }

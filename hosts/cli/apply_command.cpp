@@ -77,7 +77,7 @@ int RunApply(const ApplyOptions& options, std::FILE* err) {
 
   CsvReader reader(input.fd(), options.tsv ? '\t' : ',');
   PipelineInput pipeline;
-  pipeline.first_status = reader.Read(pipeline.first, kBatchRows, kBatchBytes);
+  pipeline.first_status = reader.Read(pipeline.first);
   if (pipeline.first.empty() && pipeline.first_status == CsvReader::Status::kError)
     return Report(err, kApplyBadInput, InputErrorText(input_name, reader.error(), nullptr));
 

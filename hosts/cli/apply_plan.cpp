@@ -34,7 +34,7 @@ std::variant<ReadFormula, std::string> ReadFormulaOption(std::string_view option
 }
 
 std::variant<ApplyPlan, std::string> MakeApplyPlan(const ApplyOptions& options, std::vector<ReadFormula> formulas,
-                                                   ColumnNames columns) {
+                                                   ColumnNames columns, bool pass_columns) {
   ApplyPlan plan;
   plan.separator = options.tsv ? '\t' : ',';
   plan.keep_text = options.keep_text;
@@ -51,6 +51,10 @@ std::variant<ApplyPlan, std::string> MakeApplyPlan(const ApplyOptions& options, 
       return Located(formula, problem->position, problem->message);
     for (const auto& [reference, c] : std::get<std::vector<ResolvedReference>>(resolved)) {
       planned.references.emplace_back(reference, c);
+      if (pass_columns && reference == formula.tree.get()) {
+        planned.passes_column = c;
+        continue;
+      }
       if (std::find(plan.referenced_columns.begin(), plan.referenced_columns.end(), c) == plan.referenced_columns.end())
         plan.referenced_columns.push_back(c);
     }
@@ -87,6 +91,9 @@ std::variant<ApplyPlan, std::string> MakeApplyPlan(const ApplyOptions& options, 
   }
   for (std::size_t f = 0; f < plan.formulas.size(); ++f)
     if (!plan.formulas[f].replaces) plan.output.push_back(OutputColumn{true, f});
+  plan.input_row_first = plan.output.size() >= columns.count;
+  for (std::size_t c = 0; c < columns.count && plan.input_row_first; ++c)
+    plan.input_row_first = !plan.output[c].is_result && plan.output[c].index == c;
   plan.columns = std::move(columns);
   return plan;
 }

@@ -43,6 +43,9 @@ struct PlannedFormula {
   std::vector<std::pair<const FormulaNode*, std::size_t>> references;
   // The output column that shows the result: a new one, or an input column it replaces.
   std::optional<std::size_t> replaces;
+  // The formula is only a reference to this input column: where the cell shows as the
+  // field's own bytes (ShowsAsWritten), they are the result, without a call.
+  std::optional<std::size_t> passes_column;
 };
 
 struct OutputColumn {
@@ -56,16 +59,22 @@ struct ApplyPlan {
   std::optional<std::string> join;
   ColumnNames columns;
   std::vector<PlannedFormula> formulas;
-  std::vector<std::size_t> referenced_columns;  // each once
+  // The columns that formulas read, each once (a formula that only passes a column on
+  // reads it only for the rows where its field is not shown as written).
+  std::vector<std::size_t> referenced_columns;
   std::vector<OutputColumn> output;
+  // The output row starts with every input column in input order, so that a record's own
+  // bytes can start it when they are as the writer would write its fields.
+  bool input_row_first = false;
 };
 
 // Reads "name=FORMULA"; the message (with the formula and a caret) when it cannot.
 std::variant<ReadFormula, std::string> ReadFormulaOption(std::string_view option);
 
 // Ties the formulas to the columns and lays out the output; a message naming the formula
-// and the place for an unknown column.
+// and the place for an unknown column. Without `pass_columns`, a formula that is only a
+// reference is evaluated like any other (the plain way, for the tests that compare).
 std::variant<ApplyPlan, std::string> MakeApplyPlan(const ApplyOptions& options, std::vector<ReadFormula> formulas,
-                                                   ColumnNames columns);
+                                                   ColumnNames columns, bool pass_columns = true);
 
 }  // namespace lorvane::cli

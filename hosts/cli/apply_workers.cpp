@@ -1,7 +1,5 @@
 #include "apply_workers.h"
 
-#include "hosting/utf8_check.h"
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -24,8 +23,8 @@ namespace lorvane::cli {
 
 namespace {
 
-// A part of a batch's rows, done by one worker: the unit of work, so that the rows of one
-// batch can run on several workers, and the output goes out slice by slice in order.
+// A part of a chunk's rows, done by one worker: the unit of work, so that the rows of one
+// chunk can run on several workers, and the output goes out slice by slice in order.
 struct Slice {
   std::string out;
   CallFailures failures;
@@ -35,7 +34,16 @@ struct Slice {
 struct Job {
   std::uint64_t sequence = 0;
   CsvBatch batch;
+  bool parsed = false;  // the first chunk comes parsed, the others are parsed by a worker
+  bool ready = false;   // parsed, checked and cut into slices (by the first worker to take it)
   std::size_t skip = 0;
+  // The input cannot be read or is malformed here: the rows before it are written, then
+  // the run stops. Its line, and those of the failures and of a field that is not UTF-8,
+  // count from the chunk's first line until the writer, which knows the lines before the
+  // chunk, adds them.
+  std::optional<CsvError> error;
+  std::optional<CsvError> non_utf8;
+  std::uint64_t lines = 0;  // the line ends in the chunk
   std::vector<Slice> slices;
   std::size_t slice_count = 0;
   std::size_t next_slice = 0;  // the next to hand to a worker
@@ -45,6 +53,10 @@ struct Job {
 // kSpillWhenFull bytes instead of kSpillBytes.
 constexpr std::size_t kHeldBytes = std::size_t{32} << 20;
 constexpr std::size_t kSpillWhenFull = std::size_t{4} << 10;
+
+// A slice's output of this size or more is written as it stands; smaller ones are gathered
+// into writes of some size first (a slice of one row of `match`).
+constexpr std::size_t kWrittenAsItIs = std::size_t{1} << 14;
 
 // A slice's output larger than this keeps no memory once written.
 constexpr std::size_t kKeptSliceBytes = std::size_t{1} << 16;
@@ -65,8 +77,10 @@ bool WriteAll(int fd, std::string_view text, int& error) {
 class Pipeline {
  public:
   explicit Pipeline(PipelineInput input) : in_(std::move(input)) {
+    // A chunk for each worker, one being read and one being written: more only touch more
+    // fresh memory (with one job, five chunks instead of three took a quarter more time).
     const std::size_t jobs = std::max(1u, in_.jobs);
-    for (std::size_t i = 0; i < jobs * 3 + 2; ++i) {
+    for (std::size_t i = 0; i < jobs + 2; ++i) {
       pool_.push_back(std::make_unique<Job>());
       free_.push_back(pool_.back().get());
     }
@@ -79,7 +93,6 @@ class Pipeline {
     Write();
     reader.join();
     for (std::thread& worker : workers) worker.join();
-    outcome_.non_utf8 = non_utf8_;
     outcome_.largest_output_held = largest_held_;
     outcome_.largest_batch = largest_batch_;
     return std::move(outcome_);
@@ -107,8 +120,9 @@ class Pipeline {
     turn_.notify_all();
   }
 
+  // Takes the input in chunks that end at record boundaries and queues them in order;
+  // the parsing is the workers' (only finding a boundary is serial).
   void Read() {
-    const std::size_t columns = in_.columns;
     bool first = true;
     while (true) {
       Job* job;
@@ -119,54 +133,39 @@ class Pipeline {
         job = free_.back();
         free_.pop_back();
       }
-      job->batch.Clear();
+      job->ready = false;
       job->skip = 0;
+      job->error.reset();
+      job->non_utf8.reset();
+      job->lines = 0;
+      job->slice_count = job->next_slice = 0;
       CsvReader::Status status;
       if (first) {
         std::swap(job->batch, in_.first);
+        job->parsed = true;
         job->skip = in_.first_skip;
+        job->lines = in_.reader->lines_read();  // its lines are counted from the input's first
         status = in_.first_status;
         first = false;
       } else {
-        status = in_.reader->Read(job->batch, in_.batch_rows, kBatchBytes);
+        status = in_.reader->ReadChunk(job->batch);
+        job->parsed = status != CsvReader::Status::kRecords;
       }
+      if (status == CsvReader::Status::kError) job->error = in_.reader->error();
       if (in_.bytes_read) in_.bytes_read->store(in_.reader->bytes_read(), std::memory_order_relaxed);
-      std::optional<CsvError> error;
-      if (status == CsvReader::Status::kError) error = in_.reader->error();
-      for (std::size_t i = job->skip; i < job->batch.size(); ++i) {
-        const CsvBatch::Record& record = job->batch.record(i);
-        if (record.field_count == columns) continue;
-        error = CsvError{record.line, CsvError::kWholeRow,
-                         std::to_string(record.field_count) + (record.field_count == 1 ? " field" : " fields") +
-                             " where " + (in_.header ? "the header" : "the first row") + " has " +
-                             std::to_string(columns)};
-        job->batch.Truncate(i);
-        break;
-      }
-      const bool has_rows = job->batch.size() > job->skip;
-      if (has_rows) {
-        const std::size_t rows = job->batch.size() - job->skip, per_slice = std::max<std::size_t>(1, in_.slice_rows);
-        job->slice_count = (rows + per_slice - 1) / per_slice;
-        if (job->slices.size() < job->slice_count) job->slices.resize(job->slice_count);
-        for (std::size_t i = 0; i < job->slice_count; ++i) job->slices[i].done = false;
-        job->next_slice = 0;
-      }
+      const bool queued = status != CsvReader::Status::kEnd;
       {
         std::lock_guard lock(mutex_);
-        if (has_rows) {
+        if (queued) {
           job->sequence = sequences_++;
           work_.push_back(job);
           queued_[job->sequence] = job;
         } else {
           free_.push_back(job);
         }
-        if (error) outcome_.input_error = error;
       }
-      if (has_rows) {
-        work_ready_.notify_all();
-        job_done_.notify_one();  // the writer may wait for it
-      }
-      if (error || status == CsvReader::Status::kEnd) break;
+      if (queued) work_ready_.notify_one();  // a worker to prepare it
+      if (status != CsvReader::Status::kRecords) break;
     }
     {
       std::lock_guard lock(mutex_);
@@ -174,6 +173,34 @@ class Pipeline {
     }
     work_ready_.notify_all();
     job_done_.notify_all();
+  }
+
+  // Parses a chunk, checks that its records have the columns of the first, finds its
+  // first field that is not UTF-8 and cuts its rows into slices.
+  void Prepare(Job& job) const {
+    if (!job.parsed) {
+      const ParsedChunk parsed = in_.reader->Parse(job.batch);
+      job.lines = parsed.lines;
+      if (!parsed.ok) job.error = parsed.error;
+    }
+    const std::size_t columns = in_.columns;
+    for (std::size_t i = job.skip; i < job.batch.size(); ++i) {
+      const CsvBatch::Record& record = job.batch.record(i);
+      if (record.field_count == columns) continue;
+      job.error = CsvError{record.line, CsvError::kWholeRow,
+                           std::to_string(record.field_count) + (record.field_count == 1 ? " field" : " fields") +
+                               " where " + (in_.header ? "the header" : "the first row") + " has " +
+                               std::to_string(columns)};
+      job.batch.Truncate(i);
+      break;
+    }
+    job.non_utf8 = FirstNonUtf8Field(job.batch);
+    const std::size_t rows = job.batch.size() > job.skip ? job.batch.size() - job.skip : 0;
+    const std::size_t per_slice = std::max<std::size_t>(1, in_.slice_rows);
+    job.slice_count = (rows + per_slice - 1) / per_slice;
+    if (job.slices.size() < job.slice_count) job.slices.resize(job.slice_count);
+    for (std::size_t i = 0; i < job.slice_count; ++i) job.slices[i].done = false;
+    job.next_slice = 0;
   }
 
   void Work() {
@@ -186,9 +213,33 @@ class Pipeline {
       std::size_t index;
       {
         std::unique_lock lock(mutex_);
-        work_ready_.wait(lock, [&] { return !work_.empty() || reading_done_ || abort_; });
+        // Done once the input is read and no chunk that is being prepared may bring slices.
+        work_ready_.wait(lock, [&] { return !work_.empty() || (reading_done_ && preparing_ == 0) || abort_; });
         if (abort_ || work_.empty()) return;
         job = work_.front();
+        if (!job->ready) {
+          // The first worker to take a chunk prepares it; the others go on to the next.
+          work_.pop_front();
+          ++preparing_;
+          lock.unlock();
+          Prepare(*job);
+          lock.lock();
+          --preparing_;
+          job->ready = true;
+          if (job->slice_count > 0) work_.push_front(job);
+          // Woken: as many workers as there are slices besides the one this worker takes,
+          // or all of them once the last chunk is prepared (so that they can end).
+          const bool last = reading_done_ && preparing_ == 0;
+          const std::size_t slices = job->slice_count;
+          lock.unlock();
+          if (last) {
+            work_ready_.notify_all();
+          } else {
+            for (std::size_t i = 1; i < slices; ++i) work_ready_.notify_one();
+          }
+          job_done_.notify_one();  // the writer may wait for it
+          continue;
+        }
         index = job->next_slice++;
         if (job->next_slice == job->slice_count) work_.pop_front();
       }
@@ -202,18 +253,8 @@ class Pipeline {
       const std::size_t end = std::min(job->batch.size(), begin + per_slice);
       for (std::size_t i = begin; i < end; ++i)
         worker.AppendRow(job->batch, job->batch.record(i), in_.line_end, slice.out, slice.failures);
-      // The first field that is not UTF-8, looked for here rather than on the reader's
-      // thread, which every row waits for. (The header is the first slice's.)
-      // Slices after the first one found need not look.
-      std::optional<CsvError> non_utf8;
-      if (job->batch.record(begin).line < non_utf8_line_.load(std::memory_order_relaxed))
-        non_utf8 = FirstNonUtf8Field(job->batch, index == 0 ? 0 : begin, end);
       {
         std::lock_guard lock(mutex_);
-        if (non_utf8 && (!non_utf8_ || non_utf8->line < non_utf8_->line)) {
-          non_utf8_ = non_utf8;
-          non_utf8_line_.store(non_utf8->line, std::memory_order_relaxed);
-        }
         slice.done = true;
         held_ += slice.out.size();
         largest_held_ = std::max(largest_held_, slice.out.size());
@@ -256,11 +297,15 @@ class Pipeline {
       pending.clear();
       return ok;
     };
+    std::uint64_t lines_before = 0;  // the line ends of the chunks written so far
     for (std::uint64_t next = 0;; ++next) {
       Job* job = nullptr;
       {
         std::unique_lock lock(mutex_);
-        job_done_.wait(lock, [&] { return queued_.count(next) > 0 || abort_ || (reading_done_ && next == sequences_); });
+        job_done_.wait(lock, [&] {
+          const auto found = queued_.find(next);
+          return (found != queued_.end() && found->second->ready) || abort_ || (reading_done_ && next == sequences_);
+        });
         const auto found = queued_.find(next);
         if (!abort_ && found != queued_.end()) {
           job = found->second;
@@ -294,8 +339,8 @@ class Pipeline {
         }
         if (spilled != 0) return WriteFailed(spilled);
         if (!ready) return;
-        if (pending.empty() && slice.out.size() >= kSpillBytes) {
-          if (!WriteAll(in_.out_fd, slice.out, error)) return WriteFailed(error);  // large: no copy
+        if (pending.empty() && slice.out.size() >= kWrittenAsItIs) {
+          if (!WriteAll(in_.out_fd, slice.out, error)) return WriteFailed(error);
         } else {
           pending += slice.out;
           if (pending.size() >= kSpillBytes && !flush()) return WriteFailed(error);
@@ -307,9 +352,21 @@ class Pipeline {
         }
         if (slice.out.capacity() > kKeptSliceBytes) std::string().swap(slice.out);
       }
-      outcome_.rows += job->batch.size() - job->skip;
+      outcome_.rows += job->batch.size() > job->skip ? job->batch.size() - job->skip : 0;
+      if (failures.any()) failures.row += lines_before;
       outcome_.failures.Merge(failures);
+      if (job->non_utf8 && !outcome_.non_utf8) {
+        outcome_.non_utf8 = job->non_utf8;
+        outcome_.non_utf8->line += lines_before;
+      }
       if (in_.rows_written) in_.rows_written->store(outcome_.rows, std::memory_order_relaxed);
+      if (job->error) {
+        if (!flush()) return WriteFailed(error);
+        outcome_.input_error = job->error;
+        outcome_.input_error->line += lines_before;
+        return Abort("");  // the chunks after it are not written
+      }
+      lines_before += job->lines;
       {
         std::lock_guard lock(mutex_);
         free_.push_back(job);
@@ -334,6 +391,7 @@ class Pipeline {
   std::uint64_t sequences_ = 0;
   bool reading_done_ = false;
   bool abort_ = false;
+  std::size_t preparing_ = 0;  // chunks that workers are preparing
   // The slice that the writer waits for, when it waits for one.
   static constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
   std::uint64_t writing_job_ = kNone;
@@ -341,8 +399,6 @@ class Pipeline {
   std::atomic<std::size_t> held_{0};  // the output of slices done and not yet written
   int spill_error_ = 0;        // a worker's write failed (errno)
   std::size_t largest_held_ = 0, largest_batch_ = 0;
-  std::optional<CsvError> non_utf8_;  // the first found
-  std::atomic<std::uint64_t> non_utf8_line_{std::numeric_limits<std::uint64_t>::max()};
   PipelineOutcome outcome_;
 };
 

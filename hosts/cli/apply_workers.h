@@ -1,8 +1,9 @@
-// The rows of `lorvane apply` and `lorvane match` through a pipeline: one thread reads
-// batches of records, `jobs` workers turn them into output rows, each with its own state
-// (a clsLorvane instance among it) made on its own thread, and the calling thread writes
-// the finished batches in input order. A fixed number of batches is in flight at a time,
-// so memory does not grow with the input.
+// The rows of `lorvane apply` and `lorvane match` through a pipeline: one thread takes
+// the input in chunks that end at record boundaries, `jobs` workers parse the chunks and
+// turn their records into output rows, each with its own state (a clsLorvane instance
+// among it) made on its own thread, and the calling thread writes the finished chunks in
+// input order. A fixed number of chunks is in flight at a time, so memory does not grow
+// with the input.
 #pragma once
 
 #include <atomic>
@@ -18,13 +19,12 @@
 
 namespace lorvane::cli {
 
-// A batch is large enough that handing it between threads costs nothing next to its
-// rows, and small enough that every worker gets many.
-inline constexpr std::size_t kBatchRows = 2048;
-inline constexpr std::size_t kBatchBytes = std::size_t{1} << 19;
+// The records of a chunk are handed to the workers in slices of at most this many, so
+// that the rows of one chunk can run on several workers at once.
+inline constexpr std::size_t kSliceRows = 2048;
 
-// A worker's output past this size goes to the writer before its batch ends (in its
-// turn: it waits until the batches before it are written), so that rows of many output
+// A worker's output past this size goes to the writer before its slice ends (in its
+// turn: it waits until the slices before it are written), so that rows of many output
 // rows each are not held whole.
 inline constexpr std::size_t kSpillBytes = std::size_t{1} << 18;
 
@@ -32,7 +32,9 @@ inline constexpr std::size_t kSpillBytes = std::size_t{1} << 18;
 class RowWorker {
  public:
   virtual ~RowWorker() = default;
-  // Appends the output rows of one record, each ending in `line_end`.
+  // Appends the output rows of one record, each ending in `line_end`. The record's line,
+  // like the lines of the failures the worker adds, counts from its chunk's first line:
+  // the pipeline adds the lines before the chunk to what it reports.
   virtual void AppendRow(const CsvBatch& batch, const CsvBatch::Record& record, std::string_view line_end,
                          std::string& out, CallFailures& failures) = 0;
 
@@ -54,8 +56,9 @@ struct PipelineInput {
   std::size_t columns = 0;  // the fields of every record
   bool header = true;       // whether the first record names them (for messages)
   CsvReader* reader = nullptr;
-  // Records read before the pipeline started, the header among them, and what that read
-  // gave; the first `first_skip` records are not data.
+  // Records read (CsvReader::Read) before the pipeline started, the header among them,
+  // and what that read gave; the first `first_skip` records are not data. The pipeline
+  // reads the chunks after them from `reader`.
   CsvBatch first;
   CsvReader::Status first_status = CsvReader::Status::kRecords;
   std::size_t first_skip = 0;
@@ -63,12 +66,11 @@ struct PipelineInput {
   std::string line_end = "\n";
   int out_fd = 1;
   unsigned jobs = 1;
-  // The records of a batch read at once, and of a slice of it handed to one worker: the
-  // slices of a batch run on several workers at once, so that expensive rows spread
-  // over them (`lorvane match`, whose rows may each take seconds, hands out one at a
-  // time); the output goes out slice by slice, in the input's order.
-  std::size_t batch_rows = kBatchRows;
-  std::size_t slice_rows = kBatchRows;
+  // The records of a slice of a chunk handed to one worker: the slices of a chunk run on
+  // several workers at once, so that expensive rows spread over them (`lorvane match`,
+  // whose rows may each take seconds, hands out one at a time); the output goes out
+  // slice by slice, in the input's order.
+  std::size_t slice_rows = kSliceRows;
   // Read by the progress bar while the pipeline runs.
   std::atomic<std::uint64_t>* rows_written = nullptr;
   std::atomic<std::uint64_t>* bytes_read = nullptr;

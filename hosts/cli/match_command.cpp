@@ -43,7 +43,7 @@ std::variant<std::size_t, std::string> Column(const std::string& name, const Col
 
 // Reads the first records of a file; a message when even they cannot be read.
 std::string ReadFirst(CsvReader& reader, const InputFile& file, CsvBatch& batch, CsvReader::Status& status) {
-  status = reader.Read(batch, kBatchRows, kBatchBytes);
+  status = reader.Read(batch);
   if (batch.empty() && status == CsvReader::Status::kError) return InputErrorText(file.name(), reader.error(), nullptr);
   return "";
 }
@@ -86,8 +86,7 @@ std::string ReadRight(CsvReader& reader, const InputFile& file, CsvBatch batch, 
     }
     if (status == CsvReader::Status::kError) return InputErrorText(file.name(), reader.error(), &columns);
     if (status == CsvReader::Status::kEnd) break;
-    batch.Clear();
-    status = reader.Read(batch, kBatchRows, kBatchBytes);
+    status = reader.Read(batch);
   }
   table.index.Finish();
   return "";

@@ -23,7 +23,8 @@ std::string CallFailures::message() const {
 }
 
 RowEvaluator::RowEvaluator(const ApplyPlan& plan, clsLorvane& lorvane)
-    : plan_(plan), lorvane_(lorvane), cells_(plan.columns.count), results_(std::make_unique<OutputBuffer[]>(plan.formulas.size())) {
+    : plan_(plan), lorvane_(lorvane), cells_(plan.columns.count), results_(std::make_unique<OutputBuffer[]>(plan.formulas.size())),
+      passed_(plan.formulas.size(), false) {
   for (const PlannedFormula& formula : plan.formulas) {
     evaluations_.emplace_back(*formula.formula.tree);
     resolvers_.push_back(ResolveTied(formula.references, [this](std::size_t column) { return cells_[column].value(); }));
@@ -37,9 +38,18 @@ void RowEvaluator::AppendRow(const CsvBatch& batch, const CsvBatch::Record& reco
   const std::string* join = plan_.join ? &*plan_.join : nullptr;
   for (std::size_t f = 0; f < plan_.formulas.size(); ++f) {
     const PlannedFormula& formula = plan_.formulas[f];
-    Outcome<WorksheetValue> result = evaluations_[f].Evaluate(lorvane_, resolvers_[f]);
     OutputBuffer& shown = results_[f];
     shown.Clear();
+    passed_[f] = false;
+    if (formula.passes_column) {
+      // An unquoted ASCII field that shows as itself is the result as it stands.
+      const std::size_t column = *formula.passes_column;
+      const std::string_view field = batch.field(record, column);
+      passed_[f] = batch.plain_ascii(record, column) && ShowsAsWritten(field, plan_.keep_text);
+      if (passed_[f]) continue;
+      cells_[column].Read(field, plan_.keep_text);
+    }
+    Outcome<WorksheetValue> result = evaluations_[f].Evaluate(lorvane_, resolvers_[f]);
     if (result.ok()) {
       WriteResultCell(*result, join, shown);
     } else {
@@ -48,10 +58,18 @@ void RowEvaluator::AppendRow(const CsvBatch& batch, const CsvBatch::Record& reco
     }
   }
   const std::size_t row_start = out.size();
-  bool first = true;
-  for (const OutputColumn& column : plan_.output) {
-    if (!first) out.push_back(plan_.separator);
-    first = false;
+  std::size_t c = 0;
+  if (plan_.input_row_first && record.raw_as_written) {
+    out.append(batch.raw(record));  // the input's fields as they were read
+    c = plan_.columns.count;
+  }
+  for (; c < plan_.output.size(); ++c) {
+    if (c > 0) out.push_back(plan_.separator);
+    const OutputColumn& column = plan_.output[c];
+    if (column.is_result && passed_[column.index]) {
+      out.append(batch.field(record, *plan_.formulas[column.index].passes_column));
+      continue;
+    }
     AppendCsvField(out, column.is_result ? std::string_view(results_[column.index].text()) : batch.field(record, column.index),
                    plan_.separator);
   }

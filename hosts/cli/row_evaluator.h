@@ -50,6 +50,7 @@ class RowEvaluator {
   std::vector<RepeatedEvaluation> evaluations_;  // by formula
   std::vector<ReferenceResolver> resolvers_;     // by formula: the row's cells of cells_
   std::unique_ptr<OutputBuffer[]> results_;  // by formula: this row's result as shown
+  std::vector<char> passed_;  // by formula: this row's result is its column's field as read
 };
 
 }  // namespace lorvane::cli

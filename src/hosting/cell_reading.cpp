@@ -16,19 +16,36 @@ bool MayBeNumber(std::string_view field) {
   return i < field.size() && field[i] >= '0' && field[i] <= '9';
 }
 
+// Decodes a field into `text`. Most fields are ASCII, which widens byte by byte in one
+// branch-free pass: for a field of a few bytes, that is about half the general decoder's time.
+void Decode(std::string_view field_utf8, std::u16string& text) {
+  const std::size_t size = field_utf8.size();
+  text.resize(size);
+  const auto* in = reinterpret_cast<const unsigned char*>(field_utf8.data());
+  char16_t* out = text.data();
+  unsigned char bits = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    bits |= in[i];
+    out[i] = in[i];
+  }
+  if (bits >= 0x80) Utf8ToUtf16(field_utf8, text);
+}
+
 // ReadCell's value written into `cell`, with `decoded` as the buffer of the decoding.
 void ReadCellInto(std::string_view field_utf8, bool keep_text, std::u16string& decoded, WorksheetValue& cell) {
   if (keep_text || !MayBeNumber(field_utf8)) {
     if (!keep_text && field_utf8.empty()) return void(cell = WorksheetValue::Empty());
-    return Utf8ToUtf16(field_utf8, cell.TextToRefill());  // a text for sure: decoded in place
+    return Decode(field_utf8, cell.TextToRefill());  // a text for sure: decoded in place
   }
-  Utf8ToUtf16(field_utf8, decoded);
+  Decode(field_utf8, decoded);
   const Outcome<double> number = ParseNumberText(decoded);
   if (number.ok()) return cell.AssignNumber(*number);
   cell.AssignText(decoded);  // into the storage of the cell's last text, when it has one
 }
 
 }  // namespace
+
+bool ShowsAsWritten(std::string_view ascii_field, bool keep_text) { return keep_text || !MayBeNumber(ascii_field); }
 
 WorksheetValue ReadCell(std::string_view field_utf8, bool keep_text) {
   std::u16string decoded;

@@ -13,6 +13,11 @@ namespace lorvane {
 
 WorksheetValue ReadCell(std::string_view field_utf8, bool keep_text);
 
+// Whether the cell of an ASCII field shows as the field's own bytes, so that a formula
+// that only passes the cell on can write them: a text that is no number, or an empty
+// field. False leaves the question open (the field is then read and shown the general way).
+bool ShowsAsWritten(std::string_view ascii_field, bool keep_text);
+
 // One input column's cell, passed to formulas row after row as a one-cell Range (as a
 // worksheet passes a cell). The value is ReadCell's; while nothing else holds the range,
 // the next row's cell is written into it in place, a text into the storage of the last

@@ -1,5 +1,6 @@
-// Reads CSV records (RFC 4180) from a file descriptor in large blocks, a batch at a time,
-// so that memory stays the same whatever the number of rows.
+// Reads CSV records (RFC 4180) from a file descriptor in chunks that end at record
+// boundaries, so that memory stays the same whatever the number of rows and so that
+// chunks can be parsed on several threads at once.
 //
 //   name,city                     fields separated by ',' (by a tab with --tsv)
 //   "Smith, Anna","New
@@ -7,13 +8,23 @@
 //   "say ""hi""",                 a doubled quote inside quotes stands for one; an
 //                                 empty field after the last separator
 //
-// Lines end in LF, CR LF or CR; the last line may have no line end; empty lines are
-// skipped (an empty one-column value is written ""). A UTF-8 byte order mark at the start
-// is skipped and remembered. Bytes pass through as they are: the reader does not decode.
-// A quote inside an unquoted field, text after a closing quote and a quoted field that is
-// never closed are errors, reported with the line and the field.
+// Lines end in LF, CR LF or CR (inside quoted fields too); the last line may have no line
+// end; empty lines are skipped (an empty one-column value is written ""). A UTF-8 byte
+// order mark at the start is skipped and remembered. Bytes pass through as they are: the
+// reader does not decode. A quote inside an unquoted field, text after a closing quote and
+// a quoted field that is never closed are errors, reported with the line and the field.
+//
+// One thread at a time:
+//   CsvReader reader(fd, ',');
+//   CsvBatch batch;
+//   while (reader.Read(batch) == CsvReader::Status::kRecords) { ... batch.field(batch.record(i), c) ... }
+// Several threads: one calls ReadChunk (cheap: it finds the last record boundary of a
+// block, quotes resolved), others ParseCsvChunk on what it gave; the line numbers of a
+// chunk's records and errors then count from the chunk's start (ParsedChunk::lines says
+// how many lines it holds, for the chunks after it).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,41 +33,77 @@
 
 namespace lorvane {
 
-// A run of records: the fields' bytes (quotes removed) held together, so that a batch is
-// reused from row to row without allocating per field.
+// How the parser finds the end of a run of plain field text: sixteen bytes at a time
+// where the processor allows, or byte by byte (the plain way, compared with the other in
+// tests).
+enum class CsvScan { kWide, kPlain };
+
+// One chunk of input and its records. A field is read where it stands in the chunk; only
+// a quoted field with a doubled quote is copied, once, with its quotes halved.
 class CsvBatch {
  public:
+  // Offsets and sizes within a chunk fit in 32 bits (a chunk holds at most two of the
+  // longest records): half the memory that the parser writes per row.
   struct Record {
-    std::uint64_t line;       // the line the record starts on, from 1
-    std::size_t first_field;  // index into the batch's fields
-    std::size_t field_count;
+    std::uint64_t line;         // the line the record starts on, from 1
+    std::uint32_t first_field;  // index into the batch's fields
+    std::uint32_t field_count;
+    std::uint32_t raw_offset;  // the record's bytes in the chunk, without its line end
+    std::uint32_t raw_size;
+    // Whether AppendCsvField, writing the fields one after another with the separator
+    // between them, gives exactly the record's bytes (the common case: no field quoted
+    // that need not be), so that a copy of the bytes writes the record.
+    bool raw_as_written;
   };
 
   void Clear() {
     bytes_.clear();
-    fields_.clear();
-    records_.clear();
+    unescaped_.clear();
+    field_count_ = record_count_ = 0;
+    final_ = false;
   }
-  std::size_t size() const { return records_.size(); }
-  bool empty() const { return records_.empty(); }
+  std::size_t size() const { return record_count_; }
+  bool empty() const { return record_count_ == 0; }
   const Record& record(std::size_t index) const { return records_[index]; }
   std::string_view field(const Record& record, std::size_t column) const {
     const Field& f = fields_[record.first_field + column];
-    return std::string_view(bytes_).substr(f.offset, f.size);
+    return std::string_view(f.unescaped ? unescaped_ : bytes_).substr(f.offset, f.size);
   }
+  // Whether a field was read unquoted and is ASCII: then it is written as it was read
+  // (AppendCsvField changes nothing) and decodes unit for unit.
+  bool plain_ascii(const Record& record, std::size_t column) const {
+    return fields_[record.first_field + column].plain_ascii;
+  }
+  std::string_view raw(const Record& record) const {
+    return std::string_view(bytes_).substr(record.raw_offset, record.raw_size);
+  }
+  // The input bytes of the chunk.
   std::size_t byte_size() const { return bytes_.size(); }
   // Keeps the first `count` records.
-  void Truncate(std::size_t count) { records_.resize(count); }
+  void Truncate(std::size_t count) { record_count_ = std::min(count, record_count_); }
 
  private:
   friend class CsvReader;
+  friend struct CsvChunkParser;
   struct Field {
-    std::size_t offset;
-    std::size_t size;
+    std::uint32_t offset;  // into bytes_, or into unescaped_ when `unescaped`
+    std::uint32_t size;
+    bool unescaped;
+    bool plain_ascii;
   };
   std::string bytes_;
+  std::string unescaped_;
+  // The first field_count_ and record_count_ entries hold this chunk's; the vectors only
+  // grow, so that adding one is a store (push_back costs a call per field there).
   std::vector<Field> fields_;
   std::vector<Record> records_;
+  std::size_t field_count_ = 0, record_count_ = 0;
+  template <class T>
+  static void Add(std::vector<T>& entries, std::size_t& count, const T& entry) {
+    if (count == entries.size()) entries.resize(entries.size() * 2 + 64);
+    entries[count++] = entry;
+  }
+  bool final_ = false;  // the chunk ends where the input ends
 };
 
 struct CsvError {
@@ -66,50 +113,77 @@ struct CsvError {
   std::string message;
 };
 
+// What parsing a chunk gave, besides its records.
+struct ParsedChunk {
+  bool ok = true;
+  CsvError error;           // when not ok; the records before the bad one stay
+  std::uint64_t lines = 0;  // line ends in the chunk (the blank lines' and quoted ones' too)
+  enum class LineEnd { kNone, kLf, kCrLf, kCr } first_line_end = LineEnd::kNone;
+};
+
+// Parses the records of a chunk that ReadChunk gave; `first_line` is the number of its
+// first line (1, or counted from the chunks before when they are known).
+ParsedChunk ParseCsvChunk(CsvBatch& batch, char separator, std::uint64_t first_line = 1,
+                          CsvScan scan = CsvScan::kWide);
+
 class CsvReader {
  public:
   // A record longer than this is refused rather than held in memory.
   static constexpr std::size_t kMaxRecordBytes = std::size_t{256} << 20;
+  // The input is taken in chunks of about this size: large enough that handing a chunk
+  // between threads costs nothing next to its rows, small enough that every worker of a
+  // file of a few megabytes gets several.
+  static constexpr std::size_t kChunkBytes = std::size_t{1} << 17;
 
-  CsvReader(int fd, char separator);
+  CsvReader(int fd, char separator, std::size_t chunk_bytes = kChunkBytes, CsvScan scan = CsvScan::kWide);
   CsvReader(const CsvReader&) = delete;  // it owns the position in its descriptor
   CsvReader& operator=(const CsvReader&) = delete;
 
   enum class Status { kRecords, kEnd, kError };
-  // Appends records to `batch` until it holds `max_records` of them or `max_bytes` of
-  // field text. kRecords when it appended any; kEnd at the end of the input; kError with
-  // error() set (the records before the bad one stay in the batch).
-  Status Read(CsvBatch& batch, std::size_t max_records, std::size_t max_bytes);
+  // Replaces what `batch` holds with the records of the next chunk (the chunks after it
+  // when it has only empty lines). kRecords when it holds any; kEnd at the end of the
+  // input; kError with error() set (the records before the bad one stay in the batch).
+  Status Read(CsvBatch& batch);
+
+  // Replaces what `batch` holds with the next chunk's bytes, not yet parsed: kRecords when
+  // it holds any, kEnd at the end of the input, kError when the input cannot be read
+  // (error() names the first line of the chunk that was not read, line 1 of its own).
+  Status ReadChunk(CsvBatch& batch);
+
+  // Parses a chunk that ReadChunk gave, as Read would (safe on any thread: it reads
+  // nothing of the reader's position).
+  ParsedChunk Parse(CsvBatch& batch, std::uint64_t first_line = 1) const {
+    return ParseCsvChunk(batch, separator_, first_line, scan_);
+  }
 
   const CsvError& error() const { return error_; }
   // Bytes taken from the descriptor so far.
   std::uint64_t bytes_read() const { return bytes_read_; }
+  // Line ends in what Read has parsed so far.
+  std::uint64_t lines_read() const { return line_ - 1; }
   bool had_byte_order_mark() const { return bom_; }
-  // Whether the first record ended in CR LF (so that the output can end its lines alike).
-  bool first_line_end_is_crlf() const { return crlf_; }
+  // Whether the first line end of the input (in what Read has parsed) is CR LF, so that
+  // the output can end its lines alike.
+  bool first_line_end_is_crlf() const { return first_line_end_ == ParsedChunk::LineEnd::kCrLf; }
 
  private:
-  enum class RecordStatus { kRecord, kBlank, kEnd, kError };
-  RecordStatus ReadRecord(CsvBatch& batch);
-  bool Fill();  // more bytes into the buffer; false at the end of the input or on error
-  bool Fail(std::uint64_t line, std::size_t field, std::string message);
-  void EndLine(char first);
-  const unsigned char* FindSpecial(const unsigned char* p, const unsigned char* stop) const;
+  bool Fill(std::string& bytes, std::size_t want);
+  std::size_t LastRecordEnd(const std::string& bytes);
 
   int fd_;
   char separator_;
-  std::vector<char> buffer_;
-  std::size_t pos_ = 0, end_ = 0;
+  std::size_t chunk_bytes_;
+  CsvScan scan_;
+  std::string carry_;  // the bytes after the last chunk's last record
+  std::size_t quotes_ = 0, quotes_counted_ = 0;  // quotes in the chunk being gathered
   bool eof_ = false;
   bool started_ = false;
+  bool done_ = false;
   bool bom_ = false;
-  bool crlf_ = false;
-  bool line_end_seen_ = false;
+  ParsedChunk::LineEnd first_line_end_ = ParsedChunk::LineEnd::kNone;
   std::uint64_t line_ = 1;
   std::uint64_t bytes_read_ = 0;
   CsvError error_;
-  // Which bytes end a run of ordinary field text: the separator, CR, LF, the quote.
-  bool special_[256] = {};
 };
 
 }  // namespace lorvane

@@ -27,9 +27,7 @@ class OutputBuffer {
     if (text_.size() >= kChunk) Drain();
   }
   // A text of the component, encoded as UTF-8 straight into the buffer.
-  void AppendUtf16(std::u16string_view piece) {
-    AppendWith([piece](std::string& text) { AppendUtf16AsUtf8(piece, text); });
-  }
+  void AppendUtf16(std::u16string_view piece) { AppendWith([piece](std::string& text) { AppendUtf8(piece, text); }); }
   // Lets `write` append to the buffered text itself: a writer of its own (a number's
   // text) then needs no piece of its own to copy from.
   template <class Write>
@@ -48,6 +46,7 @@ class OutputBuffer {
 
  private:
   static constexpr std::size_t kChunk = 1 << 16;
+  static void AppendUtf8(std::u16string_view piece, std::string& text);
   void Drain();
   std::FILE* stream_ = nullptr;
   std::string text_;

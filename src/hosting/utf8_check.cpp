@@ -53,7 +53,7 @@ std::optional<CsvError> FirstNonUtf8Field(const CsvBatch& batch, std::size_t fro
   for (std::size_t r = from; r < std::min(to, batch.size()); ++r) {
     const CsvBatch::Record& record = batch.record(r);
     for (std::size_t c = 0; c < record.field_count; ++c)
-      if (!IsUtf8(batch.field(record, c)))
+      if (!batch.plain_ascii(record, c) && !IsUtf8(batch.field(record, c)))  // the parser saw the ASCII ones
         return CsvError{record.line, c,
                         "bytes that are not UTF-8, each read as U+FFFD where the field is read as text (the first "
                         "such field; there may be more)"};

@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "component/values/utf.h"
+#include "hosting/cell_reading.h"
 #include "hosting/csv_reader.h"
 #include "hosting/csv_writer.h"
+#include "hosting/instance.h"
+#include "hosting/output_buffer.h"
+#include "row_evaluator.h"
 
 namespace lorvane::cli {
 namespace {
@@ -35,20 +40,41 @@ struct ReadResult {
   bool failed = false;
   CsvError error;
   bool bom = false, crlf = false;
+  // Records whose raw_as_written does not say whether writing their fields gives their
+  // bytes.
+  std::size_t raw_mismatches = 0;
+  // Each field's plain_ascii, and the fields said to be plain ASCII that are not ASCII.
+  std::vector<bool> plain_ascii;
+  std::size_t ascii_mismatches = 0;
 };
 
-ReadResult ReadAll(const std::string& text, char separator = ',', std::size_t batch_rows = 3) {
+std::string Written(const std::vector<std::string>& fields, char separator) {
+  std::string text;
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    if (f > 0) text += separator;
+    AppendCsvField(text, fields[f], separator);
+  }
+  return text;
+}
+
+// Small chunks by default, so that the cases cross chunk boundaries everywhere.
+ReadResult ReadAll(const std::string& text, char separator = ',', std::size_t chunk_bytes = 3,
+                   CsvScan scan = CsvScan::kWide) {
   InputFile input(text);
-  CsvReader reader(input.fd(), separator);
+  CsvReader reader(input.fd(), separator, chunk_bytes, scan);
   ReadResult result;
   CsvBatch batch;
   while (true) {
-    batch.Clear();
-    const CsvReader::Status status = reader.Read(batch, batch_rows, 1 << 20);
+    const CsvReader::Status status = reader.Read(batch);
     for (std::size_t r = 0; r < batch.size(); ++r) {
       const CsvBatch::Record& record = batch.record(r);
       std::vector<std::string> row;
-      for (std::size_t f = 0; f < record.field_count; ++f) row.emplace_back(batch.field(record, f));
+      for (std::size_t f = 0; f < record.field_count; ++f) {
+        row.emplace_back(batch.field(record, f));
+        result.plain_ascii.push_back(batch.plain_ascii(record, f));
+        for (const char c : row.back()) result.ascii_mismatches += batch.plain_ascii(record, f) && (c & 0x80) != 0;
+      }
+      result.raw_mismatches += (Written(row, separator) == batch.raw(record)) != record.raw_as_written;
       result.rows.push_back(row);
       result.lines.push_back(record.line);
     }
@@ -80,6 +106,7 @@ TEST(CsvReader, ReadsRecordsAsRfc4180) {
        {{"one\ntwo", "three\r\nfour"}, {"next", "row"}}},
       {"CR LF line ends", "a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}},
       {"a lone CR ends a line", "a\r1\r", {{"a"}, {"1"}}},
+      {"a lone CR at a chunk's end, then LF", "ab\r\ncd\r\n", {{"ab"}, {"cd"}}},
       {"empty lines are skipped", "\na\n\n\r\nb\n\n", {{"a"}, {"b"}}},
       {"quoted field closed at the end of the input", "\"a\"", {{"a"}}},
       {"bytes pass unchanged", "\xC3\xA9t\xC3\xA9,\xFF\n", {{"\xC3\xA9t\xC3\xA9", "\xFF"}}},
@@ -91,6 +118,7 @@ TEST(CsvReader, ReadsRecordsAsRfc4180) {
     const ReadResult result = ReadAll(c.text);
     EXPECT_FALSE(result.failed) << result.error.message;
     EXPECT_EQ(result.rows, c.rows);
+    EXPECT_EQ(result.raw_mismatches, 0u);
   }
 }
 
@@ -166,6 +194,170 @@ TEST(CsvReader, NamesTheLineAndFieldOfAMalformedRow) {
     EXPECT_NE(result.error.message.find(c.message_part), std::string::npos) << result.error.message;
     EXPECT_EQ(result.rows.size(), c.rows_before);
   }
+}
+
+// Line numbers count every line break, a lone CR's and those inside quotes too.
+TEST(CsvReader, CountsEveryKindOfLineBreak) {
+  EXPECT_EQ(ReadAll("h\r\"a\rb\"\rc\r\n\"d\r\ne\nf\"\ng\n").lines, (std::vector<std::uint64_t>{1, 2, 4, 5, 8}));
+}
+
+// A record is copied as it was read only when that is how the writer writes its fields;
+// a field is plain ASCII when it was read unquoted and has no byte beyond ASCII.
+TEST(CsvReader, TellsWhetherARecordIsAsTheWriterWritesIt) {
+  struct Case {
+    std::string text;
+    bool as_written;
+    bool first_plain_ascii;
+  } const cases[] = {
+      {"plain,fields", true, true},
+      {"\"needs, quotes\",x", true, false},
+      {"\"say \"\"hi\"\"\"", true, false},
+      {"\"needless\",x", false, false},
+      {"x,\"\"", false, true},
+      {"x,\xEF\xBB\xBFmark", false, true},
+      {"\"\xEF\xBB\xBFmark\"", true, false},
+      {"a,,", true, true},
+      {"\"a\nb\"", true, false},
+      {"a text of more than sixteen bytes,x", true, true},
+      {"a text of more than sixteen bytes \xC3\xA9,x", true, false},
+      {",x", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    InputFile input("h\n" + c.text + "\n");
+    CsvReader reader(input.fd(), ',');
+    CsvBatch batch;
+    ASSERT_EQ(reader.Read(batch), CsvReader::Status::kRecords);
+    ASSERT_EQ(batch.size(), 2u);
+    EXPECT_EQ(batch.record(1).raw_as_written, c.as_written);
+    EXPECT_EQ(batch.plain_ascii(batch.record(1), 0), c.first_plain_ascii);
+    EXPECT_EQ(batch.raw(batch.record(1)), c.text);
+  }
+}
+
+// Random inputs, valid and not, of the bytes that matter to a CSV reader: the wide scan
+// and chunks of every size give what the plain scan over one chunk gives.
+TEST(CsvReader, WideScanAndChunkBoundariesChangeNothing) {
+  const char* const pieces[] = {"a", "bc", "de fg", ",", "\t", "\"", "\"\"", "\n", "\r", "\r\n", "\xEF\xBB\xBF", "\xC3\xA9",
+                                "0123456789abcdefghij"};
+  std::uint32_t state = 12345;
+  auto next = [&state] { return state = state * 1103515245u + 12345u, state >> 8; };
+  auto random_text = [&](std::size_t pieces_count, bool valid) {
+    std::string text = next() % 4 == 0 ? "\xEF\xBB\xBF" : "";
+    bool quoted = false;
+    for (std::size_t i = 0; i < pieces_count; ++i) {
+      if (valid && next() % 5 == 0) {  // a quoted field, with what only quotes may hold
+        text += "\"";
+        for (std::size_t j = next() % 6; j > 0; --j) text += pieces[next() % std::size(pieces)];
+        quoted = true;
+      }
+      std::string piece = pieces[next() % std::size(pieces)];
+      if (valid && !quoted && piece.find('"') != std::string::npos) piece = "x";
+      text += piece;
+      if (quoted) {
+        text += "\"";
+        quoted = false;
+        text += next() % 2 ? "," : "\n";
+      }
+    }
+    return text;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const bool valid = round % 3 != 0;
+    const std::string text = random_text(1 + next() % 40, valid);
+    const char separator = round % 7 == 0 ? '\t' : ',';
+    SCOPED_TRACE(::testing::PrintToString(text));
+    const ReadResult plain = ReadAll(text, separator, 1 << 20, CsvScan::kPlain);
+    EXPECT_EQ(plain.raw_mismatches, 0u);
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{17}, std::size_t{1} << 20}) {
+      for (const CsvScan scan : {CsvScan::kWide, CsvScan::kPlain}) {
+        const ReadResult other = ReadAll(text, separator, chunk, scan);
+        EXPECT_EQ(other.rows, plain.rows);
+        EXPECT_EQ(other.lines, plain.lines);
+        EXPECT_EQ(other.failed, plain.failed);
+        EXPECT_EQ(other.error.line, plain.error.line);
+        EXPECT_EQ(other.error.field, plain.error.field);
+        EXPECT_EQ(other.error.message, plain.error.message);
+        EXPECT_EQ(other.bom, plain.bom);
+        EXPECT_EQ(other.crlf, plain.crlf);
+        EXPECT_EQ(other.raw_mismatches, 0u);
+        EXPECT_EQ(other.plain_ascii, plain.plain_ascii);
+        EXPECT_EQ(other.ascii_mismatches, 0u);
+      }
+    }
+  }
+}
+
+// A cell's text is decoded, and a result's encoded, the ASCII way when it is ASCII: the
+// same as the general coding on random texts, ASCII or not, valid or not.
+TEST(CellTextCoding, TheAsciiWayGivesWhatTheGeneralOneGives) {
+  std::uint32_t state = 99;
+  auto next = [&state] { return state = state * 1103515245u + 12345u, state >> 8; };
+  const unsigned char bytes[] = {'a', 'Z', ' ', '0', 0x7F, 0x80, 0xBF, 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80, 0xFF};
+  const char16_t units[] = {u'a', u' ', 0x7F, 0x80, 0xE9, 0x20AC, 0xD83D, 0xDE00, 0xDC00, 0xFFFD};
+  for (int round = 0; round < 2000; ++round) {
+    const bool ascii = round % 2 == 0;
+    std::string field;
+    std::u16string text;
+    for (std::size_t i = next() % 40; i > 0; --i) {
+      field.push_back(static_cast<char>(bytes[next() % (ascii ? 5 : std::size(bytes))]));
+      text.push_back(units[next() % (ascii ? 3 : std::size(units))]);
+    }
+    SCOPED_TRACE(::testing::PrintToString(field));
+    EXPECT_EQ(ReadCell(field, true), WorksheetValue::Text(Utf8ToUtf16(field)));
+    OutputBuffer out;
+    out.Append("before ");
+    out.AppendUtf16(text);
+    EXPECT_EQ(out.text(), "before " + Utf16ToUtf8(text));
+  }
+}
+
+// A formula that is only a reference writes an unquoted ASCII field that is no number as
+// it was read, without a call: the same rows and failures as the evaluated way, for
+// fields of every kind, with and without --text, in both output layouts.
+TEST(PassedCells, GiveWhatTheEvaluatedReferenceGives) {
+  const std::string input =
+      "t,n\nplain,1\n,\n007,-3\n\"1,5\", 42\n1e3,x y\n\xC3\xA9t\xC3\xA9,\xFF\n\"quoted, text\",\"say \"\"hi\"\"\"\n"
+      "\xEF\xBB\xBFmark,TRUE\n\"\",#N/A\n\"needless\",+\n";
+  std::string passed_rows;
+  for (const bool keep_text : {false, true}) {
+    for (const char* keep : {"", "t,n"}) {
+      SCOPED_TRACE(std::string(keep_text ? "--text" : "numbers") + ", --keep '" + keep + "'");
+      std::string outputs[2];
+      std::uint64_t failed[2] = {};
+      std::size_t read_columns[2] = {};
+      for (const bool pass : {true, false}) {
+        std::vector<ReadFormula> formulas;
+        for (const char* option : {"a=[t]", "b=B", "c=lvREVERSE([t])"})
+          formulas.push_back(std::move(std::get<ReadFormula>(ReadFormulaOption(option))));
+        ApplyOptions options;
+        options.keep_text = keep_text;
+        options.keep = keep;
+        InputFile file(input);
+        CsvReader reader(file.fd(), ',');
+        CsvBatch batch;
+        ASSERT_EQ(reader.Read(batch), CsvReader::Status::kRecords);
+        ColumnNames columns;
+        columns.count = 2;
+        columns.headers = {"t", "n"};
+        auto plan = MakeApplyPlan(options, std::move(formulas), columns, pass);
+        ASSERT_TRUE(std::holds_alternative<ApplyPlan>(plan));
+        read_columns[pass] = std::get<ApplyPlan>(plan).referenced_columns.size();
+        auto instance = CreateInstance();
+        ASSERT_TRUE(instance.ok());
+        RowEvaluator rows(std::get<ApplyPlan>(plan), **instance);
+        CallFailures failures;
+        for (std::size_t r = 1; r < batch.size(); ++r) rows.AppendRow(batch, batch.record(r), "\n", outputs[pass], failures);
+        failed[pass] = failures.count;
+      }
+      EXPECT_EQ(outputs[true], outputs[false]);
+      EXPECT_EQ(failed[true], failed[false]);
+      EXPECT_EQ(read_columns[true], 1u);  // [t] for lvREVERSE; n only where it is passed
+      EXPECT_EQ(read_columns[false], 2u);
+      passed_rows = outputs[true];
+    }
+  }
+  EXPECT_NE(passed_rows.find("\"quoted, text\""), std::string::npos) << passed_rows;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The row pipeline of `apply` and `match`: rows whose output is large go to the writer
 // while their batch runs, in input order, so that what a batch holds stays near
-// kSpillBytes however much its rows write; the slices of a batch that workers take hold
+// kSpillBytes however much its rows write; the slices of a chunk that workers take hold
 // at most slice_rows records.
 #include <gtest/gtest.h>
 
@@ -15,14 +15,15 @@
 namespace lorvane::cli {
 namespace {
 
-// Writes, for a record whose first field is n, n lines naming the record and the line.
+// Writes, for a record "n,r", n lines naming the record r and the line. (A worker's
+// record.line counts from its chunk's first line: the record names itself.)
 class ManyLines : public RowWorker {
  public:
   void AppendRow(const CsvBatch& batch, const CsvBatch::Record& record, std::string_view line_end,
                  std::string& out, CallFailures&) override {
     const std::string n(batch.field(record, 0));
     for (int k = 0; k < std::stoi(n); ++k) {
-      out += "row " + std::to_string(record.line) + " line " + std::to_string(k) + std::string(80, '.');
+      out += "row " + std::string(batch.field(record, 1)) + " line " + std::to_string(k) + std::string(80, '.');
       out += line_end;
       SpillIfLarge(out);
     }
@@ -34,25 +35,24 @@ struct PipelineRun {
   std::string output;
 };
 
-PipelineRun RunOn(const std::string& input, unsigned jobs, std::size_t batch_rows, std::size_t slice_rows) {
+PipelineRun RunOn(const std::string& input, unsigned jobs, std::size_t chunk_bytes, std::size_t slice_rows) {
   std::FILE* in = std::tmpfile();
   std::fwrite(input.data(), 1, input.size(), in);
   std::fflush(in);
   std::rewind(in);
   std::FILE* out = std::tmpfile();
-  CsvReader reader(fileno(in), ',');
+  CsvReader reader(fileno(in), ',', chunk_bytes);
   PipelineInput pipeline;
   pipeline.make_worker = []() -> std::variant<std::unique_ptr<RowWorker>, std::string> {
     return std::make_unique<ManyLines>();
   };
-  pipeline.columns = 1;
+  pipeline.columns = 2;
   pipeline.header = false;
   pipeline.reader = &reader;
-  pipeline.first_status = reader.Read(pipeline.first, batch_rows, kBatchBytes);
+  pipeline.first_status = reader.Read(pipeline.first);
   pipeline.start_text = "start\n";
   pipeline.out_fd = fileno(out);
   pipeline.jobs = jobs;
-  pipeline.batch_rows = batch_rows;
   pipeline.slice_rows = slice_rows;
   PipelineRun run{RunPipeline(std::move(pipeline)), ""};
   std::rewind(out);
@@ -68,25 +68,31 @@ TEST(RowPipeline, LargeRowsGoOutInOrderWhileTheirBatchRuns) {
   std::string input, expected = "start\n";
   for (int r = 1; r <= 300; ++r) {
     const int n = r % 7 == 0 ? 20000 : 3;
-    input += std::to_string(n) + "\n";
+    input += std::to_string(n) + "," + std::to_string(r) + "\n";
     for (int k = 0; k < n; ++k)
       expected += "row " + std::to_string(r) + " line " + std::to_string(k) + std::string(80, '.') + "\n";
   }
+  // Chunks of the reader's size hold the whole input; those of a few bytes, a record or two.
+  constexpr std::size_t kWhole = CsvReader::kChunkBytes;
   struct Case {
     unsigned jobs;
-    std::size_t batch_rows, slice_rows;
-  } cases[] = {{1, kBatchRows, kBatchRows}, {4, kBatchRows, kBatchRows}, {4, kBatchRows, 1}, {8, 5, 2}, {3, 1, 1}};
+    std::size_t chunk_bytes, slice_rows;
+  } cases[] = {{1, kWhole, kSliceRows}, {4, kWhole, kSliceRows}, {4, kWhole, 1}, {8, 5, 2}, {3, 2, 1}};
   for (const Case& c : cases) {
-    SCOPED_TRACE("jobs " + std::to_string(c.jobs) + ", batches of " + std::to_string(c.batch_rows) + ", slices of " +
+    SCOPED_TRACE("jobs " + std::to_string(c.jobs) + ", chunks of " + std::to_string(c.chunk_bytes) + " bytes, slices of " +
                  std::to_string(c.slice_rows));
-    const PipelineRun run = RunOn(input, c.jobs, c.batch_rows, c.slice_rows);
+    const PipelineRun run = RunOn(input, c.jobs, c.chunk_bytes, c.slice_rows);
     EXPECT_TRUE(run.outcome.output_error.empty()) << run.outcome.output_error;
     EXPECT_EQ(run.outcome.rows, 300u);
     EXPECT_TRUE(run.output == expected) << "the output differs; its size " << run.output.size() << " of "
                                         << expected.size();
     // Held at most: the spill size and one line past it, not a batch's 40 MB.
     EXPECT_LE(run.outcome.largest_output_held, kSpillBytes + 200);
-    EXPECT_EQ(run.outcome.largest_batch, std::min({c.batch_rows, c.slice_rows, std::size_t{300}}));
+    if (c.chunk_bytes == kWhole) {
+      EXPECT_EQ(run.outcome.largest_batch, std::min(c.slice_rows, std::size_t{300}));
+    } else {
+      EXPECT_LE(run.outcome.largest_batch, std::min(c.slice_rows, std::max<std::size_t>(1, c.chunk_bytes / 4)));
+    }
   }
 }
 
