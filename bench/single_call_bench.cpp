@@ -59,15 +59,13 @@ const Case kCases[] = {
     {"lvCONCATULA(cell)", "lvCONCATULA", [](const std::u16string&) { return std::vector{T(u"=12*3.5")}; }},
 };
 
-void BM_Call(benchmark::State& state, const Case& c, bool kept) {
+// Calls `function` with each list of `calls` in turn (padded to its parameters), on an
+// instance that keeps preparations or not.
+void RunCalls(benchmark::State& state, const char* function, bool kept, std::vector<std::vector<WorksheetValue>> calls) {
   auto lorvane = std::move(lorvane::CreateInstance().value());
   lorvane->UsePreparedCalls(kept);
-  const lorvane::MethodSpec& method = *lorvane::FindMethod(c.function);
-  std::vector<std::vector<WorksheetValue>> calls;
-  for (const std::u16string& cell : Cells()) {
-    calls.push_back(c.args(cell));
-    calls.back().resize(method.params.size(), WorksheetValue::Missing());
-  }
+  const lorvane::MethodSpec& method = *lorvane::FindMethod(function);
+  for (std::vector<WorksheetValue>& call : calls) call.resize(method.params.size(), WorksheetValue::Missing());
   std::vector<WorksheetValue> args;
   std::size_t next = 0;
   for (auto _ : state) {
@@ -77,6 +75,27 @@ void BM_Call(benchmark::State& state, const Case& c, bool kept) {
   }
 }
 
+void BM_Call(benchmark::State& state, const Case& c, bool kept) {
+  std::vector<std::vector<WorksheetValue>> calls;
+  for (const std::u16string& cell : Cells()) calls.push_back(c.args(cell));
+  RunCalls(state, c.function, kept, std::move(calls));
+}
+
+// lvFUZZYCOMPARE(cell, other cell, 5) with both cells new in every call of a long run: the
+// cache finds nothing kept and prepares nothing, what it costs then.
+void BM_FreshPairs(benchmark::State& state, bool kept) {
+  std::vector<std::vector<WorksheetValue>> calls;
+  for (int i = 0; i < 256; ++i) {
+    const std::u16string& cell = Cells()[i % Cells().size()];
+    std::u16string other = cell.substr(0, 8);
+    for (int n = i; n > 0; n /= 10) other.push_back(static_cast<char16_t>(u'0' + n % 10));
+    calls.push_back({T(cell), T(other), N(5)});
+  }
+  RunCalls(state, "lvFUZZYCOMPARE", kept, std::move(calls));
+}
+
+constexpr const char* kFreshLabel = "lvFUZZYCOMPARE(cell, other cell, 5), all new";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,12 +103,15 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string("kept/") + c.label).c_str(), BM_Call, c, true);
     benchmark::RegisterBenchmark((std::string("general/") + c.label).c_str(), BM_Call, c, false);
   }
+  benchmark::RegisterBenchmark((std::string("kept/") + kFreshLabel).c_str(), BM_FreshPairs, true);
+  benchmark::RegisterBenchmark((std::string("general/") + kFreshLabel).c_str(), BM_FreshPairs, false);
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nkept preparation / general way (medians):\n");
   for (const Case& c : kCases)
     reporter.PrintRatio(c.label, std::string("kept/") + c.label, std::string("general/") + c.label);
+  reporter.PrintRatio(kFreshLabel, std::string("kept/") + kFreshLabel, std::string("general/") + kFreshLabel);
   benchmark::Shutdown();
   return 0;
 }

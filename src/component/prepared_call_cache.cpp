@@ -48,51 +48,59 @@ bool SameArray(const ArrayValue& a, const ArrayValue& b, std::size_t skipped = C
   return true;
 }
 
-// A value that can be part of a key: nothing in it refers to cells. `weight` grows by its
-// text units and elements.
-bool Keepable(const WorksheetValue& value, std::size_t& weight) {
-  ++weight;
-  if (value.is_text()) weight += value.text().size();
-  if (value.is_range()) return false;
-  if (!value.is_array()) return true;
-  const ArrayValue& array = value.array();
-  if (array.is_cross_list()) {
-    for (const WorksheetValue& element : array.list_elements())
-      if (!Keepable(element, weight)) return false;
-    return true;
-  }
-  const std::size_t rows = array.extent(1), columns = array.dimensions() == 2 ? array.extent(2) : 1;
-  for (std::size_t row = 0; row < rows; ++row)
-    for (std::size_t column = 0; column < columns; ++column)
-      if (!Keepable(array.at_offset(row, column), weight)) return false;
-  return true;
-}
-
-// Mixes `value` into a fingerprint of values; equal values (IdenticalValues) give equal ones.
+// Mixes `value` into a fingerprint of values.
 std::size_t Mix(std::size_t seed, std::size_t value) { return seed ^ (value + 0x9e3779b97f4a7c15u + (seed << 6) + (seed >> 2)); }
 
-std::size_t Fingerprint(std::size_t seed, const WorksheetValue& value) {
-  seed = Mix(seed, static_cast<std::size_t>(value.kind()));
-  switch (value.kind()) {
-    case ValueKind::kText: return Mix(seed, std::hash<std::u16string_view>()(value.text()));
-    case ValueKind::kNumber: return Mix(seed, std::bit_cast<uint64_t>(value.number()));
-    case ValueKind::kBoolean: return Mix(seed, value.boolean() ? 1 : 0);
-    case ValueKind::kError: return Mix(seed, static_cast<std::size_t>(value.error_number()));
-    case ValueKind::kArray: {
-      const ArrayValue& array = value.array();
-      seed = Mix(seed, array.extent(1));
-      if (array.is_cross_list()) {
-        for (const WorksheetValue& element : array.list_elements()) seed = Fingerprint(seed, element);
-        return seed;
+// The fixed arguments of a call walked once, nothing copied: whether they can be a key
+// (nothing in them refers to cells, their text units and elements weigh at most
+// kMaxWeight) and their fingerprint, equal for equal values (IdenticalValues). A text
+// past the weight is not hashed at all.
+class KeyWalk {
+ public:
+  explicit KeyWalk(std::size_t seed) : fingerprint_(seed) {}
+
+  // Adds `value`; false when the arguments cannot be a key (the walk stops there).
+  bool Add(const WorksheetValue& value) {
+    ++weight_;
+    fingerprint_ = Mix(fingerprint_, static_cast<std::size_t>(value.kind()));
+    switch (value.kind()) {
+      case ValueKind::kText: {
+        const std::u16string_view text = value.text();
+        weight_ += text.size();
+        if (weight_ > PreparedCallCache::kMaxWeight) return false;
+        fingerprint_ = Mix(fingerprint_, std::hash<std::u16string_view>()(text));
+        return true;
       }
-      const std::size_t rows = array.extent(1), columns = array.dimensions() == 2 ? array.extent(2) : 1;
-      for (std::size_t row = 0; row < rows; ++row)
-        for (std::size_t column = 0; column < columns; ++column) seed = Fingerprint(seed, array.at_offset(row, column));
-      return seed;
+      case ValueKind::kNumber: fingerprint_ = Mix(fingerprint_, std::bit_cast<uint64_t>(value.number())); break;
+      case ValueKind::kBoolean: fingerprint_ = Mix(fingerprint_, value.boolean() ? 1 : 0); break;
+      case ValueKind::kError: fingerprint_ = Mix(fingerprint_, static_cast<std::size_t>(value.error_number())); break;
+      case ValueKind::kRange: return false;
+      case ValueKind::kArray: return AddArray(value.array());
+      default: break;
     }
-    default: return seed;
+    return weight_ <= PreparedCallCache::kMaxWeight;
   }
-}
+
+  std::size_t fingerprint() const { return fingerprint_; }
+
+ private:
+  bool AddArray(const ArrayValue& array) {
+    fingerprint_ = Mix(fingerprint_, array.extent(1));
+    if (array.is_cross_list()) {
+      for (const WorksheetValue& element : array.list_elements())
+        if (!Add(element)) return false;
+      return true;
+    }
+    const std::size_t rows = array.extent(1), columns = array.dimensions() == 2 ? array.extent(2) : 1;
+    for (std::size_t row = 0; row < rows; ++row)
+      for (std::size_t column = 0; column < columns; ++column)
+        if (!Add(array.at_offset(row, column))) return false;
+    return true;
+  }
+
+  std::size_t weight_ = 0;
+  std::size_t fingerprint_;
+};
 
 }  // namespace
 
@@ -152,38 +160,25 @@ ColumnBody* PreparedCallCache::Find(ColumnPreparer preparer, std::span<const Wor
   // Range and weigh what the kept ones weigh.
   if (last_found_ != nullptr && last_found_->preparer != nullptr && Matches(*last_found_, preparer, args, cell))
     return found(*last_found_);
-  // A call with cells among its fixed arguments, or too large ones, is never kept:
-  // rejected before any work.
-  std::size_t weight = 0;
+  // One walk over the fixed arguments, the cell left out and a list's other elements in:
+  // a call with cells among them, or too large ones, is never kept, and stops the walk.
+  KeyWalk key(Mix(Mix(std::hash<const void*>()(reinterpret_cast<const void*>(preparer)), cell.parameter), cell.element));
   for (std::size_t p = 0; p < args.size(); ++p) {
     if (p != cell.parameter) {
-      if (!Keepable(args[p], weight)) return nullptr;
+      if (!key.Add(args[p])) return nullptr;
     } else if (cell.in_list()) {
       const ArrayValue* list = ListHolding(args[p], cell.element);
       if (list == nullptr || list->is_cross_list()) return nullptr;
       for (std::size_t i = 0; i < list->extent(1); ++i)
-        if (i != cell.element && !Keepable(list->at_offset(i, 0), weight)) return nullptr;
+        if (i != cell.element && !key.Add(list->at_offset(i, 0))) return nullptr;
     }
   }
-  if (weight > kMaxWeight) return nullptr;
-  // The fixed arguments' fingerprint: the cell left out, a list's other elements in.
-  std::size_t fingerprint = Mix(Mix(std::hash<const void*>()(reinterpret_cast<const void*>(preparer)), cell.parameter),
-                                cell.element);
-  for (std::size_t p = 0; p < args.size(); ++p) {
-    if (p != cell.parameter) {
-      fingerprint = Fingerprint(fingerprint, args[p]);
-    } else if (cell.in_list()) {
-      const ArrayValue& list = args[p].array();
-      for (std::size_t i = 0; i < list.extent(1); ++i)
-        if (i != cell.element) fingerprint = Fingerprint(fingerprint, list.at_offset(i, 0));
-    }
-  }
-  Entry* oldest = &entries_[0];
-  for (Entry& entry : entries_) {
-    if (entry.preparer != nullptr && entry.fingerprint == fingerprint && Matches(entry, preparer, args, cell))
+  const std::size_t fingerprint = key.fingerprint() & fingerprint_mask_;
+  // The kept fingerprints first: a miss costs integer compares, the exact comparison is
+  // made only where a fingerprint is the same.
+  for (Entry& entry : entries_)
+    if (entry.fingerprint == fingerprint && entry.preparer != nullptr && Matches(entry, preparer, args, cell))
       return found(entry);
-    if (entry.last_used < oldest->last_used) oldest = &entry;
-  }
 
   // Seen for the first time: remembered by the fingerprint only.
   if (std::find(seen_once_.begin(), seen_once_.end(), fingerprint) == seen_once_.end()) {
@@ -191,6 +186,9 @@ ColumnBody* PreparedCallCache::Find(ColumnPreparer preparer, std::span<const Wor
     next_seen_ = (next_seen_ + 1) % kFingerprints;
     return nullptr;
   }
+  Entry* oldest = &entries_[0];
+  for (Entry& entry : entries_)
+    if (entry.last_used < oldest->last_used) oldest = &entry;
   // The fixed arguments as a column's preparer takes them: the cell's place a Missing.
   std::vector<WorksheetValue> fixed = GeneralArguments(args, cell, MissingValue());
 

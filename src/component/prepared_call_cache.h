@@ -76,6 +76,10 @@ class PreparedCallCache {
   // whether the lookup pays.
   std::size_t hits() const { return hits_; }
 
+  // Keeps only the bits of `mask` of every fingerprint from now on: what a test sets (0:
+  // every key the same fingerprint) to show that a fingerprint alone never picks a body.
+  void MaskFingerprints(std::size_t mask) { fingerprint_mask_ = mask; }
+
  private:
   struct Entry {
     ColumnPreparer preparer = nullptr;
@@ -96,6 +100,7 @@ class PreparedCallCache {
   std::size_t clock_ = 0;
   std::size_t preparations_ = 0;
   std::size_t hits_ = 0;
+  std::size_t fingerprint_mask_ = ~std::size_t{0};
 };
 
 }  // namespace lorvane

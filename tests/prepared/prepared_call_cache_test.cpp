@@ -125,6 +125,42 @@ TEST(PreparedCallCache, TheLeastRecentlyUsedGivesWayBeyondTheCapacity) {
   EXPECT_EQ(prepared_count, static_cast<int>(PreparedCallCache::kCapacity) + 2);
 }
 
+TEST(PreparedCallCache, AFingerprintAloneNeverPicksABody) {
+  // Every key with the same fingerprint: the kept bodies must still be told apart by
+  // their fixed arguments, compared exactly.
+  PreparedCallCache cache;
+  cache.MaskFingerprints(0);
+  const ColumnPlace cell{.parameter = 0};
+  const auto body_for = [&](std::u16string_view fixed) {
+    std::vector<WorksheetValue> call = {T(u"row"), T(fixed), N(2)};
+    ColumnBody* body = cache.Find(CountingPreparer, call, cell);
+    if (body == nullptr) body = cache.Find(CountingPreparer, call, cell);
+    return body;
+  };
+  const std::vector<std::u16string_view> keys = {u"a", u"b", u"ab", u"", u"a ", u"B"};
+  std::vector<ColumnBody*> bodies;
+  for (std::u16string_view key : keys) {
+    bodies.push_back(body_for(key));
+    ASSERT_NE(bodies.back(), nullptr) << std::string(key.begin(), key.end());
+  }
+  // Found again in another order, each key gives the body prepared for it.
+  for (int round = 0; round < 2; ++round)
+    for (std::size_t k = keys.size(); k-- > 0;) {
+      ColumnBody* body = body_for(keys[k]);
+      EXPECT_EQ(body, bodies[k]) << k;
+      ASSERT_NE(body, nullptr);
+      EXPECT_EQ(body->arguments()[1], T(keys[k]));
+    }
+  EXPECT_EQ(cache.preparations(), keys.size());
+  // Another number is another key, though its fingerprint is the same.
+  std::vector<WorksheetValue> call = {T(u"row"), T(u"a"), N(3)};
+  ColumnBody* other = cache.Find(CountingPreparer, call, cell);
+  if (other == nullptr) other = cache.Find(CountingPreparer, call, cell);
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other, bodies[0]);
+  EXPECT_EQ(other->arguments()[2], N(3));
+}
+
 TEST(PreparedCallCache, SameValueIsTheSameValueExactly) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
