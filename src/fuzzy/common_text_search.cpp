@@ -238,15 +238,16 @@ class Search {
 
 // Runs the call f until it needs a call of its own (described by call_a_ and the
 // others) or ends. The cursors, lists and tests are those of the plain recursion; what
-// differs is only what it leaves out, each time because it cannot change the best text.
+// differs is only what it leaves out, each time because it cannot change the best text:
+// the tests so marked below (Bound, Quiet row, Remembered call) are the speed-ups.
 template <bool kCount, bool kRows>
 inline Search::Next Search::Advance(Frame& f, bool from_call) {
-  // Coming back from a call that may have raised the best: the test of the list's
+  // Bound. Coming back from a call that may have raised the best: the test of the list's
   // opening, against the new best.
   if (from_call && f.list != Frame::kNoList && f.prefix + lcs_.At<kCount, kRows>(f.a, f.list_xb) <= best_)
     return Next::kDone;
   for (;;) {
-    // Nothing can be longer than the longest common subsequence of the whole texts.
+    // Bound. Nothing can be longer than the longest common subsequence of the whole texts.
     if (best_ >= most_) return Next::kComplete;
     if (f.list == Frame::kNoList) {
       bool fresh_start = false;
@@ -255,15 +256,16 @@ inline Search::Next Search::Advance(Frame& f, bool from_call) {
         f.ya = f.a;
         fresh_start = true;
       }
-      // Every pair from here on lies at or after xb in second: when the remainders'
+      // Bound. Every pair from here on lies at or after xb in second: when the remainders'
       // longest common subsequence cannot lift this call's texts above the best, nothing
       // that the call still does can change the result.
       // At the start of a row (ya back at a), the rest of this call does what a call
       // from (a, xb) does, so that call's reach bounds it.
       if (f.prefix + (f.ya == f.a ? CallBound<kCount, kRows>(f.a, f.xb) : lcs_.At<kCount, kRows>(f.a, f.xb)) <= best_)
         return Next::kDone;
-      // With both cursors back at the start of a row, the rest of this call does what a
-      // call from (a, xb) with the same gap does: if that is known, it is done.
+      // Quiet row, Remembered call. With both cursors back at the start of a row, the rest
+      // of this call does what a call from (a, xb) with the same gap does: if that is known,
+      // it is done.
       if (fresh_start) {
         if (Recalled(f)) return Next::kDone;
         if (quiet_count_ == quiet_xb_.size() && !Grow(quiet_xb_)) return Next::kFailed;
@@ -274,6 +276,7 @@ inline Search::Next Search::Advance(Frame& f, bool from_call) {
       f.list = first_[static_cast<std::size_t>(f.ya)] == second_[static_cast<std::size_t>(f.xb)]
                    ? Frame::kSinglePair
                    : Frame::kPairs;
+      // Bound: no pair of the new list can lift the best, so it only moves the cursors.
       if (f.list == Frame::kPairs && f.prefix + lcs_.At<kCount, kRows>(f.ya, f.xb) <= best_) {
         if (!RunOutList<kRows>(f, f.ya, f.xb)) return Next::kFailed;
         continue;
@@ -316,7 +319,8 @@ inline Search::Next Search::Advance(Frame& f, bool from_call) {
     }
     if (f.list == Frame::kNoList) f.ya = i + 1;  // after a one-pair list
     if (steps_ >= reach_after_ && !BuildReach()) return Next::kFailed;
-    // The call could add at most its reach (or the remainders' longest common subsequence).
+    // Bound. The call could add at most its reach (or the remainders' longest common
+    // subsequence).
     if (candidate + CallBound<kCount, kRows>(i + 1, j + 1) <= best_) {
      
       // No later pair of this list lies before (i + 1, list_xb) either: the rest of the
@@ -327,10 +331,12 @@ inline Search::Next Search::Advance(Frame& f, bool from_call) {
       continue;
     }
     const int32_t gap = best_ - candidate;
+    // Quiet row.
     if (QuietAt(i + 1, j + 1, gap)) {
       ++steps_;
       continue;  // the last call from there with this gap changed nothing
     }
+    // Remembered call.
     if (!remembering_ && steps_ >= remember_after_ && !StartRemembering()) return Next::kFailed;
     if (remembering_) {
       if (const Remembered* known = Recall(i + 1, j + 1, gap)) {
