@@ -105,4 +105,23 @@ PY
     "$work/long_right.csv" --on k 2>&1 >/dev/null || true; } | awk -F': ' '/Maximum resident set size/ { print $2 }')
   printf '%-44s %10.0f MiB   (%s rows, %s jobs, %.1f s)\n' "peak memory, long keys" "$(echo "$long_kib / 1024" | bc -l)" \
     "$long_keys" "$jobs" "$(echo "$(date +%s.%N) - $start" | bc -l)"
+
+  # Keys of 1,400 units on the most jobs allowed: each comparison's tables (about 19 MB)
+  # pass the unpooled first megabyte, so the pools bound them however many workers run,
+  # and the freed tables go back to the system rather than staying in each worker's heap.
+  "$python" - "$work/mid_left.csv" "$work/mid_right.csv" <<'PY'
+import random, sys
+rng = random.Random(5)
+for path, rows in ((sys.argv[1], 64), (sys.argv[2], 8)):
+    with open(path, "w") as out:
+        out.write("k\n")
+        for _ in range(rows):
+            out.write("".join(rng.choice("ab") for _ in range(1400)) + "\n")
+PY
+  for mid_jobs in 1 256; do
+    mid_kib=$({ /usr/bin/time -v "$lorvane" match --no-progress --jobs "$mid_jobs" "$work/mid_left.csv" \
+      "$work/mid_right.csv" --on k 2>&1 >/dev/null || true; } | awk -F': ' '/Maximum resident set size/ { print $2 }')
+    printf '%-44s %10.0f MiB   (64 rows of 1,400 units, %s jobs)\n' "peak memory, mid-length keys" \
+      "$(echo "$mid_kib / 1024" | bc -l)" "$mid_jobs"
+  done
 fi

@@ -210,7 +210,7 @@ void AddMatch(CLI::App& app, MatchOptions& options) {
       "\n"
       "Limits: the search of one LEFT row may take 200,000,000 counted steps (one to three seconds), and each "
       "comparison's tables 256 MB; a row that reaches either shows #VALUE! in its match cells and the run goes "
-      "on. Beyond their first 8 MB, the tables of comparisons running at once come from pools of 720 MB for all "
+      "on. Beyond their first 1 MB, the tables of comparisons running at once come from pools of 762 MB for all "
       "workers together (six comparisons up to 64 MB, two larger ones; a comparison of long keys waits for its "
       "share), so memory stays bounded whatever --jobs is.\n"
       "\n"

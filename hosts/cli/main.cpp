@@ -35,6 +35,7 @@ std::unique_ptr<lorvane::clsLorvane> CreateInstance() {
 
 int main(int argc, char** argv) {
   lorvane::cli::UseBinaryStandardStreams();
+  lorvane::cli::ReturnLargeBlocksToTheSystem();
   lorvane::cli::CommandLineValues values;
   const std::unique_ptr<CLI::App> app = lorvane::cli::MakeCommandLine(values);
   if (argc > 1) {

@@ -42,6 +42,11 @@ unsigned UsableCores();
 // page; they are read again from the UTF-16 command line).
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
+// Blocks of 256 KiB or more (a long comparison's tables) go back to the system when they
+// are freed, instead of staying in the freeing worker's heap: without it each of many
+// workers keeps the largest tables it ever had, and memory grows with --jobs.
+void ReturnLargeBlocksToTheSystem();
+
 // Standard input and output carry bytes as they are: on Windows, no "\r\n" for "\n".
 void UseBinaryStandardStreams();
 

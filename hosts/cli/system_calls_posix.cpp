@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <malloc.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,5 +77,12 @@ unsigned UsableCores() {
 std::vector<std::string> Utf8Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 
 void UseBinaryStandardStreams() {}
+
+void ReturnLargeBlocksToTheSystem() {
+#ifdef __GLIBC__
+  // A fixed threshold also stops glibc from raising it after each large free.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
 
 }  // namespace lorvane::cli

@@ -86,4 +86,8 @@ void UseBinaryStandardStreams() {
   ::_setmode(::_fileno(stderr), _O_BINARY);
 }
 
+// The Windows heap already gives blocks of this size their own pages, returned when
+// freed.
+void ReturnLargeBlocksToTheSystem() {}
+
 }  // namespace lorvane::cli

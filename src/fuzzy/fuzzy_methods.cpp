@@ -263,13 +263,13 @@ constexpr ParamSpec kCompareParams[] = {
   "of prose of a thousand characters take a few hundredths of a second, of four thousand about a second; "      \
   "longer texts can reach a limit. A comparison that reaches a limit fails (the failure result below) instead " \
   "of freezing the spreadsheet. Comparisons on several threads at once (a column computed in parallel) take " \
-  "their tables beyond the first 8 MiB of each from pools of 720 MiB together (six up to 64 MiB, two larger "  \
+  "their tables beyond the first 1 MiB of each from pools of 762 MiB together (six up to 64 MiB, two larger "  \
   "ones at once), so that memory stays bounded however many threads compare long texts."
 static_assert(fuzzy::SearchLimits::kDefaultStepBudget == 200'000'000 &&
                   fuzzy::SearchLimits::kDefaultTableBytes == std::size_t{256} << 20 &&
-                  fuzzy::TablePool::kPooledBytes == std::size_t{720} << 20 &&
+                  fuzzy::TablePool::kPooledBytes == std::size_t{762} << 20 &&
                   fuzzy::TablePool::kMediumBytes == std::size_t{64} << 20 &&
-                  fuzzy::TablePool::kUnpooledBytes == std::size_t{8} << 20,
+                  fuzzy::TablePool::kUnpooledBytes == std::size_t{1} << 20,
               "the limits in the help text");
 static_assert(fuzzy::LookupTableCache::kMaxBytes == std::size_t{64} << 20, "the kept lists in the help text");
 
@@ -320,7 +320,7 @@ constexpr const char kMatchHelp[] =
   "looked up (up to 64 MiB together) are kept prepared, so a column of lookups into one range prepares it "      \
   "once. Long texts that all resemble the text looked for can reach the limit (a hundred of 2,000 characters "   \
   "do), and the call then gives #VALUE! instead of freezing the spreadsheet. Comparisons on several threads "   \
-  "at once take their tables beyond the first 8 MiB of each from pools of 720 MiB together."
+  "at once take their tables beyond the first 1 MiB of each from pools of 762 MiB together."
 
 #define LV_FUZZY_LOOKUP_SCORE_TEXT                                                                                \
   "The score of an item is lvFUZZYCOMPARE(text, item, 3, FALSE): relative to the longer text, letter case "       \

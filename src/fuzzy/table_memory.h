@@ -24,7 +24,9 @@ namespace lorvane::fuzzy {
 // The process's pools of table memory beyond each search's first kUnpooledBytes.
 class TablePool {
  public:
-  static constexpr std::size_t kUnpooledBytes = std::size_t{8} << 20;
+  // 1 MiB: the tables of two texts of about 500 units. What a search holds below it is
+  // not pooled, so the threads multiply only that much; beyond it, the pools bound them.
+  static constexpr std::size_t kUnpooledBytes = std::size_t{1} << 20;
   // A medium search's share (its tables up to kMediumBytes) and the pool of them: six
   // at once (two texts of up to about 3,000 units each).
   static constexpr std::size_t kMediumBytes = std::size_t{64} << 20;
