@@ -1,3 +1,40 @@
+// How this file reads: first the search itself, then each thing that makes it fast.
+//
+// The search is a recursion over pairs of positions. One call works on the remainders
+// first[a..] and second[b..] below a common text (the prefix) built by the calls above:
+//
+//   Call(a, b, prefix):
+//     for each cursor xb in second from b, and each cursor ya in first from a:
+//       for each pair (i, j) of the list of first matches from (ya, xb) (ListMatchPairs):
+//         ya, xb = i, j;  candidate = prefix + first[i];  the best = candidate if longer
+//         end the list at an empty remainder, or when the remainders are too short
+//         to make the candidate longer than the best
+//         Call(i + 1, j + 1, candidate)
+//
+// It is written with an explicit stack of Frame (one per call) instead of the machine's:
+// Advance runs the call on top until it needs a call of its own (Next::kCall, Push) or
+// ends (Next::kDone: the text it added goes to its caller as a chain of Link); Loop
+// drives the stack; Run prepares the tables, starts the first call and reads the best
+// text off the stack. These come first below.
+//
+// The speed-ups follow them. Each gives the same text in the same counted steps as the
+// plain recursion would with the same skips, and each leaves out only work that cannot
+// change the best text:
+// - Bounds (inside Advance, CallBound): a call, or the rest of a list or a row, whose
+//   prefix plus its remainders' longest common subsequence (suffix_lcs.h), or its reach
+//   once built (reach_table.h, BuildReach), is not above the best is skipped;
+//   RunOutList then only moves the cursors to where the list would have stopped.
+// - The greedy first descent: ChainIsWhole finds it without writing frames and is the
+//   whole search for most pairs of similar names; otherwise Descend writes its frames
+//   in one sweep.
+// - Quiet rows (QuietAt, MarkQuiet, Finish): a note beside each bound records the gap
+//   at which a call from there changed nothing, so that it is not made again.
+// - Remembered calls (Recall, Remember, Recalled): once a search is long, the effect of
+//   each finished call is kept under its starts and its gap and applied, not redone.
+// - Compiled variants: kCount counts the bound's bits with the processor's own
+//   instruction (LoopCounting); kRows compiles the search apart for a second text of at
+//   most 64 units, whose bounds and matches are read from rows and masks.
+
 #include "fuzzy/common_text_search.h"
 
 #include <algorithm>
@@ -92,6 +129,9 @@ class Search {
   // `from_call`: f has just got back from a call of its own.
   template <bool kCount, bool kRows>
   [[gnu::always_inline]] Next Advance(Frame& f, bool from_call);
+  // A call begun on top of the stack; a unit added before a chain into `into`.
+  bool Push(int32_t a, int32_t b, int32_t prefix, int32_t gap);
+  bool AddLink(int32_t position, int32_t next, int32_t& into);
   template <bool kRows>
   bool LoopPlain() { return Loop<false, kRows>(); }
 #if LORVANE_X86
@@ -106,6 +146,8 @@ class Search {
   bool LoopCounting() { return Loop<false, kRows>(); }
   const bool counting_ = false;
 #endif
+
+  // The speed-ups (below the search in this file).
   template <bool kRows>
   bool RunOutList(Frame& f, int32_t from, int32_t last_j);
   enum class Descent { kComplete, kOnStack, kNotTaken, kFailed };
@@ -115,8 +157,6 @@ class Search {
   template <bool kRows>
   Descent ChainIsWhole(std::u16string& text);
   bool Recalled(Frame& f);
-  bool Push(int32_t a, int32_t b, int32_t prefix, int32_t gap);
-  bool AddLink(int32_t position, int32_t next, int32_t& into);
   bool StartRemembering();
   bool BuildReach();
   // The bound of a call from (a, b) that makes it skippable when it is not above the
@@ -193,149 +233,21 @@ class Search {
   bool notes_ = false;  // the table layout, with gaps that fit beside the bit
 };
 
-inline bool Search::AddLink(int32_t position, int32_t next, int32_t& into) {
-  if (link_count_ == links_.size() && !Grow(links_)) return false;
-  links_[link_count_] = Link{position, next};
-  into = static_cast<int32_t>(link_count_++);
-  return true;
-}
-
-inline bool Search::Push(int32_t a, int32_t b, int32_t prefix, int32_t gap) {
-  if (depth_ == frames_.size() && !Grow(frames_)) return false;
-  Frame& f = frames_[depth_++];
-  f.a = f.ya = a;
-  f.b = f.xb = b;
-  f.prefix = prefix;
-  f.entry_gap = gap;
-  f.list_xb = f.next_i = f.pending = 0;
-  f.link = kNoLink;
-  f.quiet_base = quiet_count_;
-  f.list = Frame::kNoList;
-  return true;
-}
-
-bool Search::StartRemembering() {
-  remembering_ = true;
-  if (!Check(memory_.Fit(remembered_, 1024))) return false;
-  shift_ = 64 - 10;
-  return true;
-}
-
-// Builds the reach table; a pair of texts whose table does not fit goes on without it.
-bool Search::BuildReach() {
-  reach_after_ = std::numeric_limits<uint64_t>::max();
-  Status built = index_.NumberUnits(marks_, memory_);
-  if (built.ok()) built = reach_.Build(index_, n_, m_, memory_, steps_);
-  if (!built.ok() && built.failure().code != FailureCode::kOutOfMemory) return Check(built);
-  reach_ready_ = built.ok();
-  if (steps_ > budget_) return Fail(BudgetFailure());
-  return true;
-}
-
-const Remembered* Search::Recall(int32_t a, int32_t b, int32_t gap) {
-  if (const uint16_t* note = NoteAt(a, b); note != nullptr && (*note & kRememberedBit) == 0) return nullptr;
-  const uint64_t key = Key(a, b, gap);
-  const std::size_t mask = remembered_.size() - 1;
-  for (std::size_t s = Slot(key);; s = (s + 1) & mask) {
-    const Remembered& slot = remembered_[s];
-    if (slot.key == key) return &slot;
-    if (slot.key == 0) return nullptr;
-  }
-}
-
-bool Search::Remember(int32_t a, int32_t b, int32_t entry_gap, int32_t gap_out, int32_t link) {
-  if (2 * (remembered_count_ + 1) > remembered_.size()) {
-    std::vector<Remembered> old;
-    old.swap(remembered_);
-    // The old slots still count against the cap while they are moved.
-    if (!Check(memory_.Fit(remembered_, old.size() * 2))) return false;
-    --shift_;
-    const std::size_t mask = remembered_.size() - 1;
-    for (const Remembered& entry : old) {
-      if (entry.key == 0) continue;
-      std::size_t s = Slot(entry.key);
-      while (remembered_[s].key != 0) s = (s + 1) & mask;
-      remembered_[s] = entry;
-    }
-    memory_.Release(old);
-  }
-  const uint64_t key = Key(a, b, entry_gap);
-  const std::size_t mask = remembered_.size() - 1;
-  std::size_t s = Slot(key);
-  while (remembered_[s].key != 0 && remembered_[s].key != key) s = (s + 1) & mask;
-  if (remembered_[s].key == 0) ++remembered_count_;
-  remembered_[s] = Remembered{key, gap_out, link};
-  if (uint16_t* note = NoteAt(a, b)) *note |= kRememberedBit;
-  return true;
-}
-
-// Keeps what a finished call f has shown: its own effect, and that each row it started
-// since its last change of the best (a call from there with the final gap) changes nothing.
-bool Search::Finish(const Frame& f) {
-  const int32_t gap_out = best_ - f.prefix;
-  if (f.link == kNoLink) {
-    MarkQuiet(f.a, f.b, f.entry_gap);
-  }
-  if (remembering_ && !Remember(f.a, f.b, f.entry_gap, gap_out, f.link)) return false;
-  for (uint32_t k = f.quiet_base; k < quiet_count_; ++k) {
-    const int32_t xb = quiet_xb_[k];
-    MarkQuiet(f.a, xb, gap_out);
-    if (remembering_ && !Remember(f.a, xb, gap_out, gap_out, kNoLink)) return false;
-  }
-  quiet_count_ = f.quiet_base;
-  return true;
-}
-
-// Visits the rest of f's open list from position `from` of first when no pair of it can
-// change the best text, so that only the cursors move: to the pair at which the list
-// stops (a remainder too short), or to the last pair when it runs out. `last_j` is the
-// second-text position of the pair visited before.
-template <bool kRows>
-bool Search::RunOutList(Frame& f, int32_t from, int32_t last_j) {
-  const int32_t gap = best_ - f.prefix;  // at least 1: no candidate can be longer
-  const int32_t stop_first = n_ - gap, stop_second = m_ - gap;
-  int32_t i = from;
-  for (; i < n_; ++i) {
-    const int32_t j = index_.NextMatch<kRows>(i, f.list_xb);
-    if (j >= m_) continue;
-    last_j = j;
-    if (i >= stop_first || j >= stop_second) break;
-  }
-  f.list = Frame::kNoList;
-  f.xb = last_j;
-  f.ya = i < n_ ? i + 1 : n_;
-  steps_ += static_cast<uint64_t>(i - from) + 1;
-  if (steps_ > budget_) return Fail(BudgetFailure());
-  return true;
-}
-
-// Whether the effect of a call from f's present cursors with f's present gap is known;
-// if so, it is applied to f.
-bool Search::Recalled(Frame& f) {
-  const int32_t gap = best_ - f.prefix;
-  if (QuietAt(f.a, f.xb, gap)) return true;
-  if (!remembering_) return false;
-  const Remembered* known = Recall(f.a, f.xb, gap);
-  if (known == nullptr) return false;
-  if (known->gap_out > gap) {
-    best_ = f.prefix + known->gap_out;
-    f.link = known->link;
-    Quieten(f);
-  }
-  return true;
-}
+// ---- The search: one call of the recursion (Advance), the stack of calls (Loop), its
+// frames and links (Push, AddLink), and the search from start to text (Run).
 
 // Runs the call f until it needs a call of its own (described by call_a_ and the
 // others) or ends. The cursors, lists and tests are those of the plain recursion; what
-// differs is only what it leaves out, each time because it cannot change the best text.
+// differs is only what it leaves out, each time because it cannot change the best text:
+// the tests so marked below (Bound, Quiet row, Remembered call) are the speed-ups.
 template <bool kCount, bool kRows>
 inline Search::Next Search::Advance(Frame& f, bool from_call) {
-  // Coming back from a call that may have raised the best: the test of the list's
+  // Bound. Coming back from a call that may have raised the best: the test of the list's
   // opening, against the new best.
   if (from_call && f.list != Frame::kNoList && f.prefix + lcs_.At<kCount, kRows>(f.a, f.list_xb) <= best_)
     return Next::kDone;
   for (;;) {
-    // Nothing can be longer than the longest common subsequence of the whole texts.
+    // Bound. Nothing can be longer than the longest common subsequence of the whole texts.
     if (best_ >= most_) return Next::kComplete;
     if (f.list == Frame::kNoList) {
       bool fresh_start = false;
@@ -344,15 +256,16 @@ inline Search::Next Search::Advance(Frame& f, bool from_call) {
         f.ya = f.a;
         fresh_start = true;
       }
-      // Every pair from here on lies at or after xb in second: when the remainders'
+      // Bound. Every pair from here on lies at or after xb in second: when the remainders'
       // longest common subsequence cannot lift this call's texts above the best, nothing
       // that the call still does can change the result.
       // At the start of a row (ya back at a), the rest of this call does what a call
       // from (a, xb) does, so that call's reach bounds it.
       if (f.prefix + (f.ya == f.a ? CallBound<kCount, kRows>(f.a, f.xb) : lcs_.At<kCount, kRows>(f.a, f.xb)) <= best_)
         return Next::kDone;
-      // With both cursors back at the start of a row, the rest of this call does what a
-      // call from (a, xb) with the same gap does: if that is known, it is done.
+      // Quiet row, Remembered call. With both cursors back at the start of a row, the rest
+      // of this call does what a call from (a, xb) with the same gap does: if that is known,
+      // it is done.
       if (fresh_start) {
         if (Recalled(f)) return Next::kDone;
         if (quiet_count_ == quiet_xb_.size() && !Grow(quiet_xb_)) return Next::kFailed;
@@ -363,6 +276,7 @@ inline Search::Next Search::Advance(Frame& f, bool from_call) {
       f.list = first_[static_cast<std::size_t>(f.ya)] == second_[static_cast<std::size_t>(f.xb)]
                    ? Frame::kSinglePair
                    : Frame::kPairs;
+      // Bound: no pair of the new list can lift the best, so it only moves the cursors.
       if (f.list == Frame::kPairs && f.prefix + lcs_.At<kCount, kRows>(f.ya, f.xb) <= best_) {
         if (!RunOutList<kRows>(f, f.ya, f.xb)) return Next::kFailed;
         continue;
@@ -405,7 +319,8 @@ inline Search::Next Search::Advance(Frame& f, bool from_call) {
     }
     if (f.list == Frame::kNoList) f.ya = i + 1;  // after a one-pair list
     if (steps_ >= reach_after_ && !BuildReach()) return Next::kFailed;
-    // The call could add at most its reach (or the remainders' longest common subsequence).
+    // Bound. The call could add at most its reach (or the remainders' longest common
+    // subsequence).
     if (candidate + CallBound<kCount, kRows>(i + 1, j + 1) <= best_) {
      
       // No later pair of this list lies before (i + 1, list_xb) either: the rest of the
@@ -416,10 +331,12 @@ inline Search::Next Search::Advance(Frame& f, bool from_call) {
       continue;
     }
     const int32_t gap = best_ - candidate;
+    // Quiet row.
     if (QuietAt(i + 1, j + 1, gap)) {
       ++steps_;
       continue;  // the last call from there with this gap changed nothing
     }
+    // Remembered call.
     if (!remembering_ && steps_ >= remember_after_ && !StartRemembering()) return Next::kFailed;
     if (remembering_) {
       if (const Remembered* known = Recall(i + 1, j + 1, gap)) {
@@ -475,123 +392,25 @@ inline bool Search::Loop() {
   return ok;
 }
 
-// The search's first descent is greedy: every call visits first the pair of the first
-// position of its first text that has a match in its second text, at the first such
-// match, and that pair is longer than the best (which the calls above have just set to
-// their prefix), so it becomes the best and, while its remainders still have a unit in
-// common (their longest common subsequence is not 0), the call for them is made at once.
-// Nothing else can intervene in that descent: no call has ended, so none is remembered
-// or marked as changing nothing, and no list is started afresh. This walks that chain
-// of pairs and writes the frames, links and steps that the calls would have left, up to
-// the last pair, whose call goes on from there (after running out its list, when the
-// tests below say so). When the chain is as long as the longest common subsequence,
-// that is the result (kComplete); otherwise the search goes on from the stack
-// (kOnStack). It is not taken when something on the way would have failed, started
-// remembering or built the reach table (the steps stay within the budget and below
-// both thresholds), or when the stack and the links have no room for the chain yet.
-template <bool kRows>
-Search::Descent Search::Descend() {
-  // Room for the chain (never longer than the longest common subsequence).
-  if (static_cast<std::size_t>(most_) > std::min(frames_.size(), links_.size())) return Descent::kNotTaken;
-  int32_t a = 0;   // where the call of the next pair begins in first
-  int32_t xb = 0;  // and in second
-  int32_t last_i = 0, last_j = 0;
-  int32_t length = 0;
-  // In locals: the frames' fields could otherwise be the members, as the compiler sees it.
-  const int32_t n = n_, m = m_, most = most_;
-  const MatchIndex& index = index_;
-  Frame* const frames = frames_.data();
-  Link* const links = links_.data();
-  int32_t j = 0;
-  for (int32_t i = index.NextPair<kRows>(0, n, xb, j); i < n; i = index.NextPair<kRows>(i + 1, n, xb, j)) {
-    // The call's list holds this pair alone when both remainders start with its unit.
-    const bool single_pair = i == a && j == xb;
-    Frame& f = frames[length];
-    f.a = a;
-    f.b = f.list_xb = xb;
-    f.prefix = length;
-    f.entry_gap = 0;
-    f.xb = j;
-    f.ya = single_pair ? i + 1 : i;
-    f.next_i = single_pair ? a : i + 1;
-    f.list = single_pair ? Frame::kNoList : Frame::kPairs;
-    f.link = length;
-    f.pending = i;
-    f.quiet_base = 0;
-    links[length] = Link{i, kNoLink};
-    last_i = i;
-    last_j = j;
-    ++length;
-    a = i + 1;
-    xb = j + 1;
-    if (xb >= m || length >= most) break;
-  }
-  const uint64_t steps = steps_ + static_cast<uint64_t>(last_i) + 1;  // each position of first up to the last pair
-  if (steps > budget_ || steps >= remember_after_ || (length < most_ && steps >= reach_after_))
-    return Descent::kNotTaken;
-  depth_ = link_count_ = static_cast<std::size_t>(length);
-  best_ = length;
-  steps_ = steps;
-  // The last pair's call goes on: its list ends at an empty remainder; otherwise no call
-  // is made for the pair (the remainders have no unit in common), and the rest of the
-  // list is run out when its bound does not exceed the best.
-  Frame& f = frames_[depth_ - 1];
-  if (last_i + 1 == n_ || last_j + 1 == m_) {
-    f.list = Frame::kNoList;
-    f.ya = last_i + 1;
-  } else if (f.list == Frame::kPairs && lcs_.At<false, kRows>(last_i + 1, f.list_xb) == 0) {
-    if (!RunOutList<kRows>(f, last_i + 1, last_j)) return Descent::kFailed;
-  }
-  return length == most_ ? Descent::kComplete : Descent::kOnStack;
+inline bool Search::Push(int32_t a, int32_t b, int32_t prefix, int32_t gap) {
+  if (depth_ == frames_.size() && !Grow(frames_)) return false;
+  Frame& f = frames_[depth_++];
+  f.a = f.ya = a;
+  f.b = f.xb = b;
+  f.prefix = prefix;
+  f.entry_gap = gap;
+  f.list_xb = f.next_i = f.pending = 0;
+  f.link = kNoLink;
+  f.quiet_base = quiet_count_;
+  f.list = Frame::kNoList;
+  return true;
 }
 
-// The first descent's chain alone, without its frames: when it is as long as the longest
-// common subsequence it is the result (Descend would stop there with kComplete, and the
-// frames it writes would never be read), which is so for most pairs of similar names.
-// Into `text` then (kComplete), with the steps that Descend would count; otherwise
-// kNotTaken, `text` empty and nothing else changed, and Descend walks the chain again.
-// Taken only where Descend would be (the stack and the links have room for the chain),
-// so that what a search takes from its memory cap, and so whether it fits, stays the same.
-template <bool kRows>
-Search::Descent Search::ChainIsWhole(std::u16string& text) {
-  if (static_cast<std::size_t>(most_) > std::min(frames_.size(), links_.size())) return Descent::kNotTaken;
-  const int32_t n = n_, m = m_, most = most_;
-  const MatchIndex& index = index_;
-  text.resize(static_cast<std::size_t>(most));
-  char16_t* const units = text.data();
-  int32_t a = 0, xb = 0;            // where the call of the next pair begins
-  int32_t call_a = 0, call_xb = 0;  // where the call of the last pair began
-  int32_t length = 0, last_i = 0, last_j = 0, j = 0;
-  for (int32_t i = index.NextPair<kRows>(0, n, xb, j); i < n; i = index.NextPair<kRows>(i + 1, n, xb, j)) {
-    units[length++] = first_[static_cast<std::size_t>(i)];
-    call_a = a;
-    call_xb = xb;
-    last_i = i;
-    last_j = j;
-    a = i + 1;
-    xb = j + 1;
-    if (xb >= m || length >= most) break;
-  }
-  const uint64_t steps = steps_ + static_cast<uint64_t>(last_i) + 1;  // as Descend counts them
-  if (length < most || steps > budget_ || steps >= remember_after_) {
-    text.clear();
-    return Descent::kNotTaken;
-  }
-  steps_ = steps;
-  best_ = length;
-  // As Descend leaves the last pair's call: its list run out when the pair was not alone
-  // in it and the remainders from the call's start in second share nothing.
-  if (last_i + 1 < n && last_j + 1 < m && !(last_i == call_a && last_j == call_xb) &&
-      lcs_.At<false, kRows>(last_i + 1, call_xb) == 0) {
-    Frame last;
-    last.prefix = length - 1;
-    last.list_xb = call_xb;
-    if (!RunOutList<kRows>(last, last_i + 1, last_j)) {
-      text.clear();
-      return Descent::kFailed;
-    }
-  }
-  return Descent::kComplete;
+inline bool Search::AddLink(int32_t position, int32_t next, int32_t& into) {
+  if (link_count_ == links_.size() && !Grow(links_)) return false;
+  links_[link_count_] = Link{position, next};
+  into = static_cast<int32_t>(link_count_++);
+  return true;
 }
 
 Status Search::Run(std::u16string_view first, std::u16string_view second, const SearchLimits& limits,
@@ -681,6 +500,241 @@ Status Search::Run(std::u16string_view first, std::u16string_view second, const 
   for (int32_t link = frames_[depth_ - 1].link; link != kNoLink; link = links_[static_cast<std::size_t>(link)].next)
     text[k++] = first[static_cast<std::size_t>(links_[static_cast<std::size_t>(link)].position)];
   return Ok();
+}
+
+// ---- The speed-ups, in the order the search meets them: the greedy first descent
+// (ChainIsWhole, Descend), the run-out list of the bounds (RunOutList), quiet rows and
+// remembered calls (Recalled, Finish, StartRemembering, Recall, Remember), the reach
+// table (BuildReach).
+
+// The first descent's chain alone, without its frames: when it is as long as the longest
+// common subsequence it is the result (Descend would stop there with kComplete, and the
+// frames it writes would never be read), which is so for most pairs of similar names.
+// Into `text` then (kComplete), with the steps that Descend would count; otherwise
+// kNotTaken, `text` empty and nothing else changed, and Descend walks the chain again.
+// Taken only where Descend would be (the stack and the links have room for the chain),
+// so that what a search takes from its memory cap, and so whether it fits, stays the same.
+template <bool kRows>
+Search::Descent Search::ChainIsWhole(std::u16string& text) {
+  if (static_cast<std::size_t>(most_) > std::min(frames_.size(), links_.size())) return Descent::kNotTaken;
+  const int32_t n = n_, m = m_, most = most_;
+  const MatchIndex& index = index_;
+  text.resize(static_cast<std::size_t>(most));
+  char16_t* const units = text.data();
+  int32_t a = 0, xb = 0;            // where the call of the next pair begins
+  int32_t call_a = 0, call_xb = 0;  // where the call of the last pair began
+  int32_t length = 0, last_i = 0, last_j = 0, j = 0;
+  for (int32_t i = index.NextPair<kRows>(0, n, xb, j); i < n; i = index.NextPair<kRows>(i + 1, n, xb, j)) {
+    units[length++] = first_[static_cast<std::size_t>(i)];
+    call_a = a;
+    call_xb = xb;
+    last_i = i;
+    last_j = j;
+    a = i + 1;
+    xb = j + 1;
+    if (xb >= m || length >= most) break;
+  }
+  const uint64_t steps = steps_ + static_cast<uint64_t>(last_i) + 1;  // as Descend counts them
+  if (length < most || steps > budget_ || steps >= remember_after_) {
+    text.clear();
+    return Descent::kNotTaken;
+  }
+  steps_ = steps;
+  best_ = length;
+  // As Descend leaves the last pair's call: its list run out when the pair was not alone
+  // in it and the remainders from the call's start in second share nothing.
+  if (last_i + 1 < n && last_j + 1 < m && !(last_i == call_a && last_j == call_xb) &&
+      lcs_.At<false, kRows>(last_i + 1, call_xb) == 0) {
+    Frame last;
+    last.prefix = length - 1;
+    last.list_xb = call_xb;
+    if (!RunOutList<kRows>(last, last_i + 1, last_j)) {
+      text.clear();
+      return Descent::kFailed;
+    }
+  }
+  return Descent::kComplete;
+}
+
+// The search's first descent is greedy: every call visits first the pair of the first
+// position of its first text that has a match in its second text, at the first such
+// match, and that pair is longer than the best (which the calls above have just set to
+// their prefix), so it becomes the best and, while its remainders still have a unit in
+// common (their longest common subsequence is not 0), the call for them is made at once.
+// Nothing else can intervene in that descent: no call has ended, so none is remembered
+// or marked as changing nothing, and no list is started afresh. This walks that chain
+// of pairs and writes the frames, links and steps that the calls would have left, up to
+// the last pair, whose call goes on from there (after running out its list, when the
+// tests below say so). When the chain is as long as the longest common subsequence,
+// that is the result (kComplete); otherwise the search goes on from the stack
+// (kOnStack). It is not taken when something on the way would have failed, started
+// remembering or built the reach table (the steps stay within the budget and below
+// both thresholds), or when the stack and the links have no room for the chain yet.
+template <bool kRows>
+Search::Descent Search::Descend() {
+  // Room for the chain (never longer than the longest common subsequence).
+  if (static_cast<std::size_t>(most_) > std::min(frames_.size(), links_.size())) return Descent::kNotTaken;
+  int32_t a = 0;   // where the call of the next pair begins in first
+  int32_t xb = 0;  // and in second
+  int32_t last_i = 0, last_j = 0;
+  int32_t length = 0;
+  // In locals: the frames' fields could otherwise be the members, as the compiler sees it.
+  const int32_t n = n_, m = m_, most = most_;
+  const MatchIndex& index = index_;
+  Frame* const frames = frames_.data();
+  Link* const links = links_.data();
+  int32_t j = 0;
+  for (int32_t i = index.NextPair<kRows>(0, n, xb, j); i < n; i = index.NextPair<kRows>(i + 1, n, xb, j)) {
+    // The call's list holds this pair alone when both remainders start with its unit.
+    const bool single_pair = i == a && j == xb;
+    Frame& f = frames[length];
+    f.a = a;
+    f.b = f.list_xb = xb;
+    f.prefix = length;
+    f.entry_gap = 0;
+    f.xb = j;
+    f.ya = single_pair ? i + 1 : i;
+    f.next_i = single_pair ? a : i + 1;
+    f.list = single_pair ? Frame::kNoList : Frame::kPairs;
+    f.link = length;
+    f.pending = i;
+    f.quiet_base = 0;
+    links[length] = Link{i, kNoLink};
+    last_i = i;
+    last_j = j;
+    ++length;
+    a = i + 1;
+    xb = j + 1;
+    if (xb >= m || length >= most) break;
+  }
+  const uint64_t steps = steps_ + static_cast<uint64_t>(last_i) + 1;  // each position of first up to the last pair
+  if (steps > budget_ || steps >= remember_after_ || (length < most_ && steps >= reach_after_))
+    return Descent::kNotTaken;
+  depth_ = link_count_ = static_cast<std::size_t>(length);
+  best_ = length;
+  steps_ = steps;
+  // The last pair's call goes on: its list ends at an empty remainder; otherwise no call
+  // is made for the pair (the remainders have no unit in common), and the rest of the
+  // list is run out when its bound does not exceed the best.
+  Frame& f = frames_[depth_ - 1];
+  if (last_i + 1 == n_ || last_j + 1 == m_) {
+    f.list = Frame::kNoList;
+    f.ya = last_i + 1;
+  } else if (f.list == Frame::kPairs && lcs_.At<false, kRows>(last_i + 1, f.list_xb) == 0) {
+    if (!RunOutList<kRows>(f, last_i + 1, last_j)) return Descent::kFailed;
+  }
+  return length == most_ ? Descent::kComplete : Descent::kOnStack;
+}
+
+// Visits the rest of f's open list from position `from` of first when no pair of it can
+// change the best text, so that only the cursors move: to the pair at which the list
+// stops (a remainder too short), or to the last pair when it runs out. `last_j` is the
+// second-text position of the pair visited before.
+template <bool kRows>
+bool Search::RunOutList(Frame& f, int32_t from, int32_t last_j) {
+  const int32_t gap = best_ - f.prefix;  // at least 1: no candidate can be longer
+  const int32_t stop_first = n_ - gap, stop_second = m_ - gap;
+  int32_t i = from;
+  for (; i < n_; ++i) {
+    const int32_t j = index_.NextMatch<kRows>(i, f.list_xb);
+    if (j >= m_) continue;
+    last_j = j;
+    if (i >= stop_first || j >= stop_second) break;
+  }
+  f.list = Frame::kNoList;
+  f.xb = last_j;
+  f.ya = i < n_ ? i + 1 : n_;
+  steps_ += static_cast<uint64_t>(i - from) + 1;
+  if (steps_ > budget_) return Fail(BudgetFailure());
+  return true;
+}
+
+// Whether the effect of a call from f's present cursors with f's present gap is known;
+// if so, it is applied to f.
+bool Search::Recalled(Frame& f) {
+  const int32_t gap = best_ - f.prefix;
+  if (QuietAt(f.a, f.xb, gap)) return true;
+  if (!remembering_) return false;
+  const Remembered* known = Recall(f.a, f.xb, gap);
+  if (known == nullptr) return false;
+  if (known->gap_out > gap) {
+    best_ = f.prefix + known->gap_out;
+    f.link = known->link;
+    Quieten(f);
+  }
+  return true;
+}
+
+// Keeps what a finished call f has shown: its own effect, and that each row it started
+// since its last change of the best (a call from there with the final gap) changes nothing.
+bool Search::Finish(const Frame& f) {
+  const int32_t gap_out = best_ - f.prefix;
+  if (f.link == kNoLink) {
+    MarkQuiet(f.a, f.b, f.entry_gap);
+  }
+  if (remembering_ && !Remember(f.a, f.b, f.entry_gap, gap_out, f.link)) return false;
+  for (uint32_t k = f.quiet_base; k < quiet_count_; ++k) {
+    const int32_t xb = quiet_xb_[k];
+    MarkQuiet(f.a, xb, gap_out);
+    if (remembering_ && !Remember(f.a, xb, gap_out, gap_out, kNoLink)) return false;
+  }
+  quiet_count_ = f.quiet_base;
+  return true;
+}
+
+bool Search::StartRemembering() {
+  remembering_ = true;
+  if (!Check(memory_.Fit(remembered_, 1024))) return false;
+  shift_ = 64 - 10;
+  return true;
+}
+
+const Remembered* Search::Recall(int32_t a, int32_t b, int32_t gap) {
+  if (const uint16_t* note = NoteAt(a, b); note != nullptr && (*note & kRememberedBit) == 0) return nullptr;
+  const uint64_t key = Key(a, b, gap);
+  const std::size_t mask = remembered_.size() - 1;
+  for (std::size_t s = Slot(key);; s = (s + 1) & mask) {
+    const Remembered& slot = remembered_[s];
+    if (slot.key == key) return &slot;
+    if (slot.key == 0) return nullptr;
+  }
+}
+
+bool Search::Remember(int32_t a, int32_t b, int32_t entry_gap, int32_t gap_out, int32_t link) {
+  if (2 * (remembered_count_ + 1) > remembered_.size()) {
+    std::vector<Remembered> old;
+    old.swap(remembered_);
+    // The old slots still count against the cap while they are moved.
+    if (!Check(memory_.Fit(remembered_, old.size() * 2))) return false;
+    --shift_;
+    const std::size_t mask = remembered_.size() - 1;
+    for (const Remembered& entry : old) {
+      if (entry.key == 0) continue;
+      std::size_t s = Slot(entry.key);
+      while (remembered_[s].key != 0) s = (s + 1) & mask;
+      remembered_[s] = entry;
+    }
+    memory_.Release(old);
+  }
+  const uint64_t key = Key(a, b, entry_gap);
+  const std::size_t mask = remembered_.size() - 1;
+  std::size_t s = Slot(key);
+  while (remembered_[s].key != 0 && remembered_[s].key != key) s = (s + 1) & mask;
+  if (remembered_[s].key == 0) ++remembered_count_;
+  remembered_[s] = Remembered{key, gap_out, link};
+  if (uint16_t* note = NoteAt(a, b)) *note |= kRememberedBit;
+  return true;
+}
+
+// Builds the reach table; a pair of texts whose table does not fit goes on without it.
+bool Search::BuildReach() {
+  reach_after_ = std::numeric_limits<uint64_t>::max();
+  Status built = index_.NumberUnits(marks_, memory_);
+  if (built.ok()) built = reach_.Build(index_, n_, m_, memory_, steps_);
+  if (!built.ok() && built.failure().code != FailureCode::kOutOfMemory) return Check(built);
+  reach_ready_ = built.ok();
+  if (steps_ > budget_) return Fail(BudgetFailure());
+  return true;
 }
 
 // Large tables are given back after the search; small ones stay for the next, so that a
