@@ -9,6 +9,10 @@ source "$here/wine_programs.bash"
 # A Wine server left from an earlier run (attached to a display that has gone since)
 # would serve this one: start from none.
 wineserver -k 2>/dev/null || true
+# One server for the whole first part, kept until it is ended below: otherwise each
+# program's exit starts the server's own shutdown, and a program started just then
+# can find no server and print nothing.
+wineserver -p
 failed=0
 run() {
   echo "-- $*"
