@@ -16,10 +16,6 @@ namespace lorvane::cli {
 
 namespace {
 
-// The least input a worker is started for: a thread and its instance cost about what
-// this many bytes of a plain pass do.
-constexpr std::size_t kBytesPerWorker = std::size_t{1} << 16;
-
 int Report(std::FILE* err, int status, const std::string& message) { return cli::Report(err, "apply", status, message); }
 
 // The header row of the output: the input's names and the formulas' names.
@@ -120,15 +116,15 @@ int RunApply(const ApplyOptions& options, std::FILE* err) {
   pipeline.out_fd = to_stdout ? STDOUT_FILENO : output_file.fd();
   pipeline.jobs = JobsFor(options.jobs);
   // A regular file is read and cut into parts by the workers themselves, with a worker
-  // for each kBytesPerWorker of it at most, so that a small file does not wait for
-  // threads that would find little to do.
+  // for each part at most, so that a small file does not wait for threads that would
+  // find nothing to do.
   if (pipeline.first_status == CsvReader::Status::kRecords && input.size() > 0 &&
       ReadAt(input.fd(), nullptr, 0, 0) == 0) {
     pipeline.file_fd = input.fd();
     pipeline.file_size = input.size();
     pipeline.rest_from = input.start() + reader.bytes_given();
     const std::uint64_t rest = input.size() - std::min(input.size(), pipeline.rest_from);
-    pipeline.jobs = static_cast<unsigned>(std::min<std::uint64_t>(pipeline.jobs, 1 + rest / kBytesPerWorker));
+    pipeline.jobs = static_cast<unsigned>(std::min<std::uint64_t>(pipeline.jobs, 1 + rest / pipeline.part_bytes));
   }
   const PipelineOutcome outcome = RunWithProgress(std::move(pipeline), options.progress, input.size(), err);
 

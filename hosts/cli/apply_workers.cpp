@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
-#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -145,13 +144,7 @@ class Pipeline {
         job = free_.back();
         free_.pop_back();
       }
-      job->ready = false;
-      job->skip = 0;
-      job->error.reset();
-      job->non_utf8.reset();
-      job->lines = 0;
-      job->slice_count = job->next_slice = 0;
-      job->part.reset();
+      Reset(*job);
       CsvReader::Status status;
       bool more;  // whether chunks follow this one
       if (first) {
@@ -160,26 +153,20 @@ class Pipeline {
         job->skip = in_.first_skip;
         job->lines = in_.reader->lines_read();  // its lines are counted from the input's first
         status = in_.first_status;
-        more = status == CsvReader::Status::kRecords && (in_.file_fd < 0 || parts_ > 0);
+        more = status == CsvReader::Status::kRecords && in_.file_fd < 0;
         first = false;
-      } else if (in_.file_fd >= 0) {
-        job->part = next_part_++;  // the worker that takes it cuts it
-        job->parsed = false;
-        status = CsvReader::Status::kRecords;
-        more = next_part_ < parts_;
       } else {
         status = in_.reader->ReadChunk(job->batch);
         job->parsed = status != CsvReader::Status::kRecords;
         more = status == CsvReader::Status::kRecords;
       }
       if (status == CsvReader::Status::kError) job->error = in_.reader->error();
-      if (in_.bytes_read)
-        in_.bytes_read->store(in_.file_fd >= 0 ? std::min(in_.file_size, in_.rest_from + next_part_ * in_.part_bytes)
-                                               : in_.reader->bytes_read(),
-                              std::memory_order_relaxed);
+      if (in_.bytes_read && in_.file_fd < 0) in_.bytes_read->store(in_.reader->bytes_read(), std::memory_order_relaxed);
       const bool queued = status != CsvReader::Status::kEnd;
       {
         std::lock_guard lock(mutex_);
+        // A file's parts are taken by the workers themselves from here on.
+        if (!more && status == CsvReader::Status::kRecords && in_.file_fd >= 0 && parts_ > 0) parts_open_ = true;
         if (queued) {
           job->sequence = sequences_++;
           work_.push_back(job);
@@ -193,10 +180,44 @@ class Pipeline {
     }
     {
       std::lock_guard lock(mutex_);
+      if (parts_open_) {
+        work_ready_.notify_all();
+        return;
+      }
       reading_done_ = true;
     }
     work_ready_.notify_all();
     job_done_.notify_all();
+  }
+
+  static void Reset(Job& job) {
+    job.ready = false;
+    job.skip = 0;
+    job.error.reset();
+    job.non_utf8.reset();
+    job.lines = 0;
+    job.slice_count = job.next_slice = 0;
+    job.part.reset();
+  }
+
+  // Whether a worker may take the next part of a file (with the mutex held): one is left
+  // and a job is free for it.
+  bool PartToTake() const { return parts_open_ && next_part_ < parts_ && !free_.empty(); }
+
+  // Takes the next part of a file into a free job, queued in input order (with the mutex
+  // held); the taker cuts and prepares it. Taking the last ends the reading.
+  Job* TakePart() {
+    Job* job = free_.back();
+    free_.pop_back();
+    Reset(*job);
+    job->part = next_part_++;
+    job->parsed = false;
+    job->sequence = sequences_++;
+    queued_[job->sequence] = job;
+    if (next_part_ == parts_) reading_done_ = true;
+    if (in_.bytes_read)
+      in_.bytes_read->store(std::min(in_.file_size, in_.rest_from + next_part_ * in_.part_bytes), std::memory_order_relaxed);
+    return job;
   }
 
   // Parses a chunk, checks that its records have the columns of the first, finds its
@@ -334,12 +355,16 @@ class Pipeline {
       {
         std::unique_lock lock(mutex_);
         // Done once the input is read and no chunk that is being prepared may bring slices.
-        work_ready_.wait(lock, [&] { return !work_.empty() || (reading_done_ && preparing_ == 0) || abort_; });
-        if (abort_ || work_.empty()) return;
-        job = work_.front();
+        work_ready_.wait(lock, [&] {
+          return !work_.empty() || PartToTake() || (reading_done_ && preparing_ == 0) || abort_;
+        });
+        if (abort_) return;
+        const bool take_part = work_.empty();
+        if (take_part && !PartToTake()) return;
+        job = take_part ? TakePart() : work_.front();
         if (!job->ready) {
           // The first worker to take a chunk prepares it; the others go on to the next.
-          work_.pop_front();
+          if (!take_part) work_.pop_front();
           ++preparing_;
           lock.unlock();
           Prepare(*job);
@@ -487,11 +512,14 @@ class Pipeline {
         return Abort("");  // the chunks after it are not written
       }
       lines_before += job->lines;
+      bool parts_open;
       {
         std::lock_guard lock(mutex_);
         free_.push_back(job);
+        parts_open = parts_open_;
       }
       job_free_.notify_one();
+      if (parts_open) work_ready_.notify_one();  // a worker may take the next part into it
     }
   }
 
@@ -517,6 +545,7 @@ class Pipeline {
   // before parity_part_ are counted and folded, the part parity_part_ starts inside quotes
   // when parity_inside_, and start_inside_ holds that for the parts not yet cut.
   std::size_t parts_ = 0, next_part_ = 0;
+  bool parts_open_ = false;  // the first chunk is queued: workers take the parts
   std::map<std::size_t, std::size_t> quotes_of_;
   std::size_t parity_part_ = 0;
   bool parity_inside_ = false;

@@ -26,12 +26,12 @@ namespace lorvane::cli {
 // that the rows of one chunk can run on several workers at once.
 inline constexpr std::size_t kSliceRows = 2048;
 
-// A file is handed to the workers in parts of this size: large enough that a part's cut
-// and hand-over cost little next to its rows, small enough that what the chunks in flight
-// hold (bytes, records, output) stays small: every page of it is faulted in and given back
-// once, and with parts of 256 KiB that came to four times the page faults of one job and
-// a few milliseconds of freeing at the end of a 25 MB constant pass on 15 workers.
-inline constexpr std::size_t kPartBytes = std::size_t{1} << 16;
+// A file is handed to the workers in parts of this size, the block reader's chunk size:
+// large enough that a part's cut and hand-over cost little next to its rows, small
+// enough that what the chunks in flight hold (bytes, records, output) stays small, since
+// every page of it is faulted in and given back once (parts of 256 KiB took four times
+// the page faults of parts of 64 KiB on 15 workers, with no gain in time).
+inline constexpr std::size_t kPartBytes = std::size_t{1} << 17;
 
 // A worker's output past this size goes to the writer before its slice ends (in its
 // turn: it waits until the slices before it are written), so that rows of many output

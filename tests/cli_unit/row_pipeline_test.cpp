@@ -247,7 +247,9 @@ TEST(RowPipeline, AFileCutInPartsReadsAsFromTheStart) {
         if (expected.error) {
           EXPECT_EQ(cut.error->line, expected.error->line);
           EXPECT_EQ(cut.error->field, expected.error->field);
-          if (expected.error->field != CsvError::kWholeRow) EXPECT_EQ(cut.error->message, expected.error->message);
+          if (expected.error->field != CsvError::kWholeRow) {
+            EXPECT_EQ(cut.error->message, expected.error->message);
+          }
         }
       }
     }
