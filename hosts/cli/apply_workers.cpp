@@ -376,13 +376,14 @@ class Pipeline {
           // or all of them once the last chunk is prepared (so that they can end).
           const bool last = reading_done_ && preparing_ == 0;
           const std::size_t slices = job->slice_count;
+          const bool writer_waits = writer_waits_for_ == job->sequence;
           lock.unlock();
           if (last) {
             work_ready_.notify_all();
           } else {
             for (std::size_t i = 1; i < slices; ++i) work_ready_.notify_one();
           }
-          job_done_.notify_one();  // the writer may wait for it
+          if (writer_waits || last) job_done_.notify_one();
           continue;
         }
         index = job->next_slice++;
@@ -398,14 +399,16 @@ class Pipeline {
       const std::size_t end = std::min(job->batch.size(), begin + per_slice);
       for (std::size_t i = begin; i < end; ++i)
         worker.AppendRow(job->batch, job->batch.record(i), in_.line_end, slice.out, slice.failures);
+      bool writer_waits;
       {
         std::lock_guard lock(mutex_);
         slice.done = true;
         held_ += slice.out.size();
         largest_held_ = std::max(largest_held_, slice.out.size());
         largest_batch_ = std::max(largest_batch_, end - begin);
+        writer_waits = writer_waits_for_ == job->sequence;
       }
-      job_done_.notify_one();
+      if (writer_waits) job_done_.notify_one();
     }
   }
 
@@ -447,10 +450,12 @@ class Pipeline {
       Job* job = nullptr;
       {
         std::unique_lock lock(mutex_);
+        writer_waits_for_ = next;
         job_done_.wait(lock, [&] {
           const auto found = queued_.find(next);
           return (found != queued_.end() && found->second->ready) || abort_ || (reading_done_ && next == sequences_);
         });
+        writer_waits_for_ = kNone;
         const auto found = queued_.find(next);
         if (!abort_ && found != queued_.end()) {
           job = found->second;
@@ -477,7 +482,9 @@ class Pipeline {
           writing_job_ = next;
           writing_slice_ = index;
           turn_.notify_all();
+          writer_waits_for_ = next;
           job_done_.wait(lock, [&] { return slice.done || abort_; });
+          writer_waits_for_ = kNone;
           writing_job_ = kNone;
           spilled = spill_error_;
           ready = slice.done && !abort_;
@@ -553,6 +560,8 @@ class Pipeline {
   // The slice that the writer waits for, when it waits for one.
   static constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
   std::uint64_t writing_job_ = kNone;
+  // The chunk whose preparation or slice the writer waits for: only its worker wakes it.
+  std::uint64_t writer_waits_for_ = kNone;
   std::size_t writing_slice_ = 0;
   std::atomic<std::size_t> held_{0};  // the output of slices done and not yet written
   int spill_error_ = 0;        // a worker's write failed (errno)
