@@ -34,6 +34,8 @@ def check(cell, expected, compare):
         return None
     if compare == "error":
         return None if error else "no error, text %r" % text
+    if compare == "error code":
+        return None if error == int(expected) else "error %d, text %r" % (error, text)
     if error:
         return "error %d" % error
     if compare == "text" and text != expected:
