@@ -10,7 +10,8 @@ both as Calc recalculates by itself and after a recalculation of everything:
 - cells edited: a text replaced, a text of equal content written again, a number in place
   of a text, a cell cleared; an edit undone;
 - a formula cell of the table whose result changes, also with Calc's automatic
-  calculation off, and whose result becomes an error value (the lookups then fail);
+  calculation off, and whose result becomes an error value (the lookups then fail); a
+  formula of random results, which changes in every recalculation of everything;
 - a row inserted inside the table, which moves its cells (the lookups' references grow
   with it, and lookups over the old address see the cells now there), and removed again;
 - tables at the very same address elsewhere: a second sheet of the same document, a
@@ -22,6 +23,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from calc_session import CalcSession  # noqa: E402
+from com.sun.star.sheet import CellFlags  # noqa: E402  (after calc_session, which imports uno)
 
 QUERIES = ["Anna Smyth", "Jon Jones", "Mia Wie", "Peter Okafr"]
 TABLE = ["Anna Smith", "John Jones", "Mia Wei", "Peter Okafor"]
@@ -57,17 +59,21 @@ class Reference:
     def __init__(self):
         self.next_row = 100
 
+    def copy(self, sheet, cells, column):
+        """Lookups in `column` (rows 1 on) over a copy of `cells` in column E."""
+        first = self.next_row
+        self.next_row += len(cells)
+        sheet.getCellRangeByName("E%d:E%d" % (first + 1, first + len(cells))).setDataArray(cells)
+        for row in range(len(cells)):
+            sheet.getCellByPosition(column, row).setFormula(
+                "=LVFUZZYLOOKUP(A%d;E$%d:E$%d;2)" % (row + 1, first + 1, first + len(cells)))
+        return [sheet.getCellByPosition(column, row).getString() for row in range(len(cells))]
+
     def compare(self, doc, sheet, table_sheet, label, problems, count=4, automatic=True):
         if not automatic:
             doc.calculateAll()
             earlier = [sheet.getCellByPosition(2, row).getString() for row in range(count)]
-        first = self.next_row
-        self.next_row += count
-        sheet.getCellRangeByName("E%d:E%d" % (first + 1, first + count)).setDataArray(
-            table_sheet.getCellRangeByName("B1:B%d" % count).getDataArray())
-        for row in range(count):
-            sheet.getCellByPosition(5, row).setFormula(
-                "=LVFUZZYLOOKUP(A%d;E$%d:E$%d;2)" % (row + 1, first + 1, first + count))
+        self.copy(sheet, table_sheet.getCellRangeByName("B1:B%d" % count).getDataArray(), 5)
         # With automatic calculation off, the lookups and the copy are first brought up
         # to date by a recalculation of everything (which is the one that counts); the
         # lookups' results from it must stand the next one.
@@ -84,6 +90,34 @@ class Reference:
                     if result != want:
                         problems.append("%s%s, row %d: %r, a lookup over a fresh copy of the table gives %r" %
                                         (label, how, row + 1, result, want))
+
+
+def follow_volatile(doc, sheet, reference, problems):
+    """B2 names one of two people at random, anew in every recalculation; the lookups must
+    follow it within the same recalculation, with automatic calculation on and off."""
+    names = ["Peter Okafor", "John Jones"]
+    expected = {}
+    for k, name in enumerate(names):
+        cells = tuple((name if row == 1 else sheet.getCellByPosition(1, row).getString(),) for row in range(4))
+        expected[name] = reference.copy(sheet, cells, 6 + k)
+    # Only the lookups over the table stay, so that it is the one table they keep.
+    sheet.getCellRangeByName("F1:H5").clearContents(CellFlags.FORMULA)
+    sheet.getCellRangeByName("B2").setFormula('=IF(RAND()<0.5;"%s";"%s")' % tuple(names))
+    for automatic in (True, False):
+        doc.enableAutomaticCalculation(automatic)
+        for round_ in range(10):
+            # An edit elsewhere first, after which the lookups keep the table as it is then.
+            sheet.getCellRangeByName("Z1").setValue(round_)
+            for how in ("an edit", "a recalculation of everything"):
+                if how != "an edit":
+                    doc.calculateAll()
+                name = sheet.getCellRangeByName("B2").getString()
+                got = [sheet.getCellByPosition(2, row).getString() for row in range(4)]
+                if got != expected[name]:
+                    problems.append("a random name in the table (%s), round %d, after %s%s: %s, over a fresh copy %s" %
+                                    (name, round_, how, "" if automatic else ", automatic calculation off", got,
+                                     expected[name]))
+    doc.enableAutomaticCalculation(True)
 
 
 def expect_errors(doc, sheet, label, problems):
@@ -128,6 +162,8 @@ def main():
         compare(doc, sheet, sheet, "a formula's result changed, automatic calculation off", problems,
                 automatic=False)
         doc.enableAutomaticCalculation(True)
+        follow_volatile(doc, sheet, reference, problems)
+        sheet.getCellRangeByName("B2").setFormula("=$H$1")
         sheet.getCellRangeByName("H1").setFormula("=1/0")
         expect_errors(doc, sheet, "a formula's result an error value", problems)
         sheet.getCellRangeByName("H1").setString("John Jones")
