@@ -94,6 +94,9 @@ class LorvaneAddIn : public cppu::WeakImplHelper4<org::lorvane::calc::XLorvane, 
     const ParamSpec* param = Param(programmatic_name, index);
     if (!param) return rtl::OUString();
     std::string text(param->description);
+    // A table parameter is declared as a cell range (see calc_codegen), where Calc takes
+    // nothing but a reference.
+    if (param->is_table()) text += " In Calc: a reference to cells (Calc refuses an array constant or a value here).";
     if (param->optional) {
       text = "Optional. " + text;
       const std::string omitted = DefaultText(*param);
