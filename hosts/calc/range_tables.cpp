@@ -160,10 +160,12 @@ void RangeTables::Keep(std::shared_ptr<Kept> kept) {
   // Declared before the lock: the tables that give way stop listening after it is released.
   std::vector<std::shared_ptr<Kept>> evicted;
   std::lock_guard<std::mutex> lock(mutex_);
-  // Another call may have kept the same cells meanwhile (a formula of the table calling
-  // a lookup): the newer read stands.
+  // Tables told of a change go (a closed document's among them, never asked for again),
+  // and so does one of the same cells that another call kept meanwhile (a formula of the
+  // table calling a lookup): the newer read stands.
   for (auto it = kept_.begin(); it != kept_.end();) {
-    if ((*it)->document == kept->document && SameAddress((*it)->address, kept->address)) {
+    if ((*it)->listener->changed() ||
+        ((*it)->document == kept->document && SameAddress((*it)->address, kept->address))) {
       evicted.push_back(*it);
       it = kept_.erase(it);
     } else {
