@@ -7,8 +7,9 @@
 // given again only when all of these hold:
 // - the same document (the caller's model, by identity), sheet and cell address;
 // - no change notice since it was read: the range object kept from that read tells of
-//   every edit, undo, paste or clearing of its cells (XModifyBroadcaster), and the
-//   document of its closing;
+//   every edit, undo, paste or clearing of its cells (XModifyBroadcaster; Calc tells it
+//   after any change to its document, so a kept table is read again once after each),
+//   and the document of its closing;
 // - that kept object still covers the address it was read at: Calc moves and resizes a
 //   range object with its cells, so an inserted or deleted row or sheet shows as a
 //   changed address, and the cells now at the old address are read afresh;

@@ -133,6 +133,12 @@ def main():
     problems = []
     reference = Reference()
     compare = reference.compare
+
+    def own_table(doc, sheet, table, label):
+        """A table at B1:B4 of `sheet` with its own lookups, which must give its matches."""
+        fill(sheet, table, "B$1:B$4")
+        compare(doc, sheet, sheet, label, problems)
+
     try:
         session.install_extension(oxt)
         session.start()
@@ -192,8 +198,7 @@ def main():
         # Another sheet of the same document, its table at the same cells.
         doc.Sheets.insertNewByName("Other", 1)
         other_sheet = doc.Sheets.getByName("Other")
-        fill(other_sheet, OTHER_TABLE, "B$1:B$4")
-        compare(doc, other_sheet, other_sheet, "another sheet", problems)
+        own_table(doc, other_sheet, OTHER_TABLE, "another sheet")
         # The first sheet's lookups over the other sheet's cells, by a sheet reference.
         lookups(sheet, 4, "$Other.B$1:B$4")
         compare(doc, sheet, other_sheet, "a reference to another sheet", problems)
@@ -201,24 +206,18 @@ def main():
         lookups(sheet, 4, "B$1:B$4")
         compare(doc, sheet, sheet, "the first sheet again", problems)
         doc.Sheets.insertNewByName("Before", 0)
-        before_sheet = doc.Sheets.getByName("Before")
-        fill(before_sheet, THIRD_TABLE, "B$1:B$4")
-        compare(doc, before_sheet, before_sheet, "a sheet inserted before the first", problems)
+        own_table(doc, doc.Sheets.getByName("Before"), THIRD_TABLE, "a sheet inserted before the first")
         compare(doc, sheet, sheet, "the first sheet, moved", problems)
 
         # Another document, open beside the first, with its table at the same address.
         second = session.new_sheet()
-        second_sheet = second.Sheets.getByIndex(0)
-        fill(second_sheet, OTHER_TABLE, "B$1:B$4")
-        compare(second, second_sheet, second_sheet, "another document", problems)
+        own_table(second, second.Sheets.getByIndex(0), OTHER_TABLE, "another document")
         # And the first document again, unchanged meanwhile.
         compare(doc, sheet, sheet, "the first document again", problems)
         # A new document after the second is closed.
         second.close(True)
         third = session.new_sheet()
-        third_sheet = third.Sheets.getByIndex(0)
-        fill(third_sheet, THIRD_TABLE, "B$1:B$4")
-        compare(third, third_sheet, third_sheet, "a document after one closed", problems)
+        own_table(third, third.Sheets.getByIndex(0), THIRD_TABLE, "a document after one closed")
         third.close(True)
         doc.close(True)
     finally:
