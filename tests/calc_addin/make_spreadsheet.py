@@ -77,6 +77,8 @@ CASES = [
     ("lvFUZZYLOOKUP a single value as the list: Calc's Err:504", "LVFUZZYLOOKUP(\"Smith\";\"Smyth\")", "504",
      "error code"),
     ("lvFUZZYLOOKUP a single cell as the list", "LVFUZZYLOOKUP(\"Smith\";[.F10])", "Smyth", "text"),
+    ("lvFUZZYLOOKUP a reference that a function gives", "LVFUZZYLOOKUP(\"Smith\";OFFSET([.F9];0;0;3;1))", "SMITH",
+     "text"),
     ("lvFUZZYVLOOKUP range", "LVFUZZYVLOOKUP(\"Smith\";[.F9:.G10];2)", "2", "number"),
     ("lvFUZZYVLOOKUP array constant of rows: Calc's Err:504",
      "LVFUZZYVLOOKUP(\"Smith\";{\"Jones\";1|\"Smyth\";2};2)", "504", "error code"),
