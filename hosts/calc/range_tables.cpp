@@ -112,8 +112,15 @@ struct RangeTables::Kept {
   Reference<css::lang::XEventListener> event_listener() const { return listener.get(); }
 
   // Whether the cells at `address` are still those read, by what Calc tells and by the
-  // kept object's place.
-  bool Current() const { return !listener->changed() && SameAddress(AddressOf(range), address); }
+  // kept object's place (a range whose sheet is gone may refuse to tell it: not current).
+  bool Current() const {
+    if (listener->changed()) return false;
+    try {
+      return SameAddress(AddressOf(range), address);
+    } catch (const css::uno::Exception&) {
+      return false;
+    }
+  }
 
   // Whether the formula cells, read again through `now` (the same cells), give what they
   // gave when kept.

@@ -15,8 +15,8 @@ both as Calc recalculates by itself and after a recalculation of everything:
 - a row inserted inside the table, which moves its cells (the lookups' references grow
   with it, and lookups over the old address see the cells now there), and removed again;
 - tables at the very same address elsewhere: a second sheet of the same document, a
-  sheet inserted before the first one, a second open document, and a new document
-  after that one is closed. Each must give its own table's matches.
+  sheet inserted before the first one (and removed again), a second open document, and
+  a new document after that one is closed. Each must give its own table's matches.
 """
 import os
 import sys
@@ -208,6 +208,8 @@ def main():
         doc.Sheets.insertNewByName("Before", 0)
         own_table(doc, doc.Sheets.getByName("Before"), THIRD_TABLE, "a sheet inserted before the first")
         compare(doc, sheet, sheet, "the first sheet, moved", problems)
+        doc.Sheets.removeByName("Before")
+        compare(doc, sheet, sheet, "the first sheet, the sheet before it removed", problems)
 
         # Another document, open beside the first, with its table at the same address.
         second = session.new_sheet()
