@@ -37,6 +37,15 @@ class ManyLines : public RowWorker {
   }
 };
 
+// What a run wrote to `out`, read back from its start.
+std::string WrittenTo(std::FILE* out) {
+  std::string written;
+  std::rewind(out);
+  char buffer[65536];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, out)) > 0;) written.append(buffer, got);
+  return written;
+}
+
 struct PipelineRun {
   PipelineOutcome outcome;
   std::string output;
@@ -62,9 +71,7 @@ PipelineRun RunOn(const std::string& input, unsigned jobs, std::size_t chunk_byt
   pipeline.jobs = jobs;
   pipeline.slice_rows = slice_rows;
   PipelineRun run{RunPipeline(std::move(pipeline)), ""};
-  std::rewind(out);
-  char buffer[65536];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, out)) > 0;) run.output.append(buffer, got);
+  run.output = WrittenTo(out);
   std::fclose(in);
   std::fclose(out);
   return run;
@@ -176,13 +183,12 @@ Reading ReadInParts(const std::string& path, const std::string& mark, unsigned j
     pipeline.rest_from = reader.bytes_given();
     pipeline.part_bytes = part_bytes;
     const PipelineOutcome outcome = RunPipeline(std::move(pipeline));
-    if (!outcome.worker_error.empty() || !outcome.output_error.empty()) ADD_FAILURE() << outcome.worker_error << outcome.output_error;
+    EXPECT_TRUE(outcome.worker_error.empty() && outcome.output_error.empty())
+        << outcome.worker_error << outcome.output_error;
     reading.rows = outcome.rows;
     if (outcome.failures.any()) reading.mark_line = outcome.failures.line();
     reading.error = outcome.input_error;
-    std::rewind(out);
-    char buffer[65536];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, out)) > 0;) reading.output.append(buffer, got);
+    reading.output = WrittenTo(out);
   }
   std::fclose(in);
   std::fclose(out);
