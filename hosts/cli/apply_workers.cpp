@@ -63,8 +63,9 @@ constexpr std::size_t kSpillWhenFull = std::size_t{4} << 10;
 // into writes of some size first (a slice of one row of `match`).
 constexpr std::size_t kWrittenAsItIs = std::size_t{1} << 14;
 
-// A slice's output larger than this keeps no memory once written.
-constexpr std::size_t kKeptSliceBytes = std::size_t{1} << 16;
+// A slice's output larger than this keeps no memory once written (a chunk's whole output,
+// with one worker, is about its size).
+constexpr std::size_t kKeptSliceBytes = std::size_t{1} << 18;
 
 bool WriteAll(int fd, std::string_view text, int& error) {
   while (!text.empty()) {
@@ -242,8 +243,8 @@ class Pipeline {
     }
     job.non_utf8 = FirstNonUtf8Field(job.batch);
     const std::size_t rows = job.batch.size() > job.skip ? job.batch.size() - job.skip : 0;
-    const std::size_t per_slice = std::max<std::size_t>(1, in_.slice_rows);
-    job.slice_count = (rows + per_slice - 1) / per_slice;
+    const std::size_t per_slice = SliceRows();
+    job.slice_count = rows == 0 ? 0 : 1 + (rows - 1) / per_slice;
     if (job.slices.size() < job.slice_count) job.slices.resize(job.slice_count);
     for (std::size_t i = 0; i < job.slice_count; ++i) job.slices[i].done = false;
     job.next_slice = 0;
@@ -344,11 +345,19 @@ class Pipeline {
     job.parsed = true;
   }
 
+  // The records of a slice. With one worker a chunk is one slice: there is no one to
+  // share it with, and each slice costs a wake-up of the writer and back (on one core,
+  // slices of kSliceRows took half again the context switches and a sixth more processor
+  // time of the constant pass).
+  std::size_t SliceRows() const {
+    return in_.jobs <= 1 ? std::numeric_limits<std::size_t>::max() : std::max<std::size_t>(1, in_.slice_rows);
+  }
+
   void Work() {
     auto made = in_.make_worker();
     if (const auto* message = std::get_if<std::string>(&made)) return Abort(*message);
     RowWorker& worker = *std::get<std::unique_ptr<RowWorker>>(made);
-    const std::size_t per_slice = std::max<std::size_t>(1, in_.slice_rows);
+    const std::size_t per_slice = SliceRows();
     while (true) {
       Job* job;
       std::size_t index;
@@ -396,7 +405,7 @@ class Pipeline {
       // Once much output waits for the writer, a slice hands its own over sooner.
       worker.spill_at_ = held_.load(std::memory_order_relaxed) > kHeldBytes ? kSpillWhenFull : kSpillBytes;
       const std::size_t begin = job->skip + index * per_slice;
-      const std::size_t end = std::min(job->batch.size(), begin + per_slice);
+      const std::size_t end = begin + std::min(job->batch.size() - begin, per_slice);
       for (std::size_t i = begin; i < end; ++i)
         worker.AppendRow(job->batch, job->batch.record(i), in_.line_end, slice.out, slice.failures);
       bool writer_waits;
