@@ -183,8 +183,19 @@ name_word_peer() { "$mawk" -F, 'NR > 1 {split($1, a, " "); print $0","a[2]}' "$n
 same "2nd word of [name]" task_name_word name_word_peer
 # The processor time of the constant pass (user and system, all threads): what the
 # pass costs whatever the machine's load, where the wall-clock rows show what it waits.
-if [ -x /usr/bin/time ]; then
-  cpu_ms() { /usr/bin/time -f '%U %S' "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%.0f", ($1 + $2) * 1000}'; }
+# perf counts it to the microsecond (time(1) to ten milliseconds); the median of RUNS.
+if command -v perf >/dev/null || [ -x /usr/bin/time ]; then
+  cpu_once() {
+    if command -v perf >/dev/null; then
+      perf stat -x, -e task-clock "$@" 2>&1 >/dev/null | awk -F, '/task-clock/ {printf "%.1f\n", $1}'
+    else
+      /usr/bin/time -f '%U %S' "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%.0f\n", ($1 + $2) * 1000}'
+    fi
+  }
+  cpu_ms() {
+    local r
+    for ((r = 0; r < runs; r++)); do cpu_once "$@"; done | sort -g | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+  }
   printf 'processor time of the constant pass: %s ms on 1 job, %s ms on %s jobs; mawk %s ms\n' \
     "$(cpu_ms taskset -c "$core" "$lorvane" apply "$names" --no-progress -j 1 -f 'x="x"')" \
     "$(cpu_ms "$lorvane" apply "$names" --no-progress -j "$jobs" -f 'x="x"')" "$jobs" \
