@@ -39,6 +39,7 @@
 #include "fuzzy/common_text_search.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -458,7 +459,9 @@ Status Search::Run(std::u16string_view first, std::u16string_view second, const 
   memory_.Adopt(quiet_xb_);
   quiet_count_ = 0;
   remembered_.clear();
-  if (!limits.plain_descent && first == second && EqualTextsAreWhole()) {
+  // By memcmp: the units' own comparison goes a unit at a time.
+  if (!limits.plain_descent && n_ == m_ && std::memcmp(first.data(), second.data(), first.size() * sizeof(char16_t)) == 0 &&
+      EqualTextsAreWhole()) {
     text.assign(first);
     statistics_ = {steps_, memory_.used()};
     return Ok();
