@@ -136,9 +136,10 @@ def main():
     b = [typo(x, rng) for x in a]
     compare("fuzzy score of pairs, lists", lambda jobs: lorvane.lvFUZZYCOMPARE.map(a, b, 5, jobs=jobs),
             lambda: [Levenshtein.ratio(x, y) for x, y in zip(a, b)], "Levenshtein.ratio loop")
+    # The peer over the lists still: iterating the Series would make it slower.
     sa, sb = pd.Series(a), pd.Series(b)
     compare("fuzzy score of pairs, Series (a Series back)", lambda jobs: lorvane.lvFUZZYCOMPARE.map(sa, sb, 5, jobs=jobs),
-            lambda: [Levenshtein.ratio(x, y) for x, y in zip(sa, sb)], "Levenshtein.ratio loop")
+            lambda: [Levenshtein.ratio(x, y) for x, y in zip(a, b)], "Levenshtein.ratio loop over the lists")
 
     few = a[:50_000]
     scalar, mapped, plain = (seconds / len(few) for seconds in alternated_medians([
