@@ -83,8 +83,7 @@ Outcome<WorksheetValue> clsLorvane::Call(const MethodSpec& method, Arguments arg
     } catch (const std::bad_alloc&) {  // no room to keep it: the general way still runs
     } catch (const std::length_error&) {
     }
-    if (body != nullptr && body->LeavesArgumentsAsPrepared(CellAt(args, *method.call_cell)))
-      return CallPrepared(method, *body, changed, args);
+    if (body != nullptr) return CallPrepared(method, *body, changed, args);
   }
   // One outcome, returned in place: a single named result, which the compiler builds
   // in the caller's place only when no other object is returned.

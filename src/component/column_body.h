@@ -46,14 +46,6 @@ class ColumnBody {
   // What the general call leaves in the cell's argument, for a single call's arguments
   // after it (PreparedCallCache): the cell as it came unless the body says otherwise.
   virtual void LeaveCell(WorksheetValue& cell) { (void)cell; }
-  // Whether a single call with `cell` leaves its arguments as the body's (what
-  // LeaveCell and the defaults copied back give); a cell it does not take sends that call
-  // the general way. Every cell, unless the body says otherwise (a cell whose failure
-  // stops the general call before a fixed argument's conversion is written back).
-  virtual bool LeavesArgumentsAsPrepared(const WorksheetValue& cell) const {
-    (void)cell;
-    return true;
-  }
 };
 
 // Prepares a body for the fixed arguments (one per parameter; the cell's place in them

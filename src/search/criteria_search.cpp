@@ -373,7 +373,6 @@ Outcome<WorksheetValue> CriteriaSearchUntrapped(const CriteriaArguments& args) {
 
 bool CriteriaColumn::Prepare(const CriteriaArguments& args) {
   PreparedCriteria taken;
-  find_text_converted_ = !args[kFindText]->is_text();
   if (!TakeArguments<false>(args, taken).ok() || !taken.return_number) return false;
   args_ = args;
   return_number_ = *taken.return_number;
@@ -408,27 +407,6 @@ bool CriteriaColumn::Prepare(const CriteriaArguments& args) {
     ticket_ = criteria.regex->ticket;
   }
   return Ok();
-}
-
-void CriteriaColumn::LeaveCell(WorksheetValue& cell) { (void)ConvertToText(cell); }
-
-// The kinds that ToTextLoose turns into a text, alone or as a range's one cell; any other
-// (a Missing, an array, a larger range) fails its conversion.
-bool CriteriaColumn::HasText(const WorksheetValue& cell) {
-  const WorksheetValue* value = &cell;
-  if (value->is_range()) {
-    const RangeValue& range = value->range();
-    if (range.rows() != 1 || range.columns() != 1) return false;
-    value = &range.cell(0, 0);
-  }
-  switch (value->kind()) {
-    case ValueKind::kText:
-    case ValueKind::kEmpty:
-    case ValueKind::kBoolean:
-    case ValueKind::kNumber:
-    case ValueKind::kError: return true;
-    default: return false;
-  }
 }
 
 Status CriteriaColumn::PrepareCell(const WorksheetValue& cell, PreparedCriteria& criteria) {

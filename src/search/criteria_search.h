@@ -258,26 +258,13 @@ class CriteriaColumn {
   // CriteriaSearch with `cell` as string_to_search: not_found_return for any failure.
   WorksheetValue Search(const WorksheetValue& cell);
 
-  // What a call with `cell` as string_to_search leaves in that argument: its text
-  // written back, as the call's conversion writes it (a text, or a cell that has none,
-  // stays as it is).
-  static void LeaveCell(WorksheetValue& cell);
-  // Whether a call with `cell` leaves the other arguments as Prepare left them. A cell
-  // without a text stops the call at its conversion, before find_text's is written
-  // back: where Prepare converted find_text, such a cell must take the call's own way.
-  bool LeavesArgumentsAsPrepared(const WorksheetValue& cell) const {
-    return cell.is_text() || !find_text_converted_ || HasText(cell);
-  }
-
  private:
-  static bool HasText(const WorksheetValue& cell);
   Status PrepareCellInline(const WorksheetValue& cell, PreparedCriteria& criteria);
 
   CriteriaArguments args_ = {};
   uint64_t ticket_ = 0;  // of the cache entry that the last cell's search used
   double return_number_ = 1;
   bool replace_mode_ = false, from_right_ = false, ignore_case_ = false;
-  bool find_text_converted_ = false;  // find_text was no text until Prepare converted it
   ResultPlan plan_;  // of search mode
   std::u16string converted_;  // the converted text of the last cell that was not a text
 };

@@ -82,10 +82,6 @@ class GetWordColumn final : public ColumnBodyWithArguments {
     if (!nth_word_) return nth_word_.failure();
     return NthWord(criteria, *nth_word_);
   }
-  void LeaveCell(WorksheetValue& cell) override { CriteriaColumn::LeaveCell(cell); }
-  bool LeavesArgumentsAsPrepared(const WorksheetValue& cell) const override {
-    return column_.LeavesArgumentsAsPrepared(cell);
-  }
 
  private:
   BoundCriteriaArguments<kGetWordBinding> engine_;

@@ -248,10 +248,6 @@ class CriteriaColumnBody final : public ColumnBodyWithArguments {
     if constexpr (kEngineTraps) return column_.Search(cell);
     return column_.SearchUntrapped(cell);
   }
-  void LeaveCell(WorksheetValue& cell) override { CriteriaColumn::LeaveCell(cell); }
-  bool LeavesArgumentsAsPrepared(const WorksheetValue& cell) const override {
-    return column_.LeavesArgumentsAsPrepared(cell);
-  }
 
  private:
   BoundCriteriaArguments<kBinding> engine_;
@@ -272,7 +268,7 @@ extern const MethodSpec kSearchMethod = {
     .summary = "Finds text by criteria and returns one of 21 kinds of result.",
     .registration_row = 1, .registered_description = "Extremely versatile and flexible text search.",
     .help = search_help::kSearch, .body = lvSEARCH,
-    .prepare_column = kCriteriaColumn<kSearchBinding, false>, .call_cell = ColumnPlace{}};
+    .prepare_column = kCriteriaColumn<kSearchBinding, false>};
 
 extern const MethodSpec kReplaceMethod = {
     .name = "lvREPLACE", .params = kReplaceParams, .result = ResultKind::kValue,
@@ -280,7 +276,7 @@ extern const MethodSpec kReplaceMethod = {
     .summary = "Replaces text found by criteria.",
     .registration_row = 2, .registered_description = "Extremely versatile and flexible text replacement.",
     .help = search_help::kReplace, .body = lvREPLACE,
-    .prepare_column = kCriteriaColumn<kReplaceBinding, false>, .call_cell = ColumnPlace{}};
+    .prepare_column = kCriteriaColumn<kReplaceBinding, false>};
 
 extern const MethodSpec kCountInCellMethod = {
     .name = "lvCOUNTINCELL", .params = kCountParams, .result = ResultKind::kValue, .failure = FailureResult::kValueText,
@@ -289,7 +285,7 @@ extern const MethodSpec kCountInCellMethod = {
     .registered_description = "Counts the occurrences of a given string in a worksheet cell, or within in any "
                               "text string, allowing versatile and flexible criteria.",
     .help = search_help::kCountInCell, .body = lvCOUNTINCELL,
-    .prepare_column = kCriteriaColumn<kCountBinding, true>, .call_cell = ColumnPlace{}};
+    .prepare_column = kCriteriaColumn<kCountBinding, true>};
 
 extern const MethodSpec kGetWordMethod = {
     .name = "lvGETWORD", .params = kGetWordParams, .result = ResultKind::kValue,
@@ -299,6 +295,6 @@ extern const MethodSpec kGetWordMethod = {
     .registered_description = "Returns the nth word in a string, with allowing versatile and flexible criteria "
                               "for word separators.",
     .help = search_help::kGetWord, .body = lvGETWORD,
-    .prepare_column = PrepareGetWordColumn, .call_cell = ColumnPlace{}};
+    .prepare_column = PrepareGetWordColumn};
 
 }  // namespace lorvane

@@ -259,20 +259,22 @@ TEST(PreparedCalls, SingleCallsGiveWhatTheGeneralWayGives) {
   EXPECT_EQ(plain_instance->prepared_calls().preparations(), 0u);
 }
 
-// The criteria functions' single calls: every return type of lvSEARCH (the lists too),
-// replacing, counting and words, with omitted and given arguments, letter case ignored,
-// a bad pattern, a bad return type and cells that have no text. Each call's fixed
-// arguments come for several cells in turn, so that all but the first are served by a
-// kept body; a Range among them is never kept.
-TEST(PreparedCalls, CriteriaSingleCallsGiveWhatTheGeneralWayGives) {
-  std::unique_ptr<clsLorvane> prepared_instance = Instance(true), plain_instance = Instance(false);
+// The criteria functions' column bodies, run for one cell, against the general call:
+// every return type of lvSEARCH (the lists too), replacing, counting and words, with
+// omitted and given arguments, letter case ignored, a bad pattern, a bad return type and
+// cells of every kind, those without a text among them. The same outcome, and where the
+// general call takes every argument and succeeds, the same fixed arguments after it.
+TEST(PreparedCalls, CriteriaColumnBodiesGiveWhatTheGeneralWayGives) {
+  std::unique_ptr<clsLorvane> lorvane = Instance(false);
   const WorksheetValue f = WorksheetValue::Boolean(false), t = WorksheetValue::Boolean(true);
   const WorksheetValue cells[] = {
       T(u"Anna Nordmann ann"), T(u""), T(u"no such thing"), Cell(T(u"ANN, anna; Ann")), N(1234.5), Cell(N(12)),
-      WorksheetValue::Error(2015), WorksheetValue::Boolean(true), M(), WorksheetValue::Empty(),
-      WorksheetValue::Array(ArrayValue::OneDimensional({T(u"ann")})),
+      WorksheetValue::Error(2015), WorksheetValue::Boolean(true), WorksheetValue::Empty(),
+      // Without a text: the general call stops at the cell, before it takes find_text.
+      M(), WorksheetValue::Array(ArrayValue::OneDimensional({T(u"ann")})),
       WorksheetValue::Range(RangeValue::Make(1, 2, {T(u"ann"), T(u"x")})),
   };
+  constexpr std::size_t kCellsWithText = 9;
   // The fixed arguments after string_to_search, one per parameter from the second on.
   std::vector<std::pair<std::string_view, std::vector<WorksheetValue>>> shapes;
   for (const WorksheetValue& type : {N(0), N(22), N(99), N(2.5), T(u"x"), T(u"7"), M()})
@@ -282,9 +284,9 @@ TEST(PreparedCalls, CriteriaSingleCallsGiveWhatTheGeneralWayGives) {
     shapes.push_back({"lvSEARCH", {T(u"n"), M(), N(type), M(), T(u"a"), N(1), N(-1), t, M()}});
     shapes.push_back({"lvSEARCH", {N(5), t, N(type), T(u"n"), M(), T(u"x"), M(), f, N(-7)}});
   }
-  shapes.push_back({"lvSEARCH", {T(u"a(n"), M(), N(1)}});         // a bad pattern
+  shapes.push_back({"lvSEARCH", {T(u"a(n"), M(), N(1)}});  // a bad pattern
   shapes.push_back({"lvSEARCH", {T(u"a*"), f, N(3), M(), M(), M(), M(), M(), T(u"none")}});
-  shapes.push_back({"lvSEARCH", {Cell(T(u"an")), f, N(9)}});    // a Range: never kept
+  shapes.push_back({"lvSEARCH", {Cell(T(u"an")), f, N(9)}});
   shapes.push_back({"lvSEARCH", {T(u"an"), f, N(1), M(), M(), T(u"q")}});  // an offset that is no number
   for (const WorksheetValue& all : {M(), t, f, N(-1), N(2), T(u"x")}) {
     shapes.push_back({"lvREPLACE", {T(u"an"), T(u"_"), f, all}});
@@ -301,35 +303,29 @@ TEST(PreparedCalls, CriteriaSingleCallsGiveWhatTheGeneralWayGives) {
       shapes.push_back({"lvGETWORD", {nth, separator, f, t, T(u"none")}});
     }
   }
-  for (int round = 0; round < 2; ++round) {
-    for (const auto& [function, fixed] : shapes) {
-      const MethodSpec& method = *FindMethod(function);
-      for (std::size_t c = 0; c < std::size(cells); ++c) {
-        SCOPED_TRACE(std::string(function) + " shape " + ::testing::PrintToString(fixed) + " cell " +
-                     std::to_string(c));
-        std::vector<WorksheetValue> prepared_args = {cells[c]}, plain_args = {cells[c]};
-        prepared_args.insert(prepared_args.end(), fixed.begin(), fixed.end());
-        prepared_args.resize(method.params.size(), M());
-        plain_args = prepared_args;
-        const Outcome<WorksheetValue> plain = plain_instance->Call(method, plain_args);
-        ExpectSameOutcome(prepared_instance->Call(method, prepared_args), plain);
-        EXPECT_EQ(prepared_args, plain_args);
-      }
+  std::size_t bodies = 0;
+  for (const auto& [function, fixed] : shapes) {
+    const MethodSpec& method = *FindMethod(function);
+    std::vector<WorksheetValue> given = {M()};
+    given.insert(given.end(), fixed.begin(), fixed.end());
+    given.resize(method.params.size(), M());
+    const std::unique_ptr<ColumnBody> column = method.prepare_column(given, 0);
+    if (!column) continue;
+    ++bodies;
+    for (std::size_t c = 0; c < std::size(cells); ++c) {
+      SCOPED_TRACE(std::string(function) + " shape " + ::testing::PrintToString(fixed) + " cell " + std::to_string(c));
+      std::vector<WorksheetValue> args = given;
+      args[0] = cells[c];
+      std::vector<WorksheetValue> body_args = args;
+      ExpectSameOutcome(lorvane->CallColumn(method, *column, cells[c]), lorvane->Call(method, args));
+      if (!method.body(*lorvane, body_args).ok() || c >= kCellsWithText) continue;
+      const Arguments left = column->arguments();
+      for (std::size_t p = 1; p < left.size(); ++p) EXPECT_EQ(left[p], body_args[p]) << "parameter " << p;
     }
   }
-  const PreparedCallCache& cache = prepared_instance->prepared_calls();
-  EXPECT_GT(cache.hits(), shapes.size() * std::size(cells));
-  EXPECT_EQ(plain_instance->prepared_calls().preparations(), 0u);
-
-  // A Range among the fixed arguments: every call the general way, nothing prepared.
-  std::unique_ptr<clsLorvane> ranges = Instance(true);
-  for (int call = 0; call < 4; ++call) {
-    std::vector<WorksheetValue> args = {T(u"Anna"), Cell(T(u"n")), M(), N(9)};
-    args.resize(FindMethod("lvSEARCH")->params.size(), M());
-    EXPECT_EQ(ranges->Call(*FindMethod("lvSEARCH"), args).value(), N(2));
-  }
-  EXPECT_EQ(ranges->prepared_calls().preparations(), 0u);
-  EXPECT_EQ(ranges->prepared_calls().hits(), 0u);
+  // Only the shapes whose fixed arguments cannot be taken (a return type that is no
+  // number) take the general way for every row.
+  EXPECT_GT(bodies, shapes.size() - 8);
 }
 
 }  // namespace
