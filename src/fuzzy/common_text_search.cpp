@@ -159,6 +159,7 @@ class Search {
   template <bool kRows>
   Descent ChainIsWhole(std::u16string& text);
   bool EqualTextsAreWhole();
+  void MakeRoomForChain(int32_t length);
   bool Recalled(Frame& f);
   bool StartRemembering();
   bool BuildReach();
@@ -476,6 +477,7 @@ Status Search::Run(std::u16string_view first, std::u16string_view second, const 
   }
   most_ = lcs_.At(0, 0);
   notes_ = lcs_.Note(0, 0) != nullptr && most_ < kQuietGapMask;
+  MakeRoomForChain(most_);
   // A second text of at most 64 units (nearly every pair of names) gets the bound's rows
   // over it and the index's masks: the search is compiled apart for them.
   const bool rows = lcs_.rows_over_second() && index_.first_masks() != nullptr;
@@ -576,12 +578,27 @@ Search::Descent Search::ChainIsWhole(std::u16string& text) {
 // each unit of first, as Descend counts them) and says whether it was taken; nothing
 // changes otherwise.
 bool Search::EqualTextsAreWhole() {
-  if (n_ > 64 || static_cast<std::size_t>(n_) > std::min(frames_.size(), links_.size())) return false;
+  if (n_ > 64) return false;
+  MakeRoomForChain(n_);
+  if (static_cast<std::size_t>(n_) > std::min(frames_.size(), links_.size())) return false;
   const uint64_t steps = steps_ + static_cast<uint64_t>(n_);
   if (steps > budget_ || steps >= remember_after_) return false;
   steps_ = steps;
   best_ = n_;
   return true;
+}
+
+// The stack and the links grown, within the cap, to hold a chain of `length` calls before
+// the first descent: whether the descent's shortcuts find room (and so the steps that a
+// search counts) then depends on the two texts alone, not on the sizes that earlier
+// searches on this thread left the tables at. A table that the cap cannot hold keeps its
+// size, and the search takes the general way as before.
+void Search::MakeRoomForChain(int32_t length) {
+  const auto needed = static_cast<std::size_t>(length);
+  while (frames_.size() < needed && memory_.Grow(frames_).ok()) {
+  }
+  while (links_.size() < needed && memory_.Grow(links_).ok()) {
+  }
 }
 
 // The search's first descent is greedy: every call visits first the pair of the first

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "component/values/utf.h"
@@ -247,6 +248,31 @@ TEST(FindCommonTextDifferential, EqualTextsTakeTheSameWay) {
   }
   for (const std::u16string text : {u"Anna Anna", u"\U0001F600\u00e9", u"x\xD800y"})
     ASSERT_NO_FATAL_FAILURE(expect_same(text, {}));
+}
+
+// The steps a search counts depend on its two texts alone: each search on a thread of its
+// own (whose stack and links start empty) counts what it counts on a thread that a long
+// search has left with large tables, with the same text. The first search on a thread
+// used to take the general way for want of room and count more ("ba"/"ba": 10, then 6).
+TEST(FindCommonTextDifferential, StepsDoNotDependOnEarlierSearchesOfTheThread) {
+  std::vector<std::pair<std::u16string, std::u16string>> pairs = {
+      {u"ba", u"ba"}, {u"ab", u"ba"}, {u"Anna Smith", u"Ana Smyth"}, {u"STAR", u"RAT"}};
+  RandomTexts texts(kAlphabets[1], 31);
+  for (std::size_t length : {3, 20, 64, 65, 150}) pairs.emplace_back(texts.Next(length, length), texts.Next(length, length));
+  for (const SearchLimits& limits : {SearchLimits{}, SearchLimits{.table_bytes = 16}}) {
+    for (const auto& [first, second] : pairs) {
+      SearchStatistics fresh_cost, warm_cost;
+      std::u16string fresh_text, warm_text;
+      bool fresh_ok = false;
+      std::thread([&] { fresh_ok = FindCommonTextInto(fresh_text, first, second, limits, &fresh_cost).ok(); }).join();
+      RandomTexts warm_up(u"abcd", 899);
+      ASSERT_TRUE(FindCommonText(warm_up.Next(300, 300), warm_up.Next(300, 300)).ok());
+      const bool warm_ok = FindCommonTextInto(warm_text, first, second, limits, &warm_cost).ok();
+      ASSERT_EQ(fresh_ok, warm_ok) << Show(first) << " / " << Show(second);
+      EXPECT_EQ(fresh_text, warm_text) << Show(first) << " / " << Show(second);
+      EXPECT_EQ(fresh_cost.steps, warm_cost.steps) << Show(first) << " / " << Show(second);
+    }
+  }
 }
 
 TEST(FindCommonTextDifferential, AgreesOnTheNamePairs) {
