@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "component/held_row_value.h"
 #include "component/values/comparisons.h"
 #include "component/values/conversions.h"
 #include "formula/formula_functions.h"
@@ -188,6 +189,14 @@ class RegexColumn final : public ColumnBodyWithArguments {
     std::u16string_view text;
     LV_TRY(ReadText(cell, text_storage_, text));
     return RunRegex(*regex_, settings_, text, params_[kNotFoundReturn]);
+  }
+  // not_found_return is only given back (by the body or the trap), so a row may bring its
+  // own (lvREGEX([name], "[0-9]+", , "#", -1, [name])). Its default, "#VALUE!", stands
+  // only for an omitted one, which a row never brings.
+  bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
+    if (parameter != kNotFoundReturn || value.is_missing()) return false;
+    HoldRowValue(params_[kNotFoundReturn], value);
+    return true;
   }
 
  private:
