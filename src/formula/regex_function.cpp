@@ -15,6 +15,7 @@
 #include "component/values/conversions.h"
 #include "formula/formula_functions.h"
 #include "platform/compiled_regex.h"
+#include "platform/regex_replacement.h"
 #include "platform/regex_service.h"
 
 namespace lorvane::formula {
@@ -174,21 +175,52 @@ Outcome<WorksheetValue> RunRegex(const RegexSettings& settings, std::u16string_v
 // lvREGEX over a column of cells in string_to_search: the defaults, the switch, the choice
 // between search and replacement, the return type and the texts of the pattern and the
 // replacement read once. Each of those steps fails or succeeds the same on every row,
-// and a call whose fixed arguments fail one takes the general way.
+// and a call whose fixed arguments fail one takes the general way. The pattern is the
+// body's own, compiled once, and so is the replacement's template; a row searches for
+// its first match once and goes on from it, as the service's Test and then its Replace or
+// Execute do (each with its own budget), without the copy of the text that the service
+// keeps between the two.
 class RegexColumn final : public ColumnBodyWithArguments {
  public:
   explicit RegexColumn(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
   bool Prepare() {
     if (!ReadSettings(params_, pattern_storage_, replacement_storage_, settings_).ok()) return false;
-    // The body's own compiled pattern: no look-up in the thread's cache per row.
-    regex_.emplace(platform::CompiledRegex::Compile(settings_.pattern, settings_.ignore_case));
-    regex_->SetGlobal(WantsAllMatches(settings_.code));
+    compiled_ = platform::CompiledRegex::Compile(settings_.pattern, settings_.ignore_case);
+    if (compiled_->status().ok() && settings_.replacing) expansion_.emplace(settings_.replacement, *compiled_);
     return true;
   }
   Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
     std::u16string_view text;
     LV_TRY(ReadText(cell, text_storage_, text));
-    return RunRegex(*regex_, settings_, text, params_[kNotFoundReturn]);
+    const WorksheetValue& not_found_return = params_[kNotFoundReturn];
+    if (!compiled_->status().ok()) {
+      // The service reports the pattern's failure as the general way does.
+      platform::RegexService regex(compiled_);
+      return RunRegex(regex, settings_, text, not_found_return);
+    }
+    platform::CompiledRegex& regex = *compiled_;
+    LV_TRY(regex.PrepareToScan(text));
+    platform::CompiledRegex::Budget first_budget;
+    LV_ASSIGN(const bool found, regex.Find(text, 0, first_budget));
+    if (!found) return not_found_return;
+    const bool all = WantsAllMatches(settings_.code);
+    const std::size_t next = platform::CompiledRegex::NextStart(0, regex.groups());
+    platform::CompiledRegex::Budget rest_budget;
+    if (settings_.replacing) {
+      platform::ReplacedText changed(text, *expansion_);
+      if (changed.Add(regex.groups()) && all)
+        LV_TRY(regex.Scan(text, next, true, rest_budget, [&](std::span<const std::size_t> groups) { return changed.Add(groups); }));
+      LV_ASSIGN(std::u16string result, changed.Finish());
+      return WorksheetValue::Text(std::move(result));
+    }
+    matches_.assign(1, platform::MatchOf(regex.groups()));
+    if (all) {
+      LV_TRY(regex.Scan(text, next, true, rest_budget, [&](std::span<const std::size_t> groups) {
+        matches_.push_back(platform::MatchOf(groups));
+        return true;
+      }));
+    }
+    return SearchResult(settings_.code, text, matches_);
   }
   // not_found_return is only given back (by the body or the trap), so a row may bring its
   // own (lvREGEX([name], "[0-9]+", , "#", -1, [name])). Its default, "#VALUE!", stands
@@ -203,7 +235,9 @@ class RegexColumn final : public ColumnBodyWithArguments {
   // The settings' views point into params_ or these.
   std::u16string pattern_storage_, replacement_storage_, text_storage_;
   RegexSettings settings_;
-  std::optional<platform::RegexService> regex_;
+  std::shared_ptr<platform::CompiledRegex> compiled_;
+  std::optional<platform::ReplacementTemplate> expansion_;  // when replacing with a pattern that compiled
+  std::vector<platform::RegexMatch> matches_;  // a row's, in storage kept from row to row
 };
 
 }  // namespace

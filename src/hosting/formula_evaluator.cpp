@@ -238,6 +238,14 @@ Outcome<WorksheetValue> RepeatedEvaluation::EvaluateGeneral(const FormulaNode& n
     }
   } release{call.values};
   ++calls_made_;
+  // A call whose arguments vary asks the instance's cache of single calls for nothing: a
+  // host's cells never make a key, and bodies for such calls are this evaluation's own.
+  struct WithoutCallCache {
+    clsLorvane& lorvane;
+    const bool used;
+    ~WithoutCallCache() { lorvane.UsePreparedCalls(used); }
+  } cache_set_aside{lorvane, lorvane.uses_prepared_calls()};
+  if (!call.constant) lorvane.UsePreparedCalls(false);
   return CallFunction(lorvane, *node.method, call.values,
                       call.direct ? ArgumentForm::kOnePerParameter : ArgumentForm::kWorksheet);
 }
