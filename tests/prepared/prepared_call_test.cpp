@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
+#include "component/held_row_value.h"
 #include "component/values/utf.h"
 #include "hosting/formula_evaluator.h"
 #include "hosting/formula_parser.h"
@@ -248,6 +249,25 @@ TEST(PreparedCalls, ABodyIsKeptWhileTheOtherVaryingArgumentsStayTheSame) {
     EXPECT_EQ(prepared.preparations(), c.preparations);
     EXPECT_EQ(prepared.calls_made(), kRows);
   }
+}
+
+// A value kept past its row holds its own one-cell range, refilled in place, so that the
+// host's range stays unshared; it is the same row value as a range of the same cell.
+TEST(PreparedCalls, AHeldRowValueLeavesTheHostsCellAlone) {
+  const WorksheetValue host = Cell(T(u"Anna"));
+  WorksheetValue held;
+  HoldRowValue(held, host);
+  EXPECT_EQ(host.range_ptr().use_count(), 1);
+  EXPECT_TRUE(SameRowValue(host, held));
+  const RangeValue* own = held.range_ptr().get();
+  HoldRowValue(held, Cell(T(u"Jon")));
+  EXPECT_EQ(held.range_ptr().get(), own);
+  EXPECT_FALSE(SameRowValue(host, held));
+  EXPECT_TRUE(SameRowValue(Cell(T(u"Jon")), held));
+  EXPECT_FALSE(SameRowValue(T(u"Jon"), held));  // a text is not a cell holding it
+  HoldRowValue(held, N(2));
+  EXPECT_TRUE(SameRowValue(N(2), held));
+  EXPECT_FALSE(SameRowValue(Cell(N(2)), held));
 }
 
 // A single call, one per parameter, as `lorvane call` and a worksheet cell make it.
