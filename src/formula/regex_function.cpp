@@ -182,10 +182,14 @@ Outcome<WorksheetValue> RunRegex(const RegexSettings& settings, std::u16string_v
 // keeps between the two.
 class RegexColumn final : public ColumnBodyWithArguments {
  public:
-  explicit RegexColumn(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
+  explicit RegexColumn(std::span<const WorksheetValue> fixed)
+      : ColumnBodyWithArguments(fixed), given_(fixed.begin(), fixed.end()) {}
   bool Prepare() {
     if (!ReadSettings(params_, pattern_storage_, replacement_storage_, settings_).ok()) return false;
-    compiled_ = platform::CompiledRegex::Compile(settings_.pattern, settings_.ignore_case);
+    // A pattern that the last settings compiled already is kept (a row's new replace_text).
+    if (!compiled_ || compiled_->pattern() != settings_.pattern || compiled_->ignore_case() != settings_.ignore_case)
+      compiled_ = platform::CompiledRegex::Compile(settings_.pattern, settings_.ignore_case);
+    expansion_.reset();
     if (compiled_->status().ok() && settings_.replacing) expansion_.emplace(settings_.replacement, *compiled_);
     return true;
   }
@@ -225,13 +229,24 @@ class RegexColumn final : public ColumnBodyWithArguments {
   // not_found_return is only given back (by the body or the trap), so a row may bring its
   // own (lvREGEX([name], "[0-9]+", , "#", -1, [name])). Its default, "#VALUE!", stands
   // only for an omitted one, which a row never brings.
+  // A row's own replace_text is read with the other fixed arguments as they were given
+  // (it decides between search and replacement, and the default return_type), the
+  // pattern compiled once still.
   bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
-    if (parameter != kNotFoundReturn || value.is_missing()) return false;
-    HoldRowValue(params_[kNotFoundReturn], value);
-    return true;
+    if (value.is_missing()) return false;
+    if (parameter == kNotFoundReturn) {
+      HoldRowValue(params_[kNotFoundReturn], value);
+      return true;
+    }
+    if (parameter != kReplaceText) return false;
+    for (std::size_t p = 0; p < params_.size(); ++p)
+      if (p != kNotFoundReturn) params_[p] = given_[p];
+    HoldRowValue(params_[kReplaceText], value);
+    return Prepare();
   }
 
  private:
+  std::vector<WorksheetValue> given_;  // the fixed arguments before their defaults
   // The settings' views point into params_ or these.
   std::u16string pattern_storage_, replacement_storage_, text_storage_;
   RegexSettings settings_;

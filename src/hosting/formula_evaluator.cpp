@@ -103,19 +103,25 @@ bool RepeatedEvaluation::ComputeFixed(const FormulaNode& node, CallArguments& ca
 }
 
 // A body for this row's values with varying argument `cell` as its cell: the other
-// varying ones are taken as fixed, as they stand now.
+// varying ones are taken as fixed, as they stand now, each held in `bound` (so that the
+// body keeps none of the host's cells).
 bool RepeatedEvaluation::PrepareColumn(const FormulaNode& node, CallArguments& call, std::size_t cell) {
+  call.bound.resize(call.varying.size());
+  call.rebound.assign(call.varying.size(), false);
   std::vector<WorksheetValue> written = call.written;
-  written[call.varying[cell]] = WorksheetValue::Missing();
+  for (std::size_t k = 0; k < call.varying.size(); ++k) {
+    const std::size_t place = call.varying[k];
+    if (k == cell) {
+      written[place] = WorksheetValue::Missing();
+    } else {
+      HoldRowValue(call.bound[k], call.written[place]);
+      written[place] = call.bound[k];
+    }
+  }
   const std::vector<WorksheetValue> fixed = ArrangeArguments(*node.method, std::move(written));
   ++preparations_;
   call.column = node.method->prepare_column(fixed, call.varying[cell]);
-  if (!call.column) return false;
-  call.bound.resize(call.varying.size());
-  call.rebound.assign(call.varying.size(), false);
-  for (std::size_t k = 0; k < call.varying.size(); ++k)
-    if (k != cell) HoldRowValue(call.bound[k], call.written[call.varying[k]]);
-  return true;
+  return call.column != nullptr;
 }
 
 // Whether the body serves this row: prepared (on the first row, with the first place that

@@ -144,6 +144,8 @@ const char16_t* const kFormulas[] = {
     u"lvREGEX([a], \"(\\w+)\", , \"<$1>\", 0, lvREVERSE([a]))",
     u"lvREGEX([a], [b])",
     u"lvREGEX([a], \"n+\", , [b], -1)",
+    u"lvREGEX([b], \"[0-9]\", , [a])",
+    u"lvREGEX([b], \"(\\d)(\\d)\", , [a], 2, [a])",
     u"lvFINDR([b], [a])",
     u"lvFINDR([a], [a], 2)",
     u"lvSEARCHR([b], [a], 2)",
@@ -226,6 +228,7 @@ TEST(PreparedCalls, ABodyIsKeptWhileTheOtherVaryingArgumentsStayTheSame) {
       {u"lvREGEX([a], \"[0-9]+\", , \"#\", -1, [a])", 0, 1},  // not_found_return taken row by row
       {u"lvREGEX([a], \"[0-9]+\", , \"#\", -1, [b])", 0, 1},
       {u"lvREGEX([a], [b])", 10, 4},
+      {u"lvREGEX([a], \"n+\", , [b], -1)", 0, 1},  // replace_text read row by row, the pattern kept
       {u"lvFINDR([b], [a])", 0, 16},  // prepared again on every row until it is judged not to pay
       {u"lvEXCLUDE([a], [b])", 0, 16},
   };
