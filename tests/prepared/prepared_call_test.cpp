@@ -158,6 +158,7 @@ const char16_t* const kFormulas[] = {
     u"lvGETWORD([a], [b])",
     u"lvSEARCH([a], [b])",
     u"lvFUZZYCOMPARE([b], [a])",
+    u"lvISFUZZYMATCH([b], [a], 0.5, 2, FALSE)",
     u"lvST([a], [b])",
 };
 
@@ -231,6 +232,8 @@ TEST(PreparedCalls, ABodyIsKeptWhileTheOtherVaryingArgumentsStayTheSame) {
       {u"lvREGEX([a], \"n+\", , [b], -1)", 0, 1},  // replace_text read row by row, the pattern kept
       {u"lvFINDR([b], [a])", 0, 16},  // prepared again on every row until it is judged not to pay
       {u"lvEXCLUDE([a], [b])", 0, 16},
+      {u"lvISFUZZYMATCH([a], [b])", 0, 1},  // the other text read row by row
+      {u"lvFUZZYCOMPARE([b], [a], 2)", 0, 1},
   };
   constexpr std::size_t kRows = 40;
   for (const auto& c : cases) {
