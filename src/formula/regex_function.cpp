@@ -183,7 +183,7 @@ Outcome<WorksheetValue> RunRegex(const RegexSettings& settings, std::u16string_v
 class RegexColumn final : public ColumnBodyWithArguments {
  public:
   explicit RegexColumn(std::span<const WorksheetValue> fixed)
-      : ColumnBodyWithArguments(fixed), given_(fixed.begin(), fixed.end()) {}
+      : ColumnBodyWithArguments(fixed), given_return_type_(fixed[kReturnType]) {}
   bool Prepare() {
     if (!ReadSettings(params_, pattern_storage_, replacement_storage_, settings_).ok()) return false;
     // A pattern that the last settings compiled already is kept (a row's new replace_text).
@@ -229,9 +229,10 @@ class RegexColumn final : public ColumnBodyWithArguments {
   // not_found_return is only given back (by the body or the trap), so a row may bring its
   // own (lvREGEX([name], "[0-9]+", , "#", -1, [name])). Its default, "#VALUE!", stands
   // only for an omitted one, which a row never brings.
-  // A row's own replace_text is read with the other fixed arguments as they were given
-  // (it decides between search and replacement, and the default return_type), the
-  // pattern compiled once still.
+  // A row's own replace_text is read as the preparation read the given one: it decides
+  // between search and replacement and so the default of return_type, which goes back to
+  // the given value first (the other defaults are the same whatever it holds); the pattern
+  // compiled once still.
   bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
     if (value.is_missing()) return false;
     if (parameter == kNotFoundReturn) {
@@ -239,14 +240,13 @@ class RegexColumn final : public ColumnBodyWithArguments {
       return true;
     }
     if (parameter != kReplaceText) return false;
-    for (std::size_t p = 0; p < params_.size(); ++p)
-      if (p != kNotFoundReturn) params_[p] = given_[p];
+    params_[kReturnType] = given_return_type_;
     HoldRowValue(params_[kReplaceText], value);
     return Prepare();
   }
 
  private:
-  std::vector<WorksheetValue> given_;  // the fixed arguments before their defaults
+  const WorksheetValue given_return_type_;  // before its default
   // The settings' views point into params_ or these.
   std::u16string pattern_storage_, replacement_storage_, text_storage_;
   RegexSettings settings_;
