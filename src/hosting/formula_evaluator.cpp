@@ -174,6 +174,14 @@ bool RepeatedEvaluation::KeepColumn(const FormulaNode& node, CallArguments& call
 
 Outcome<WorksheetValue> RepeatedEvaluation::EvaluateColumn(const FormulaNode& node, CallArguments& call,
                                                            clsLorvane& lorvane, const ReferenceResolver& resolve) {
+  if (call.varying.size() == 1 && call.column) {
+    // One varying argument, its body prepared: the cell alone, which lives only for the
+    // call (most formulas; a row then costs no bookkeeping of other arguments).
+    std::size_t at = call.argument_calls[call.varying.front()];
+    LV_ASSIGN(const WorksheetValue cell, Evaluate(node.arguments[call.varying.front()], at, lorvane, resolve));
+    ++calls_made_;
+    return lorvane.CallColumn(*node.method, *call.column, cell);
+  }
   // This row's varying values live only for the call, so that a host's one-cell ranges
   // are let go at once (but where a body holds one).
   struct ReleaseRow {
