@@ -35,7 +35,9 @@ Outcome<WorksheetValue> EvaluateFormula(const FormulaNode& formula, clsLorvane& 
 //    the body takes one varying argument as its cell; any other varying argument is
 //    handed to the body row by row where it reads that argument per row (Rebind), and
 //    otherwise a body is prepared again only on the rows where that argument's value
-//    differs from the last one's.
+//    differs from the last one's. Where that happens on most of the first rows (two
+//    columns of different texts), every later row takes the general way, which then
+//    skips the instance's cache of single calls.
 // The tree must outlive it.
 class RepeatedEvaluation {
  public:
