@@ -355,5 +355,74 @@ TEST(PreparedCalls, SingleCallsGiveWhatTheGeneralWayGives) {
   EXPECT_EQ(plain_instance->prepared_calls().preparations(), 0u);
 }
 
+// The criteria functions' column bodies, run for one cell, against the general call:
+// every return type of lvSEARCH (the lists too), replacing, counting and words, with
+// omitted and given arguments, letter case ignored, a bad pattern, a bad return type and
+// cells of every kind, those without a text among them. The same outcome, and where the
+// general call takes every argument and succeeds, the same fixed arguments after it.
+TEST(PreparedCalls, CriteriaColumnBodiesGiveWhatTheGeneralWayGives) {
+  std::unique_ptr<clsLorvane> lorvane = Instance(false);
+  const WorksheetValue f = WorksheetValue::Boolean(false), t = WorksheetValue::Boolean(true);
+  const WorksheetValue cells[] = {
+      T(u"Anna Nordmann ann"), T(u""), T(u"no such thing"), Cell(T(u"ANN, anna; Ann")), N(1234.5), Cell(N(12)),
+      WorksheetValue::Error(2015), WorksheetValue::Boolean(true), WorksheetValue::Empty(),
+      // Without a text: the general call stops at the cell, before it takes find_text.
+      M(), WorksheetValue::Array(ArrayValue::OneDimensional({T(u"ann")})),
+      WorksheetValue::Range(RangeValue::Make(1, 2, {T(u"ann"), T(u"x")})),
+  };
+  constexpr std::size_t kCellsWithText = 9;
+  // The fixed arguments after string_to_search, one per parameter from the second on.
+  std::vector<std::pair<std::string_view, std::vector<WorksheetValue>>> shapes;
+  for (const WorksheetValue& type : {N(0), N(22), N(99), N(2.5), T(u"x"), T(u"7"), M()})
+    shapes.push_back({"lvSEARCH", {T(u"an"), M(), type}});
+  for (int type = 1; type <= 21; ++type) {
+    shapes.push_back({"lvSEARCH", {T(u"an"), f, N(type)}});
+    shapes.push_back({"lvSEARCH", {T(u"n"), M(), N(type), M(), T(u"a"), N(1), N(-1), t, M()}});
+    shapes.push_back({"lvSEARCH", {N(5), t, N(type), T(u"n"), M(), T(u"x"), M(), f, N(-7)}});
+  }
+  shapes.push_back({"lvSEARCH", {T(u"a(n"), M(), N(1)}});  // a bad pattern
+  shapes.push_back({"lvSEARCH", {T(u"a*"), f, N(3), M(), M(), M(), M(), M(), T(u"none")}});
+  shapes.push_back({"lvSEARCH", {Cell(T(u"an")), f, N(9)}});
+  shapes.push_back({"lvSEARCH", {T(u"an"), f, N(1), M(), M(), T(u"q")}});  // an offset that is no number
+  for (const WorksheetValue& all : {M(), t, f, N(-1), N(2), T(u"x")}) {
+    shapes.push_back({"lvREPLACE", {T(u"an"), T(u"_"), f, all}});
+    shapes.push_back({"lvREPLACE", {T(u"(a)(n)"), T(u"[$2$1$&$$]"), M(), all, M(), M(), t}});
+    shapes.push_back({"lvREPLACE", {T(u"n"), M(), M(), all}});
+  }
+  shapes.push_back({"lvREPLACE", {N(1), N(0), t, t, M(), M(), M(), T(u"none")}});
+  shapes.push_back({"lvREPLACE", {T(u"[n"), T(u"_"), M(), t}});
+  for (const WorksheetValue& separator : {M(), T(u"an"), T(u" "), N(3), T(u"(")}) {
+    shapes.push_back({"lvCOUNTINCELL", {separator}});
+    shapes.push_back({"lvCOUNTINCELL", {separator, f}});
+    for (const WorksheetValue& nth : {N(1), N(2), N(-1), T(u"x"), N(2.6)}) {
+      shapes.push_back({"lvGETWORD", {nth, separator}});
+      shapes.push_back({"lvGETWORD", {nth, separator, f, t, T(u"none")}});
+    }
+  }
+  std::size_t bodies = 0;
+  for (const auto& [function, fixed] : shapes) {
+    const MethodSpec& method = *FindMethod(function);
+    std::vector<WorksheetValue> given = {M()};
+    given.insert(given.end(), fixed.begin(), fixed.end());
+    given.resize(method.params.size(), M());
+    const std::unique_ptr<ColumnBody> column = method.prepare_column(given, 0);
+    if (!column) continue;
+    ++bodies;
+    for (std::size_t c = 0; c < std::size(cells); ++c) {
+      SCOPED_TRACE(std::string(function) + " shape " + ::testing::PrintToString(fixed) + " cell " + std::to_string(c));
+      std::vector<WorksheetValue> args = given;
+      args[0] = cells[c];
+      std::vector<WorksheetValue> body_args = args;
+      ExpectSameOutcome(lorvane->CallColumn(method, *column, cells[c]), lorvane->Call(method, args));
+      if (!method.body(*lorvane, body_args).ok() || c >= kCellsWithText) continue;
+      const Arguments left = column->arguments();
+      for (std::size_t p = 1; p < left.size(); ++p) EXPECT_EQ(left[p], body_args[p]) << "parameter " << p;
+    }
+  }
+  // Only the shapes whose fixed arguments cannot be taken (a return type that is no
+  // number) take the general way for every row.
+  EXPECT_GT(bodies, shapes.size() - 8);
+}
+
 }  // namespace
 }  // namespace lorvane
