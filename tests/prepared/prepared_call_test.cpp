@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
+#include "component/held_row_value.h"
 #include "component/values/utf.h"
 #include "hosting/formula_evaluator.h"
 #include "hosting/formula_parser.h"
@@ -89,6 +90,15 @@ const char16_t* const kFormulas[] = {
     u"lvREGEX([a], \"n+\", , , 7, \"none\")",
     u"lvREGEX([a], \"(\", , , 1, 0)",
     u"lvREGEX(\"Anna Smith\", [b])",
+    u"lvREGEX([a], \"x*\", , \"-\", -1)",
+    u"lvREGEX([a], \"N\", FALSE, \"[$`|$&|$']\", -1)",
+    u"lvREGEX([a], \"(a)|(n)\", , \"$2$1$$\", 0)",
+    u"lvREGEX([a], \"[aeiou]\", TRUE, , 5)",
+    u"lvREGEX([a], \"\\w+\", , , 6)",
+    u"lvREGEX([a], \"\\d*\", , , 7)",
+    u"lvREGEX([a], \"s\", FALSE, , 3)",
+    u"lvREGEX([a], \"Smith\", , , 2)",
+    u"lvREGEX([a], \"n\", , \"\", 4)",
     u"lvFINDR(\" \", [a])",
     u"lvFINDR(\"n\", [a], 2)",
     u"lvFINDR([b], \"Smith 9594 Smith\")",
@@ -127,6 +137,29 @@ const char16_t* const kFormulas[] = {
     u"lvGETWORD([a], 1, , , TRUE)",
     u"lvCOUNTINCELL([a], \"n\")",
     u"lvVERSION()",
+    // Two arguments or more that vary: the body keeps one as its cell, takes another row
+    // by row or is prepared again when it changes, and gives way to the general way.
+    u"lvREGEX([a], \"[0-9]+\", , \"#\", -1, [b])",
+    u"lvREGEX([a], \"n+\", , , 4, [a])",
+    u"lvREGEX([a], \"(\\w+)\", , \"<$1>\", 0, lvREVERSE([a]))",
+    u"lvREGEX([a], [b])",
+    u"lvREGEX([a], \"n+\", , [b], -1)",
+    u"lvREGEX([b], \"[0-9]\", , [a])",
+    u"lvREGEX([b], \"(\\d)(\\d)\", , [a], 2, [a])",
+    u"lvFINDR([b], [a])",
+    u"lvFINDR([a], [a], 2)",
+    u"lvSEARCHR([b], [a], 2)",
+    u"lvSUBSTITUTER([a], [b], \"x\")",
+    u"lvSUBSTITUTER([a], \" \", [b])",
+    u"lvREPLACER([a], 1, 2, [b])",
+    u"lvMIDR([a], [b], 2)",
+    u"lvEXCLUDE([a], [b], \"n\")",
+    u"lvEXTRACT([b], \"a\", [a])",
+    u"lvGETWORD([a], [b])",
+    u"lvSEARCH([a], [b])",
+    u"lvFUZZYCOMPARE([b], [a])",
+    u"lvISFUZZYMATCH([b], [a], 0.5, 2, FALSE)",
+    u"lvST([a], [b])",
 };
 
 TEST(PreparedCalls, FormulasOverRowsGiveWhatTheGeneralWayGives) {
@@ -178,6 +211,69 @@ TEST(PreparedCalls, ConstantCallsRunOnceForAllRows) {
     EXPECT_EQ(prepared.calls_made(), c.prepared_calls);
     EXPECT_EQ(plain.calls_made(), c.general_calls);
   }
+}
+
+// A call with two varying arguments keeps its body while the second one stays the same,
+// takes a row's own value where the body reads it row by row, and stops preparing bodies
+// when the second one changes on most rows. The rows: [a] a name, [b] a text that stays
+// the same in runs of `run` rows (0: a different one on every row).
+TEST(PreparedCalls, ABodyIsKeptWhileTheOtherVaryingArgumentsStayTheSame) {
+  std::unique_ptr<clsLorvane> prepared_instance = Instance(true), plain_instance = Instance(false);
+  const struct {
+    const char16_t* formula;
+    std::size_t run;
+    std::size_t preparations;  // over kRows rows
+  } cases[] = {
+      {u"lvFINDR([b], [a])", 10, 4},                             // one per run
+      {u"lvSUBSTITUTER([a], [b], \"x\")", 20, 2},
+      {u"lvREGEX([a], \"[0-9]+\", , \"#\", -1, [a])", 0, 1},  // not_found_return taken row by row
+      {u"lvREGEX([a], \"[0-9]+\", , \"#\", -1, [b])", 0, 1},
+      {u"lvREGEX([a], [b])", 10, 4},
+      {u"lvREGEX([a], \"n+\", , [b], -1)", 0, 1},  // replace_text read row by row, the pattern kept
+      {u"lvFINDR([b], [a])", 0, 16},  // prepared again on every row until it is judged not to pay
+      {u"lvEXCLUDE([a], [b])", 0, 16},
+      {u"lvISFUZZYMATCH([a], [b])", 0, 1},  // the other text read row by row
+      {u"lvFUZZYCOMPARE([b], [a], 2)", 0, 1},
+  };
+  constexpr std::size_t kRows = 40;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.formula) + " run " + std::to_string(c.run));
+    auto parsed = ParseFormula(c.formula, FormulaOptions{.references = true});
+    ASSERT_TRUE(std::holds_alternative<FormulaNode>(parsed));
+    const FormulaNode& formula = std::get<FormulaNode>(parsed);
+    RepeatedEvaluation prepared(formula), plain(formula, /*prepared=*/false);
+    for (std::size_t r = 0; r < kRows; ++r) {
+      SCOPED_TRACE("row " + std::to_string(r));
+      const WorksheetValue a = Cell(T(r % 3 == 0 ? u"Anna Smith 12" : r % 3 == 1 ? u"Jon Nordmann" : u"a+n"));
+      const std::size_t group = c.run == 0 ? r : r / c.run;
+      const WorksheetValue b = Cell(T(u"n" + std::u16string(group % 4, u'+')));
+      const auto resolve = [&](const FormulaNode& reference) -> Outcome<WorksheetValue> {
+        return reference.reference == u"a" ? a : b;
+      };
+      ExpectSameOutcome(prepared.Evaluate(*prepared_instance, resolve), plain.Evaluate(*plain_instance, resolve));
+    }
+    EXPECT_EQ(prepared.preparations(), c.preparations);
+    EXPECT_EQ(prepared.calls_made(), kRows);
+  }
+}
+
+// A value kept past its row holds its own one-cell range, refilled in place, so that the
+// host's range stays unshared; it is the same row value as a range of the same cell.
+TEST(PreparedCalls, AHeldRowValueLeavesTheHostsCellAlone) {
+  const WorksheetValue host = Cell(T(u"Anna"));
+  WorksheetValue held;
+  HoldRowValue(held, host);
+  EXPECT_EQ(host.range_ptr().use_count(), 1);
+  EXPECT_TRUE(SameRowValue(host, held));
+  const RangeValue* own = held.range_ptr().get();
+  HoldRowValue(held, Cell(T(u"Jon")));
+  EXPECT_EQ(held.range_ptr().get(), own);
+  EXPECT_FALSE(SameRowValue(host, held));
+  EXPECT_TRUE(SameRowValue(Cell(T(u"Jon")), held));
+  EXPECT_FALSE(SameRowValue(T(u"Jon"), held));  // a text is not a cell holding it
+  HoldRowValue(held, N(2));
+  EXPECT_TRUE(SameRowValue(N(2), held));
+  EXPECT_FALSE(SameRowValue(Cell(N(2)), held));
 }
 
 // A single call, one per parameter, as `lorvane call` and a worksheet cell make it.
