@@ -14,7 +14,7 @@ Outcome<WorksheetValue> EvaluateFormula(const FormulaNode& formula, clsLorvane& 
 
 RepeatedEvaluation::RepeatedEvaluation(const FormulaNode& formula, bool prepared)
     : formula_(formula), prepared_(prepared) {
-  Prepare(formula);
+  constant_ = Prepare(formula);
 }
 
 // Calls are numbered in the order Evaluate reaches them: a call before its arguments'.
@@ -99,10 +99,16 @@ void RepeatedEvaluation::PrepareColumn(const FormulaNode& node, CallArguments& c
   }
   const std::vector<WorksheetValue> fixed = ArrangeArguments(*node.method, std::move(written));
   call.column = node.method->prepare_column(fixed, call.varying);
+  for (const auto& [reference, value] : tied_)
+    if (reference == &node.arguments[call.varying]) call.tied_cell = value;
 }
 
 Outcome<WorksheetValue> RepeatedEvaluation::EvaluateColumn(const FormulaNode& node, CallArguments& call,
                                                            clsLorvane& lorvane, const ReferenceResolver& resolve) {
+  if (call.tied_cell) {
+    ++calls_made_;
+    return lorvane.CallColumn(*node.method, *call.column, *call.tied_cell);
+  }
   // The cell lives only for the call, so that a host's one-cell range is let go at once.
   std::size_t at = call.argument_calls[call.varying];
   LV_ASSIGN(const WorksheetValue cell, Evaluate(node.arguments[call.varying], at, lorvane, resolve));

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "component/cls_lorvane.h"
@@ -40,9 +41,17 @@ class RepeatedEvaluation {
   // (for the tests that compare the two).
   explicit RepeatedEvaluation(const FormulaNode& formula, bool prepared = true);
   Outcome<WorksheetValue> Evaluate(clsLorvane& lorvane, const ReferenceResolver& resolve = nullptr);
+  // Ties a reference node of the tree to the place where the host keeps its value, row
+  // after row (a column's cell): a prepared body whose varying argument is that reference
+  // then reads the value there, without the resolver's copy. `value` must outlive the
+  // evaluations; the resolver still gives the reference everywhere else.
+  void TieCell(const FormulaNode& reference, const WorksheetValue& value) { tied_.push_back({&reference, &value}); }
   // How many calls of methods the evaluations so far have made (a prepared body's run
   // counts as one): what the tests count to show that constant calls ran once.
   std::size_t calls_made() const { return calls_made_; }
+  // Whether every evaluation gives the same outcome: the formula is a constant, or a call
+  // that is computed once (see above). A host may then keep what it makes of the outcome.
+  bool constant() const { return constant_; }
 
  private:
   struct CallArguments {
@@ -56,6 +65,7 @@ class RepeatedEvaluation {
     std::size_t varying = kNoVarying;
     bool column_prepared = false;  // the method was asked for its body
     std::unique_ptr<ColumnBody> column;  // nullptr: the method took the general way
+    const WorksheetValue* tied_cell = nullptr;  // the varying argument's value, when tied (TieCell)
     // Where the calls inside each argument begin, and where those of this call end, in
     // the order of calls_.
     std::vector<std::size_t> argument_calls;
@@ -75,6 +85,8 @@ class RepeatedEvaluation {
   const bool prepared_;
   std::vector<CallArguments> calls_;  // the call nodes in the order they are computed
   std::size_t calls_made_ = 0;
+  bool constant_ = false;
+  std::vector<std::pair<const FormulaNode*, const WorksheetValue*>> tied_;
 };
 
 }  // namespace lorvane

@@ -129,6 +129,12 @@ const char16_t* const kFormulas[] = {
     u"lvVERSION()",
 };
 
+void TieReferences(const FormulaNode& node, RepeatedEvaluation& evaluation, const WorksheetValue& a,
+                   const WorksheetValue& b) {
+  if (node.kind == FormulaNode::Kind::kReference) evaluation.TieCell(node, node.reference == u"a" ? a : b);
+  for (const FormulaNode& argument : node.arguments) TieReferences(argument, evaluation, a, b);
+}
+
 TEST(PreparedCalls, FormulasOverRowsGiveWhatTheGeneralWayGives) {
   std::unique_ptr<clsLorvane> prepared_instance = Instance(true), plain_instance = Instance(false);
   for (const char16_t* text : kFormulas) {
@@ -136,7 +142,10 @@ TEST(PreparedCalls, FormulasOverRowsGiveWhatTheGeneralWayGives) {
     auto parsed = ParseFormula(text, FormulaOptions{.references = true});
     ASSERT_TRUE(std::holds_alternative<FormulaNode>(parsed));
     const FormulaNode& formula = std::get<FormulaNode>(parsed);
-    RepeatedEvaluation prepared(formula), plain(formula, /*prepared=*/false);
+    RepeatedEvaluation prepared(formula), plain(formula, /*prepared=*/false), tied(formula);
+    // The tied evaluation reads the row's cells where they are kept, as `lorvane apply` has them.
+    WorksheetValue cell_a, cell_b;
+    TieReferences(formula, tied, cell_a, cell_b);
     // Twice over the rows, as a long column runs its body again and again.
     for (int round = 0; round < 2; ++round) {
       for (std::size_t r = 0; r < Rows().size(); ++r) {
@@ -144,7 +153,11 @@ TEST(PreparedCalls, FormulasOverRowsGiveWhatTheGeneralWayGives) {
         const auto resolve = [&](const FormulaNode& reference) -> Outcome<WorksheetValue> {
           return reference.reference == u"a" ? Rows()[r].first : Rows()[r].second;
         };
-        ExpectSameOutcome(prepared.Evaluate(*prepared_instance, resolve), plain.Evaluate(*plain_instance, resolve));
+        const Outcome<WorksheetValue> expected = plain.Evaluate(*plain_instance, resolve);
+        ExpectSameOutcome(prepared.Evaluate(*prepared_instance, resolve), expected);
+        cell_a = Rows()[r].first;
+        cell_b = Rows()[r].second;
+        ExpectSameOutcome(tied.Evaluate(*prepared_instance, resolve), expected);
       }
     }
   }
@@ -157,12 +170,14 @@ TEST(PreparedCalls, ConstantCallsRunOnceForAllRows) {
   const struct {
     const char16_t* formula;
     std::size_t prepared_calls, general_calls;  // over kRows rows
+    bool constant;  // every row gives the same outcome
   } cases[] = {
-      {u"lvCONCATULA(\"1+2\")", 1, 5},
-      {u"lvEXCLUDE(lvREVERSE(\"abc\"), lvVERSION())", 3, 15},
-      {u"lvEXCLUDE([a], lvREVERSE(\"an\"))", 1 + 5, 10},
-      {u"lvREVERSE(lvREVERSE([a]))", 10, 10},
-      {u"\"x\"", 0, 0},
+      {u"lvCONCATULA(\"1+2\")", 1, 5, true},
+      {u"lvEXCLUDE(lvREVERSE(\"abc\"), lvVERSION())", 3, 15, true},
+      {u"lvEXCLUDE([a], lvREVERSE(\"an\"))", 1 + 5, 10, false},
+      {u"lvREVERSE(lvREVERSE([a]))", 10, 10, false},
+      {u"\"x\"", 0, 0, true},
+      {u"[a]", 0, 0, false},
   };
   constexpr std::size_t kRows = 5;
   for (const auto& c : cases) {
@@ -177,6 +192,7 @@ TEST(PreparedCalls, ConstantCallsRunOnceForAllRows) {
     }
     EXPECT_EQ(prepared.calls_made(), c.prepared_calls);
     EXPECT_EQ(plain.calls_made(), c.general_calls);
+    EXPECT_EQ(prepared.constant(), c.constant);
   }
 }
 
