@@ -33,21 +33,34 @@ Failure NotFound() { return HostErrorFailure(u"#VALUE!: the text was not found")
 
 Outcome<WorksheetValue> BuiltinHost::Find(const WorksheetValue& find_text, const WorksheetValue& within_text,
                                           const WorksheetValue& start_num) {
-  LV_ASSIGN(const std::u16string find, SpreadsheetText(find_text));
-  LV_ASSIGN(const std::u16string within, SpreadsheetText(within_text));
+  std::u16string find_storage, within_storage;
+  LV_ASSIGN(const std::u16string_view find, SpreadsheetTextIn(find_text, find_storage));
+  LV_ASSIGN(const std::u16string_view within, SpreadsheetTextIn(within_text, within_storage));
   LV_ASSIGN(const std::size_t from, StartOffset(start_num, within.size()));
-  const std::size_t found = std::u16string_view(within).find(find, from);
+  const std::size_t found = within.find(find, from);
   if (found == std::u16string_view::npos) return NotFound();
   return Position(found);
 }
 
 Outcome<WorksheetValue> BuiltinHost::Search(const WorksheetValue& find_text, const WorksheetValue& within_text,
                                             const WorksheetValue& start_num) {
-  LV_ASSIGN(const std::u16string find, SpreadsheetText(find_text));
-  LV_ASSIGN(const std::u16string within, SpreadsheetText(within_text));
+  std::u16string find_storage, within_storage;
+  LV_ASSIGN(const std::u16string_view find, SpreadsheetTextIn(find_text, find_storage));
+  LV_ASSIGN(const std::u16string_view within, SpreadsheetTextIn(within_text, within_storage));
   LV_ASSIGN(const std::size_t from, StartOffset(start_num, within.size()));
-  const WildcardPattern pattern = WildcardPattern::Compile(find, /*ignore_case=*/true);
-  const std::size_t found = pattern.FindFirst(UpperText(within), from);
+  // A column of cells is searched for one text: its pattern is compiled at the first
+  // call and kept while the find text and the locale that upper-cased it stay the same
+  // (known by its address and, should a new locale come at the address of a freed one, its
+  // name, which names its case mapping).
+  const UserLocale& locale = CurrentLocale();
+  if (!search_.pattern || search_.find != find || search_.locale != &locale || search_.locale_name != locale.name()) {
+    search_.pattern = WildcardPattern::Compile(find, /*ignore_case=*/true);
+    search_.find.assign(find);
+    search_.locale = &locale;
+    search_.locale_name = locale.name();
+  }
+  UpperTextInto(within, search_.upper_within);
+  const std::size_t found = search_.pattern->FindFirst(search_.upper_within, from);
   if (found == WildcardPattern::npos) return NotFound();
   return Position(found);
 }

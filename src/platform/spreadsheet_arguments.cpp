@@ -40,6 +40,12 @@ Outcome<std::u16string> SpreadsheetText(const WorksheetValue& argument) {
   return std::move(text).value();
 }
 
+Outcome<std::u16string_view> SpreadsheetTextIn(const WorksheetValue& argument, std::u16string& storage) {
+  if (argument.is_text()) return std::u16string_view(argument.text());
+  LV_ASSIGN(storage, SpreadsheetText(argument));
+  return std::u16string_view(storage);
+}
+
 Outcome<int64_t> SpreadsheetWholeNumber(const WorksheetValue& argument) {
   LV_ASSIGN(const WorksheetValue value, SingleValue(argument));
   double number = 0;
