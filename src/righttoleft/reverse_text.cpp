@@ -18,4 +18,11 @@ Outcome<std::u16string> ReverseText(const WorksheetValue& value) {
   return text;
 }
 
+Outcome<std::u16string> ReverseText(WorksheetValue&& value) {
+  if (!value.is_text()) return ReverseText(static_cast<const WorksheetValue&>(value));
+  std::u16string text = std::move(value).TakeText();
+  std::reverse(text.begin(), text.end());
+  return text;
+}
+
 }  // namespace lorvane

@@ -13,5 +13,8 @@ namespace lorvane {
 std::u16string ReverseText(std::u16string_view text);
 // The same on a value's text (ToText); fails where ToText fails.
 Outcome<std::u16string> ReverseText(const WorksheetValue& value);
+// The same on a value given up: a Text's own storage is reversed in place (a host's answer
+// turned back costs no copy).
+Outcome<std::u16string> ReverseText(WorksheetValue&& value);
 
 }  // namespace lorvane

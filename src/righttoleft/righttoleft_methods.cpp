@@ -1,5 +1,6 @@
 // lvREVERSE and the right-to-left versions of the host's FIND, SEARCH, REPLACE, MID and
 // SUBSTITUTE.
+#include <algorithm>
 #include <optional>
 
 #include "component/method_table.h"
@@ -129,9 +130,9 @@ Outcome<WorksheetValue> lvSEARCHR(FunctionContext& self, Arguments args) {
 Outcome<WorksheetValue> ReplaceFromTheRight(FunctionContext& self, std::u16string reversed_old,
                                             const WorksheetValue& start_num, const WorksheetValue& num_chars,
                                             const WorksheetValue& reversed_new) {
-  LV_ASSIGN(const WorksheetValue replaced,
+  LV_ASSIGN(WorksheetValue replaced,
             self.host().Replace(WorksheetValue::Text(std::move(reversed_old)), start_num, num_chars, reversed_new));
-  LV_ASSIGN(std::u16string result, ReverseText(replaced));
+  LV_ASSIGN(std::u16string result, ReverseText(std::move(replaced)));
   return WorksheetValue::Text(std::move(result));
 }
 
@@ -161,8 +162,9 @@ Outcome<MidCut> ReadMidCut(const WorksheetValue& start_num, const WorksheetValue
 }
 
 Outcome<WorksheetValue> MidFromTheRight(std::u16string_view reversed, const MidCut& cut) {
-  LV_ASSIGN(const std::u16string part, MidText(reversed, cut.start, cut.count));
-  return WorksheetValue::Text(ReverseText(part));
+  LV_ASSIGN(std::u16string part, MidText(reversed, cut.start, cut.count));
+  std::reverse(part.begin(), part.end());
+  return WorksheetValue::Text(std::move(part));
 }
 
 Outcome<WorksheetValue> lvMIDR(FunctionContext&, Arguments args) {
@@ -174,9 +176,9 @@ Outcome<WorksheetValue> lvMIDR(FunctionContext&, Arguments args) {
 Outcome<WorksheetValue> SubstituteFromTheRight(FunctionContext& self, std::u16string reversed,
                                                const WorksheetValue& reversed_old, const WorksheetValue& reversed_new,
                                                const WorksheetValue& instance_num) {
-  LV_ASSIGN(const WorksheetValue substituted,
+  LV_ASSIGN(WorksheetValue substituted,
             self.host().Substitute(WorksheetValue::Text(std::move(reversed)), reversed_old, reversed_new, instance_num));
-  LV_ASSIGN(std::u16string result, ReverseText(substituted));
+  LV_ASSIGN(std::u16string result, ReverseText(std::move(substituted)));
   return WorksheetValue::Text(std::move(result));
 }
 
