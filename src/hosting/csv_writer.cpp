@@ -1,5 +1,7 @@
 #include "hosting/csv_writer.h"
 
+#include "hosting/ascii_units.h"
+
 namespace lorvane {
 
 void AppendCsvField(std::string& out, std::string_view field, char separator) {
@@ -21,21 +23,11 @@ void AppendCsvField(std::string& out, std::string_view field, char separator) {
 }
 
 bool AppendPlainAsciiField(std::string& out, std::u16string_view field, char separator) {
-  const std::size_t at = out.size(), size = field.size();
-  out.resize(at + size);
-  const char16_t* in = field.data();
-  char* to = out.data() + at;
   // Any unit from 0x80 on (a byte-order mark among them) or a character that needs quotes
   // leaves the field to the general way; checked once, after a pass without a branch.
-  char16_t bits = 0;
-  bool quote = false;
-  for (std::size_t i = 0; i < size; ++i) {
-    const char16_t c = in[i];
-    bits |= c;
-    quote |= (c == static_cast<unsigned char>(separator)) | (c == u'"') | (c == u'\n') | (c == u'\r');
-    to[i] = static_cast<char>(c);
-  }
-  if (bits < 0x80 && !quote) return true;
+  const std::size_t at = out.size();
+  out.resize(at + field.size());
+  if (NarrowPlainAscii(field.data(), field.size(), out.data() + at, separator)) return true;
   out.resize(at);
   return false;
 }
