@@ -88,8 +88,11 @@ void RowEvaluator::AppendRow(const CsvBatch& batch, const CsvBatch::Record& reco
       AppendResultField(results_[column.index], join, plan_.separator, scratch_, out);
     }
   }
-  for (std::size_t f = 0; f < results_.size(); ++f)
-    if (results_[f].is_range() || results_[f].is_array()) results_[f] = WorksheetValue::Empty();
+  // A text's storage goes back to the instance for the next row's result (TakeSpareText).
+  for (WorksheetValue& result : results_) {
+    if (result.owns_text()) lorvane_.KeepSpareText(std::move(result).TakeText());
+    if (result.is_range() || result.is_array() || result.is_text()) result = WorksheetValue::Empty();
+  }
   // A row of one empty field would be an empty line, which CSV readers skip (this one
   // too): written as "" it stays a row.
   if (out.size() == row_start) out.append("\"\"");

@@ -88,7 +88,13 @@ class ReverseColumn final : public ColumnBodyWithArguments {
  public:
   explicit ReverseColumn(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
   bool Prepare() { return true; }
-  Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override { return Reversed(cell); }
+  Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
+    const std::u16string* in_place = TextInPlace(cell);
+    if (in_place == nullptr) return Reversed(cell);
+    std::u16string reversed = self.TakeSpareText();
+    reversed.assign(in_place->rbegin(), in_place->rend());
+    return WorksheetValue::Text(std::move(reversed));
+  }
 };
 
 // lvFINDR and lvSEARCHR: the host's FIND or SEARCH on the reversed texts, its answer

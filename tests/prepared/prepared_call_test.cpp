@@ -157,9 +157,36 @@ TEST(PreparedCalls, FormulasOverRowsGiveWhatTheGeneralWayGives) {
         ExpectSameOutcome(prepared.Evaluate(*prepared_instance, resolve), expected);
         cell_a = Rows()[r].first;
         cell_b = Rows()[r].second;
-        ExpectSameOutcome(tied.Evaluate(*prepared_instance, resolve), expected);
+        Outcome<WorksheetValue> from_tied = tied.Evaluate(*prepared_instance, resolve);
+        ExpectSameOutcome(from_tied, expected);
+        // As `lorvane apply` does, the result's storage goes back for the next row's.
+        if (from_tied.ok() && from_tied->owns_text())
+          prepared_instance->KeepSpareText(std::move(from_tied).value().TakeText());
       }
     }
+  }
+}
+
+// A body builds its result in the storage that the host gave back: no allocation a row.
+TEST(PreparedCalls, ResultsAreBuiltInTheTextGivenBack) {
+  std::unique_ptr<clsLorvane> lorvane = Instance(true);
+  for (const char16_t* text : {u"lvEXCLUDE([a], \"a\")", u"lvEXTRACT([a], \"n\", \"a\")",
+                               u"lvEXTRACTNUM([a], \"1\", \"2\")", u"lvREVERSE([a])"}) {
+    SCOPED_TRACE(Utf16ToUtf8(text));
+    auto parsed = ParseFormula(text, FormulaOptions{.references = true});
+    ASSERT_TRUE(std::holds_alternative<FormulaNode>(parsed));
+    const FormulaNode& formula = std::get<FormulaNode>(parsed);
+    RepeatedEvaluation evaluation(formula);
+    const WorksheetValue cell = T(u"Anna Smith 12");
+    TieReferences(formula, evaluation, cell, cell);
+    std::u16string spare;
+    spare.reserve(100);
+    const char16_t* storage = spare.data();
+    lorvane->KeepSpareText(std::move(spare));
+    Outcome<WorksheetValue> result = evaluation.Evaluate(*lorvane);
+    ASSERT_TRUE(result.ok());
+    ASSERT_TRUE(result->owns_text());
+    EXPECT_EQ(result->text().data(), storage);
   }
 }
 
