@@ -4,11 +4,13 @@
     /usr/bin/python3 bench/calc_lookup_bench.py [LORVANE_OXT]   ROWS=10000 RUNS=3
 
 A new sheet gets ROWS names in column B and a misspelt copy of each in column A; then
-column C gets =LVFUZZYLOOKUP(A1;B$1:B$ROWS) and, apart, =VLOOKUP(A1;B$1:B$ROWS;1;0), and
-each column is recalculated RUNS times (alternated, Calc's threaded calculation off). It
-prints the median wall-clock time of a recalculation of each and their ratio (VLOOKUP's
-time over the lookups': 1.00 or more means the add-in is at least as fast). Nothing here
-asserts a figure. Python-UNO works only with Debian's own /usr/bin/python3.
+column C gets =LVFUZZYLOOKUP(A1;B$1:B$ROWS), =LVFUZZYVLOOKUP(A1;B$1:B$ROWS) and
+=VLOOKUP(A1;B$1:B$ROWS;1;0) in turn, and the sheet is recalculated with each, RUNS times
+alternated (Calc's threaded calculation off). It prints the median wall-clock time of a
+recalculation with each and the lookups' time over VLOOKUP's (1.00 or less means the
+add-in is at most as slow), and the first run's time, in which the add-in reads the table
+and makes its index. Nothing here asserts a figure. Python-UNO works only with
+Debian's own /usr/bin/python3.
 """
 import os
 import random
@@ -62,6 +64,7 @@ def main():
         sheet.getCellRangeByName("A1:B%d" % rows).setDataArray(tuple(zip(queries, table)))
         formulas = {
             "LVFUZZYLOOKUP": "=LVFUZZYLOOKUP(A%d;B$1:B$" + str(rows) + ")",
+            "LVFUZZYVLOOKUP": "=LVFUZZYVLOOKUP(A%d;B$1:B$" + str(rows) + ")",
             "VLOOKUP": "=VLOOKUP(A%d;B$1:B$" + str(rows) + ";1;0)",
         }
         column = sheet.getCellRangeByName("C1:C%d" % rows)
@@ -74,14 +77,14 @@ def main():
                 doc.calculateAll()
                 times[name].append(time.perf_counter() - start)
                 results[name] = [row[0] for row in column.getDataArray()]
-        found = sum(1 for a, b in zip(results["LVFUZZYLOOKUP"], table) if a == b)
-        lookups = statistics.median(times["LVFUZZYLOOKUP"])
         vlookup = statistics.median(times["VLOOKUP"])
-        print("Calc recalculation of %d lookups over a %d-cell table, median of %d run(s):" % (rows, rows, runs))
-        print("  =LVFUZZYLOOKUP(A1;B$1:B$%d)     %8.3f s  (%d of %d misspelt names found)" %
-              (rows, lookups, found, rows))
-        print("  =VLOOKUP(A1;B$1:B$%d;1;0)       %8.3f s" % (rows, vlookup))
-        print("  ratio VLOOKUP / LVFUZZYLOOKUP   %8.2f" % (vlookup / lookups))
+        print("Calc recalculation of %d lookups over a %d-cell table, median of %d alternated run(s):" %
+              (rows, rows, runs))
+        for name, formula in formulas.items():
+            found = sum(1 for a, b in zip(results[name], table) if a == b)
+            median = statistics.median(times[name])
+            print("  %-32s %8.3f s  %5.2f x VLOOKUP's  (first run %.3f s; %d of %d names found)" %
+                  (formula % 1, median, median / vlookup, times[name][0], found, rows))
         doc.close(True)
     finally:
         session.close()

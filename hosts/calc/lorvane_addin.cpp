@@ -1,10 +1,12 @@
 // The Calc add-in: a UNO component whose methods are the worksheet functions of the
 // method table. It converts Calc's values at the boundary and calls the component; it
 // holds no function logic of its own.
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/lang/Locale.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/lang/XServiceName.hpp>
 #include <com/sun/star/sheet/XAddIn.hpp>
+#include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/uno/RuntimeException.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 #include <cppuhelper/factory.hxx>
@@ -22,6 +24,7 @@
 #include "calc_host.h"
 #include "calc_names.h"
 #include "calc_values.h"
+#include "range_tables.h"
 #include "remembered_blocks.h"
 #include "component/cls_lorvane.h"
 #include "component/values/utf.h"
@@ -91,6 +94,9 @@ class LorvaneAddIn : public cppu::WeakImplHelper4<org::lorvane::calc::XLorvane, 
     const ParamSpec* param = Param(programmatic_name, index);
     if (!param) return rtl::OUString();
     std::string text(param->description);
+    // A table parameter is declared as a cell range (see calc_codegen), where Calc takes
+    // nothing but a reference.
+    if (param->is_table()) text += " In Calc: a reference to cells (Calc refuses an array constant or a value here).";
     if (param->optional) {
       text = "Optional. " + text;
       const std::string omitted = DefaultText(*param);
@@ -134,7 +140,23 @@ class LorvaneAddIn : public cppu::WeakImplHelper4<org::lorvane::calc::XLorvane, 
 
   // One call of a worksheet function: Calc's values in, the component's result out. A
   // failure status becomes an exception, which Calc shows as #VALUE! in the cell.
-  Any Dispatch(int slot, std::initializer_list<Any> arguments) {
+  // `document` is the calling document's model, given to the functions that take a table.
+  Any Dispatch(int slot, std::initializer_list<Any> arguments,
+               const Reference<css::beans::XPropertySet>& document = {}) {
+    const MethodSpec& method = MethodBySlot(slot);
+    // The tables given as ranges are read before the lock is taken: reading computes the
+    // range's pending formulas, which may call this add-in again.
+    std::vector<WorksheetValue> args(arguments.size());
+    std::vector<bool> read(arguments.size(), false);
+    std::size_t i = 0;
+    for (const Any& argument : arguments) {
+      Reference<css::table::XCellRange> range;
+      if (i < method.params.size() && method.params[i].is_table() && (argument >>= range) && range.is()) {
+        args[i] = tables_.Read(range, document);
+        read[i] = true;
+      }
+      ++i;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     if (!lorvane_) {
       // Calc's own host objects behind the instance; the registration timer is the
@@ -148,10 +170,11 @@ class LorvaneAddIn : public cppu::WeakImplHelper4<org::lorvane::calc::XLorvane, 
       ui::InstallWindowToolkit(std::make_shared<CalcWindowToolkit>(context_));
       ui::AboutBox::ForThisThread().set_opener(MakeShellExecuteOpener(context_));
     }
-    const MethodSpec& method = MethodBySlot(slot);
-    std::vector<WorksheetValue> args;
-    args.reserve(method.params.size());
-    for (const Any& argument : arguments) args.push_back(blocks_.FromAny(argument));
+    i = 0;
+    for (const Any& argument : arguments) {
+      if (!read[i]) args[i] = blocks_.FromAny(argument);
+      ++i;
+    }
     Outcome<WorksheetValue> result = CallFunction(*lorvane_, method, args);
     if (!result) throw css::uno::RuntimeException(Utf16(result.failure().description));
     Outcome<Any> any = ToAny(*result);
@@ -163,7 +186,8 @@ class LorvaneAddIn : public cppu::WeakImplHelper4<org::lorvane::calc::XLorvane, 
   css::lang::Locale locale_;
   std::mutex mutex_;
   std::unique_ptr<clsLorvane> lorvane_;
-  RememberedBlocks blocks_;  // the tables of recent calls, under mutex_
+  RememberedBlocks blocks_;  // the blocks of values of recent calls, under mutex_
+  RangeTables tables_;       // the tables given as ranges, with a lock of their own
 };
 
 Reference<css::uno::XInterface> SAL_CALL CreateAddIn(const Reference<css::uno::XComponentContext>& context) {

@@ -1,15 +1,15 @@
 // The blocks of cells of recent calls, recognised when they come again without being
 // converted and compared whole.
 //
-// Calc hands a range argument to an add-in as a fresh sequence of rows on every call: a
-// column of =LVFUZZYLOOKUP(A1;B$1:B$10000) hands the same 10,000 cells 10,000 times, and
-// converting them costs far more than the lookup. Calc builds each text element from the
+// Calc hands a range given to an `any` parameter as a fresh sequence of rows on every
+// call: a column of =LVCOUNTINCELL(B$1:B$10000;A1) hands the same 10,000 cells 10,000
+// times, and converting them costs far more than the count. (The lookups' tables are cell
+// range parameters instead, read by range_tables.h.) Calc builds each text element from the
 // string that its cell holds, so the same cells arrive as the same string objects. A
 // block whose every element is the very string object (or the same number, bits and all)
 // of a block kept here is that block: the kept one holds references to those strings, so
 // none of them can have been freed and another made in its place. Its converted value is
-// then given again, the same shared block, by which the lookups recognise their prepared
-// table at once. Any other block is converted as FromAny converts it, and kept.
+// then given again, the same shared block. Any other block is converted as FromAny converts it, and kept.
 //
 //   RememberedBlocks blocks;                       // one per add-in object, under its lock
 //   WorksheetValue value = blocks.FromAny(any);    // as calc::FromAny(any)

@@ -7,7 +7,8 @@ the inputs. Each formula cell is stored with the cached text "stale", so a test 
 finds "stale" after recalculation knows that the add-in did not run.
 
 Columns of the sheet Cases: A the case, B the formula, C the expected value, D how to
-compare it (text, number, blank, endswith, error: any error cell). The inputs stand in column F of the same
+compare it (text, number, blank, endswith, error: any error cell, error code: that
+error number). The inputs stand in column F of the same
 sheet. The end-to-end test writes it afresh for every run (so the version it expects is
 the project's own); run this script to write a copy for opening by hand:
 
@@ -69,11 +70,20 @@ CASES = [
     ("lvCONCATULA comparison as 1", "LVCONCATULA(\"5>=3\")", "1", "number"),
     ("lvFUZZYLOOKUP range", "LVFUZZYLOOKUP(\"Smith\";[.F9:.F11])", "SMITH", "text"),
     ("lvFUZZYLOOKUP second best", "LVFUZZYLOOKUP(\"Smith\";[.F9:.F11];;2)", "Smyth", "text"),
-    ("lvFUZZYLOOKUP array constant", "LVFUZZYLOOKUP(\"Smith\";{\"Jones\";\"Smyth\"};2)", "2", "number"),
-    ("lvFUZZYLOOKUP a single value as the list", "LVFUZZYLOOKUP(\"Smith\";\"Smyth\")", "Smyth", "text"),
+    # The tables are declared as cell ranges, where Calc takes a reference only: it refuses
+    # an array constant or a single value itself, before the add-in is called.
+    ("lvFUZZYLOOKUP array constant: Calc's Err:504", "LVFUZZYLOOKUP(\"Smith\";{\"Jones\";\"Smyth\"};2)", "504",
+     "error code"),
+    ("lvFUZZYLOOKUP a single value as the list: Calc's Err:504", "LVFUZZYLOOKUP(\"Smith\";\"Smyth\")", "504",
+     "error code"),
+    ("lvFUZZYLOOKUP a single cell as the list", "LVFUZZYLOOKUP(\"Smith\";[.F10])", "Smyth", "text"),
+    ("lvFUZZYLOOKUP a reference that a function gives", "LVFUZZYLOOKUP(\"Smith\";OFFSET([.F9];0;0;3;1))", "SMITH",
+     "text"),
     ("lvFUZZYVLOOKUP range", "LVFUZZYVLOOKUP(\"Smith\";[.F9:.G10];2)", "2", "number"),
-    ("lvFUZZYVLOOKUP array constant of rows", "LVFUZZYVLOOKUP(\"Smith\";{\"Jones\";1|\"Smyth\";2};2)", "2", "number"),
-    ("lvFUZZYVLOOKUP a single value as the table", "LVFUZZYVLOOKUP(\"Smith\";\"Smyth\")", "Smyth", "text"),
+    ("lvFUZZYVLOOKUP array constant of rows: Calc's Err:504",
+     "LVFUZZYVLOOKUP(\"Smith\";{\"Jones\";1|\"Smyth\";2};2)", "504", "error code"),
+    ("lvFUZZYVLOOKUP a single value as the table: Calc's Err:504", "LVFUZZYVLOOKUP(\"Smith\";\"Smyth\")", "504",
+     "error code"),
     ("lvFUZZYVLOOKUP no match: an error cell", "LVFUZZYVLOOKUP(\"Smith\";[.F9:.G10];2;;0.9)", "", "error"),
     ("lvFUZZYCOMPARE common text", "LVFUZZYCOMPARE(\"CAT\";\"ACT\")", "CT", "text"),
     ("lvFUZZYCOMPARE score", "LVFUZZYCOMPARE(\"RAT\";\"STAR\";3)", "0.578125", "number"),

@@ -34,6 +34,8 @@ def check(cell, expected, compare):
         return None
     if compare == "error":
         return None if error else "no error, text %r" % text
+    if compare == "error code":
+        return None if error == int(expected) else "error %d, text %r" % (error, text)
     if error:
         return "error %d" % error
     if compare == "text" and text != expected:
@@ -72,6 +74,13 @@ def wizard_problems(session, expected_names):
         for argument in entry["Arguments"] or ():
             if not argument.Name or not argument.Description:
                 problems.append("%s has an argument without a name or description" % name)
+    # The lookups' tables are cell ranges in Calc, which their help says; the calling
+    # document that Calc passes them is no argument of the wizard's.
+    for name, arguments in (("LVFUZZYLOOKUP", 4), ("LVFUZZYVLOOKUP", 6)):
+        shown = listed.get(name, {}).get("Arguments") or ()
+        if len(shown) != arguments or "a reference to cells" not in shown[1].Description:
+            problems.append("%s: %d arguments in the wizard, the table's described as %r" %
+                            (name, len(shown), shown[1].Description if len(shown) > 1 else None))
     return problems
 
 

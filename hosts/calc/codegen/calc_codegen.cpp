@@ -16,13 +16,32 @@ using lorvane::calc::IdlParameterName;
 
 namespace {
 
-// Every parameter but a variable list is `any`, tables too. Calc copies a range into a
-// fresh sequence of rows for every call of an `any` parameter, which costs far more than
-// a lookup; a parameter declared as com::sun::star::table::XCellRange would receive the
-// range object instead, but Calc then refuses an array constant or a single value in
-// that place (Err:504, before the add-in is called), and no parameter type takes both.
-// Tables written as constants keep working; hosts/calc/remembered_blocks.h spares the
-// conversion of a range that comes again.
+// A table parameter is declared as a cell range: Calc then hands the range object
+// itself instead of a fresh copy of its values for every call, which costs far more than
+// a lookup (hosts/calc/range_tables.h reads it once and keeps it). Calc accepts only a
+// reference in that place, no array constant or single value (Err:504 before the add-in
+// is called), and no parameter type takes both. A function with a table also takes the
+// calling document's model, which Calc fills in and does not show, as the last
+// parameter: the kept tables are the document's. Every other parameter but a variable
+// list is `any`.
+bool HasTable(const MethodSpec& method) {
+  for (const ParamSpec& param : method.params)
+    if (param.is_table()) return true;
+  return false;
+}
+
+const char* IdlType(const ParamSpec& param) {
+  if (param.is_list()) return "sequence<any> ";
+  if (param.is_table()) return "com::sun::star::table::XCellRange ";
+  return "any ";
+}
+
+const char* CppType(const ParamSpec& param) {
+  if (param.is_list()) return "const css::uno::Sequence<css::uno::Any>& ";
+  if (param.is_table()) return "const css::uno::Reference<css::table::XCellRange>& ";
+  return "const css::uno::Any& ";
+}
+
 void WriteIdl(std::ostream& out) {
   out << "// Generated from the method table by calc_codegen; do not edit.\n"
          "module org { module lorvane { module calc {\n"
@@ -33,8 +52,9 @@ void WriteIdl(std::ostream& out) {
     for (const ParamSpec& param : method->params) {
       if (!first) out << ", ";
       first = false;
-      out << "[in] " << (param.is_list() ? "sequence<any> " : "any ") << IdlParameterName(param.name);
+      out << "[in] " << IdlType(param) << IdlParameterName(param.name);
     }
+    if (HasTable(*method)) out << ", [in] com::sun::star::beans::XPropertySet callerDocument";
     out << ");\n";
   }
   out << "};\n}; }; };\n";
@@ -50,20 +70,20 @@ void WriteMethods(std::ostream& out) {
     for (const ParamSpec& param : method->params) {
       if (!first) out << ", ";
       first = false;
-      if (param.is_list())
-        out << "const css::uno::Sequence<css::uno::Any>& a" << index++;
-      else
-        out << "const css::uno::Any& a" << index++;
+      out << CppType(param) << "a" << index++;
     }
+    const bool has_table = HasTable(*method);
+    if (has_table) out << ", const css::uno::Reference<css::beans::XPropertySet>& document";
     out << ") override {\n    return Dispatch(" << method->slot() << ", {";
     for (int i = 0; i < index; ++i) {
       if (i) out << ", ";
-      if (method->params[static_cast<std::size_t>(i)].is_list())
-        out << "css::uno::Any(a" << i << ")";
+      const ParamSpec& param = method->params[static_cast<std::size_t>(i)];
+      if (param.is_list() || param.is_table())
+        out << "css::uno::Any(a" << i << ")";  // a sequence or a range object, in an any
       else
         out << "a" << i;
     }
-    out << "});\n}\n";
+    out << "}" << (has_table ? ", document" : "") << ");\n}\n";
   }
 }
 
