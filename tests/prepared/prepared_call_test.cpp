@@ -171,7 +171,8 @@ TEST(PreparedCalls, FormulasOverRowsGiveWhatTheGeneralWayGives) {
 TEST(PreparedCalls, ResultsAreBuiltInTheTextGivenBack) {
   std::unique_ptr<clsLorvane> lorvane = Instance(true);
   for (const char16_t* text : {u"lvEXCLUDE([a], \"a\")", u"lvEXTRACT([a], \"n\", \"a\")",
-                               u"lvEXTRACTNUM([a], \"1\", \"2\")", u"lvREVERSE([a])"}) {
+                               u"lvEXTRACTNUM([a], \"1\", \"2\")", u"lvREVERSE([a])",
+                               u"lvST([a])", u"lvST([a], FALSE, TRUE)"}) {
     SCOPED_TRACE(Utf16ToUtf8(text));
     auto parsed = ParseFormula(text, FormulaOptions{.references = true});
     ASSERT_TRUE(std::holds_alternative<FormulaNode>(parsed));

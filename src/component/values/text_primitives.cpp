@@ -33,7 +33,7 @@ std::u16string UpperText(std::u16string_view s) {
 
 void UpperTextInto(std::u16string_view s, std::u16string& out) {
   const platform::UserLocale& locale = platform::CurrentLocale();
-  out.assign(s);
+  if (s.data() != out.data() || s.size() != out.size()) out.assign(s);
   for (char16_t& unit : out) unit = locale.ToUpper(unit);
 }
 
