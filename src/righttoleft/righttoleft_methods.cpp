@@ -92,7 +92,7 @@ class ReverseColumn final : public ColumnBodyWithArguments {
     const std::u16string* in_place = TextInPlace(cell);
     if (in_place == nullptr) return Reversed(cell);
     std::u16string reversed = self.TakeSpareText();
-    reversed.assign(in_place->rbegin(), in_place->rend());
+    ReverseTextInto(*in_place, reversed);
     return WorksheetValue::Text(std::move(reversed));
   }
 };
@@ -106,7 +106,7 @@ Outcome<WorksheetValue> ReversedTextValue(const WorksheetValue& value) {
 // body keeps from row to row; fails where ReverseText fails.
 Status ReverseInto(const WorksheetValue& cell, WorksheetValue& reversed) {
   if (const std::u16string* text = TextInPlace(cell)) {
-    reversed.TextToRefill().assign(text->rbegin(), text->rend());
+    ReverseTextInto(*text, reversed.TextToRefill());
     return Ok();
   }
   LV_ASSIGN(reversed, ReversedTextValue(cell));
