@@ -136,8 +136,15 @@ std::u16string Exclude(std::u16string_view text, ExclusionItems* items, bool num
                        std::u16string out) {
   out.clear();
   if (!number_mode) {
-    out.reserve(text.size());
-    ForEachKeptPiece(text, items, [&](std::u16string_view piece) { out.append(piece); });
+    // The kept pieces are disjoint runs of the text in order: they fit in its length, and
+    // are copied into place without append's checks for each piece.
+    out.resize(text.size());
+    std::size_t length = 0;
+    ForEachKeptPiece(text, items, [&](std::u16string_view piece) {
+      std::copy(piece.begin(), piece.end(), out.begin() + static_cast<std::ptrdiff_t>(length));
+      length += piece.size();
+    });
+    out.resize(length);
     return out;
   }
   NumberFilter number(separator);
