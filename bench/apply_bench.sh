@@ -4,6 +4,7 @@
 # over lorvane's: 1.00 or more means lorvane is at least as fast). Medians of RUNS runs.
 #
 #   bash bench/apply_bench.sh [LORVANE]   ROWS=1000000 RUNS=3 FUZZY_ROWS=ROWS JOBS=cores CORE=last FUNCTIONS=1
+#     FUNCTION_ROWS=REGEX: only the function rows whose formula matches the extended regex
 #
 # The tasks: the CSV pass itself on a file of two short columns (a constant formula and
 # a copied cell, against mawk printing each line with a field added; the 2nd word of a

@@ -6,7 +6,9 @@
 # over lorvane's (1.00 or more: lorvane is at least as fast).
 #
 # Needs from apply_bench.sh: $lorvane $python $work $rows $jobs $names (the names file, which
-# its CSV-pass rows use too), median_seconds, one_core.
+# its CSV-pass rows use too), median_seconds, one_core. FUNCTION_ROWS=REGEX (an extended
+# regular expression) keeps only the rows whose formula it matches (the copied cell is
+# always timed, as every row's /cell needs it).
 
 # lorvane_formula JOBS FORMULA: the formula's column alone.
 lorvane_formula() { "$lorvane" apply "$names" --no-progress -j "$1" -f "r=$2" --keep ''; }
@@ -24,6 +26,7 @@ copied_cell=$(median_seconds one_core lorvane_formula 1 '[name]')
 # function_row FORMULA [PEER_NAME PEER_FUNCTION ARGUMENT]
 function_row() {
   local one all peer_seconds="" ratio="" cell_ratio
+  if [ -n "${FUNCTION_ROWS:-}" ] && ! grep -qE -- "$FUNCTION_ROWS" <<<"$1"; then return 0; fi
   one=$(median_seconds one_core lorvane_formula 1 "$1")
   all=$(median_seconds lorvane_formula "$jobs" "$1")
   cell_ratio=$(echo "$one / $copied_cell" | bc -l)
@@ -72,3 +75,13 @@ function_row 'lvCONCATULA([other])'
 function_row 'lvISFUZZYMATCH([name], [other])'
 function_row 'lvFUZZYCOMPARE([name], "John Smith", 5)'
 function_row 'lvFUZZYLOOKUP([name], {"Anna Smith", "John Jones", "Mia Wei"}, 2)'
+# Two references: calls whose arguments vary in more than one place
+function_row 'lvREGEX([name], "[0-9]+", , "#", -1, [other])'
+function_row 'lvREGEX([name], "n+", , [other], -1)'
+function_row 'lvFINDR([other], [name])'
+function_row 'lvSEARCHR([other], [name], 2)'
+function_row 'lvSUBSTITUTER([name], [other], "x")'
+function_row 'lvMIDR([name], lvFINDR(" ", [name]), 2)'
+function_row 'lvEXCLUDE([name], [other])'
+function_row 'lvSEARCH([other], [name])'
+function_row 'lvFUZZYCOMPARE([other], [name])'

@@ -1,12 +1,14 @@
 """The Python package against what a pandas user writes today, on the same generated
 names in the same process, with the ratio of each (lorvane's time over the peer's: below
-1.00 means lorvane is faster). Medians of RUNS runs; nothing here asserts a figure.
+1.00 means lorvane is faster). Medians of RUNS runs, lorvane's and the peer's in turn;
+nothing here asserts a figure.
 
     PYTHONPATH=build/python /usr/bin/python3 bench/python_bench.py     ROWS=200000 RUNS=5
 
   - lorvane.lvGETWORD.map(s, 2) against s.str.split().str[1]
   - lorvane.lvFUZZYCOMPARE.map(a, b, 5) against [Levenshtein.ratio(x, y) for x, y in zip(a, b)]
-    (python3-levenshtein: a different score, but the fastest one a user would script)
+    (python3-levenshtein: a different score, but the fastest one a user would script), on
+    lists and on pandas Series of the same pairs
   - the cost per row of a scalar call from Python, beside the cost per row of .map
   - lorvane.match of 2,000 misspelt names against 20,000 (bench/match_names.py) against
     `lorvane match` on the same files, the CSV files read by pandas beforehand: what the
@@ -60,21 +62,24 @@ def typo(text, rng):
     return "".join(chars)
 
 
-def median_seconds(work):
-    times = []
+def alternated_medians(works):
+    """The median time of each work, the works run in turn RUNS times, so that a change in
+    the machine's load falls on all of them alike."""
+    times = [[] for _ in works]
     for _ in range(RUNS):
-        start = time.perf_counter()
-        work()
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
+        for k, work in enumerate(works):
+            start = time.perf_counter()
+            work()
+            times[k].append(time.perf_counter() - start)
+    return [statistics.median(t) for t in times]
 
 
 def compare(title, lorvane_work, peer_work, peer_name):
-    peer = median_seconds(peer_work)
+    runs = (("1 job", 1), (f"{lorvane._columns.default_jobs()} jobs", None))
+    peer, *own = alternated_medians([peer_work] + [lambda jobs=jobs: lorvane_work(jobs) for _, jobs in runs])
     print(f"{title}  ({peer_name}: {peer * 1e3:.1f} ms)")
-    for label, jobs in (("1 job", 1), (f"{lorvane._columns.default_jobs()} jobs", None)):
-        own = median_seconds(lambda: lorvane_work(jobs))
-        print(f"    lorvane {label:>9}: {own * 1e3:8.1f} ms   ratio {own / peer:5.2f}")
+    for (label, _), mine in zip(runs, own):
+        print(f"    lorvane {label:>9}: {mine * 1e3:8.1f} ms   ratio {mine / peer:5.2f}")
 
 
 def status_kib(field):
@@ -129,13 +134,17 @@ def main():
     rng = random.Random(5)
     a = names(ROWS, seed=12)
     b = [typo(x, rng) for x in a]
-    compare("fuzzy score of pairs", lambda jobs: lorvane.lvFUZZYCOMPARE.map(a, b, 5, jobs=jobs),
+    compare("fuzzy score of pairs, lists", lambda jobs: lorvane.lvFUZZYCOMPARE.map(a, b, 5, jobs=jobs),
             lambda: [Levenshtein.ratio(x, y) for x, y in zip(a, b)], "Levenshtein.ratio loop")
+    # The peer over the lists still: iterating the Series would make it slower.
+    sa, sb = pd.Series(a), pd.Series(b)
+    compare("fuzzy score of pairs, Series (a Series back)", lambda jobs: lorvane.lvFUZZYCOMPARE.map(sa, sb, 5, jobs=jobs),
+            lambda: [Levenshtein.ratio(x, y) for x, y in zip(a, b)], "Levenshtein.ratio loop over the lists")
 
     few = a[:50_000]
-    scalar = median_seconds(lambda: [lorvane.lvGETWORD(x, 2) for x in few]) / len(few)
-    mapped = median_seconds(lambda: lorvane.lvGETWORD.map(few, 2, jobs=1)) / len(few)
-    plain = median_seconds(lambda: [x.split()[1:2] for x in few]) / len(few)
+    scalar, mapped, plain = (seconds / len(few) for seconds in alternated_medians([
+        lambda: [lorvane.lvGETWORD(x, 2) for x in few], lambda: lorvane.lvGETWORD.map(few, 2, jobs=1),
+        lambda: [x.split()[1:2] for x in few]]))
     print(f"per row, lvGETWORD: scalar call from Python {scalar * 1e6:.2f} us, .map with 1 job {mapped * 1e6:.2f} us "
           f"(a Python loop of str.split: {plain * 1e6:.2f} us)")
 

@@ -1,5 +1,7 @@
 #include "column_calls.h"
 
+#include <pybind11/numpy.h>
+
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -76,9 +78,37 @@ py::list ResultList(std::vector<WorksheetValue>& results) {
   return list;
 }
 
+// The results as one numpy array when they are all of one kind that has a numpy dtype,
+// the one that pandas would infer from their Python values: numbers float64 (int64 when
+// every one is a whole-number result, which Python gives as int), booleans bool. No
+// Python object is made per row then. None for any other results: they go as a list.
+template <class Element, class Read>
+py::object FilledArray(const std::vector<WorksheetValue>& results, Read read) {
+  py::array_t<Element> array(static_cast<py::ssize_t>(results.size()));
+  Element* out = array.mutable_data();
+  for (std::size_t i = 0; i < results.size(); ++i) out[i] = read(results[i]);
+  return array;
+}
+
+std::optional<py::object> ResultArray(const std::vector<WorksheetValue>& results) {
+  if (results.empty()) return std::nullopt;
+  bool numbers = true, whole = true, booleans = true;
+  for (const WorksheetValue& value : results) {
+    numbers = numbers && value.is_number();
+    booleans = booleans && value.is_boolean();
+    if (!numbers && !booleans) return std::nullopt;
+    whole = whole && numbers && value.number_type() != NumberType::kDouble;
+  }
+  if (booleans) return FilledArray<bool>(results, [](const WorksheetValue& v) { return v.boolean(); });
+  if (whole) {
+    return FilledArray<int64_t>(results, [](const WorksheetValue& v) { return static_cast<int64_t>(v.number()); });
+  }
+  return FilledArray<double>(results, [](const WorksheetValue& v) { return v.number(); });
+}
+
 }  // namespace
 
-py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, unsigned jobs) {
+py::object MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, unsigned jobs, bool array) {
   std::vector<py::handle> written(args.begin(), args.end());
   std::vector<std::string> keywords;
   for (auto [key, value] : kwargs) {
@@ -196,6 +226,9 @@ py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, un
   const FirstFailure& failed = failures.all();
   if (failed.any())
     RaiseLorvaneError(static_cast<int>(failed.failure.code), failed.failure.description, py::int_(failed.row));
+  if (array) {
+    if (std::optional<py::object> same_kind = ResultArray(results)) return std::move(*same_kind);
+  }
   return ResultList(results);
 }
 

@@ -19,9 +19,10 @@ namespace py = pybind11;
 
 // `method` on every row: `args` and `kwargs` as a worksheet-style call takes them, a
 // list, tuple or numpy array being a column (all of one length) and any other value the
-// same for every row. Gives the list of results; a call that ends with a failure status
-// raises LorvaneError naming its row.
-py::list MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, unsigned jobs);
+// same for every row. Gives the list of results, or with `array` (the results become a
+// pandas Series) a numpy array when they are all numbers or all booleans; a call that
+// ends with a failure status raises LorvaneError naming its row.
+py::object MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, unsigned jobs, bool array);
 
 // Formulas read for a table's columns, evaluated on its rows.
 class FormulaTable {

@@ -234,8 +234,12 @@ PYBIND11_MODULE(_core, module) {
 
   module.def(
       "map",
-      [](int slot, py::tuple args, py::dict kwargs, unsigned jobs) { return MapMethod(MethodOfSlot(slot), args, kwargs, jobs); },
-      "Calls a method on every row of its column arguments.");
+      [](int slot, py::tuple args, py::dict kwargs, unsigned jobs, bool array) {
+        return MapMethod(MethodOfSlot(slot), args, kwargs, jobs, array);
+      },
+      py::arg("slot"), py::arg("args"), py::arg("kwargs"), py::arg("jobs"), py::arg("array") = false,
+      "Calls a method on every row of its column arguments: a list of results, or with array=True a numpy "
+      "array when they are all numbers or all booleans.");
 
   module.def(
       "cell_text",

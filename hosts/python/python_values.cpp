@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -175,7 +179,19 @@ void ReadUnits(PyObject* str, std::u16string& units) {
     case PyUnicode_1BYTE_KIND: {
       const auto* narrow = static_cast<const Py_UCS1*>(data);
       units.resize(length);
-      for (std::size_t i = 0; i < length; ++i) units[i] = narrow[i];
+      char16_t* const wide = units.data();
+      std::size_t i = 0;
+#if defined(__SSE2__)
+      // Eight units at a time by interleaving with zero bytes (SSE2 is in every x86-64):
+      // the compiler leaves this loop a unit at a time, which made it the largest cost of
+      // reading a column of names.
+      const __m128i zero = _mm_setzero_si128();
+      for (; i + 8 <= length; i += 8) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(narrow + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + i), _mm_unpacklo_epi8(bytes, zero));
+      }
+#endif
+      for (; i < length; ++i) wide[i] = narrow[i];
       break;
     }
     case PyUnicode_2BYTE_KIND:

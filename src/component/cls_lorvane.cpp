@@ -36,8 +36,9 @@ WorksheetValue TrapResult(const MethodSpec& method, Arguments args) {
 }
 
 // A call with another number of values than parameters, refused before the method runs.
-// Fewer values only come from a caller that skipped the host layer's padding.
-Failure CountFailure(const MethodSpec& method, std::size_t count) {
+// Fewer values only come from a caller that skipped the host layer's padding. Out of
+// line: inlined, its text building would widen the frame of every call.
+[[gnu::noinline]] Failure CountFailure(const MethodSpec& method, std::size_t count) {
   const std::string problem =
       TooManyArguments(method, count)
           .value_or(std::string(method.name) + " takes one value for each of its " +
@@ -105,8 +106,9 @@ Outcome<WorksheetValue> clsLorvane::CallPrepared(const MethodSpec& method, Colum
   // The arguments as the general call leaves them: the defaults it wrote back (the other
   // fixed arguments are the key's, the same values already), and what it writes in the
   // cell's place.
-  const Arguments prepared = body.arguments();
-  for (std::size_t p : changed) args[p] = prepared[p];
+  const WorksheetValue* prepared = body.arguments().data();
+  WorksheetValue* into = args.data();
+  for (std::size_t p : changed) into[p] = prepared[p];
   if (!cell.in_list()) body.LeaveCell(args[cell.parameter]);
   return outcome;
 }

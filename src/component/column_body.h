@@ -46,6 +46,15 @@ class ColumnBody {
   // What the general call leaves in the cell's argument, for a single call's arguments
   // after it (PreparedCallCache): the cell as it came unless the body says otherwise.
   virtual void LeaveCell(WorksheetValue& cell) { (void)cell; }
+  // Takes `value` as parameter `parameter`'s argument from now on, without being prepared
+  // again: for a formula whose other arguments vary too, where the body reads that
+  // argument row by row (a value it only passes on). false where the body's preparation
+  // depends on it; the caller then prepares a body for the new value.
+  virtual bool Rebind(std::size_t parameter, const WorksheetValue& value) {
+    (void)parameter;
+    (void)value;
+    return false;
+  }
 };
 
 // Prepares a body for the fixed arguments (one per parameter; the cell's place in them

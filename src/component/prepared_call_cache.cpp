@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 #include <cstdint>
+#include <cstring>
 
 namespace lorvane {
 
@@ -117,7 +118,11 @@ bool IdenticalValues(const WorksheetValue& a, const WorksheetValue& b) {
   switch (a.kind()) {
     case ValueKind::kEmpty:
     case ValueKind::kMissing: return true;
-    case ValueKind::kText: return a.text() == b.text();
+    case ValueKind::kText: {
+      // By their units' bytes: a text key is compared on every call that it serves.
+      const std::u16string_view x = a.text(), y = b.text();
+      return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(char16_t)) == 0;
+    }
     case ValueKind::kNumber:
       // The bits, not the numbers: 0 and -0 may read differently, and a NaN is a NaN.
       return std::bit_cast<uint64_t>(a.number()) == std::bit_cast<uint64_t>(b.number()) &&
@@ -130,36 +135,18 @@ bool IdenticalValues(const WorksheetValue& a, const WorksheetValue& b) {
   return false;
 }
 
-bool PreparedCallCache::Matches(const Entry& entry, ColumnPreparer preparer, std::span<const WorksheetValue> args,
-                                ColumnPlace cell) {
-  if (entry.preparer != preparer || entry.cell.parameter != cell.parameter || entry.cell.element != cell.element ||
-      entry.fixed.size() != args.size())
-    return false;
-  for (std::size_t p = 0; p < args.size(); ++p) {
-    if (p != cell.parameter) {
-      if (!IdenticalValues(entry.fixed[p], args[p])) return false;
-    } else if (cell.in_list()) {
-      const ArrayValue* list = ListHolding(args[p], cell.element);
-      if (list == nullptr || !SameArray(entry.fixed[p].array(), *list, cell.element)) return false;
-    }
-  }
-  return true;
+bool PreparedCallCache::SameAt(const Entry& entry, std::span<const WorksheetValue> args, ColumnPlace cell,
+                               std::size_t p) {
+  const WorksheetValue& fixed = entry.fixed[p];
+  if (p != cell.parameter) return IdenticalValues(fixed, args[p]);
+  if (!cell.in_list()) return true;
+  const ArrayValue* list = ListHolding(args[p], cell.element);
+  return list != nullptr && SameArray(fixed.array(), *list, cell.element);
 }
 
-ColumnBody* PreparedCallCache::Find(ColumnPreparer preparer, std::span<const WorksheetValue> args, ColumnPlace cell,
-                                    std::span<const std::size_t>* changed) {
+ColumnBody* PreparedCallCache::FindAmongAll(ColumnPreparer preparer, std::span<const WorksheetValue> args,
+                                            ColumnPlace cell, std::span<const std::size_t>* changed) {
   if (preparer == nullptr || cell.parameter >= args.size()) return nullptr;
-  const auto found = [&](Entry& entry) {
-    ++hits_;
-    entry.last_used = ++clock_;
-    last_found_ = &entry;
-    if (changed != nullptr) *changed = entry.changed;
-    return entry.body.get();
-  };
-  // The key of the last call first, compared without a fingerprint: equal values hold no
-  // Range and weigh what the kept ones weigh.
-  if (last_found_ != nullptr && last_found_->preparer != nullptr && Matches(*last_found_, preparer, args, cell))
-    return found(*last_found_);
   // One walk over the fixed arguments, the cell left out and a list's other elements in:
   // a call with cells among them, or too large ones, is never kept, and stops the walk.
   KeyWalk key(Mix(Mix(std::hash<const void*>()(reinterpret_cast<const void*>(preparer)), cell.parameter), cell.element));
@@ -178,7 +165,7 @@ ColumnBody* PreparedCallCache::Find(ColumnPreparer preparer, std::span<const Wor
   // made only where a fingerprint is the same.
   for (Entry& entry : entries_)
     if (entry.fingerprint == fingerprint && entry.preparer != nullptr && Matches(entry, preparer, args, cell))
-      return found(entry);
+      return Found(entry, changed);
 
   // Seen for the first time: remembered by the fingerprint only.
   if (std::find(seen_once_.begin(), seen_once_.end(), fingerprint) == seen_once_.end()) {
@@ -202,7 +189,7 @@ ColumnBody* PreparedCallCache::Find(ColumnPreparer preparer, std::span<const Wor
   }
   if (last_found_ == oldest) last_found_ = nullptr;
   *oldest = Entry{preparer, cell, std::move(fixed), std::move(body), fingerprint, 0, std::move(differ)};
-  return found(*oldest);
+  return Found(*oldest, changed);
 }
 
 }  // namespace lorvane

@@ -67,7 +67,13 @@ class PreparedCallCache {
   // from the call's fixed arguments (the defaults its preparation wrote back): all that a
   // caller copies back into a call's arguments after it.
   ColumnBody* Find(ColumnPreparer preparer, std::span<const WorksheetValue> args, ColumnPlace cell,
-                   std::span<const std::size_t>* changed = nullptr);
+                   std::span<const std::size_t>* changed = nullptr) {
+    // The key of the last call first, inline and without a fingerprint: a run of calls
+    // mostly repeats one key, and equal values hold no Range and weigh what the kept ones
+    // weigh.
+    if (last_found_ != nullptr && Matches(*last_found_, preparer, args, cell)) return Found(*last_found_, changed);
+    return FindAmongAll(preparer, args, cell, changed);
+  }
 
   // How many preparations the cache has asked for: what a test counts to show that
   // calls were served from it.
@@ -90,8 +96,32 @@ class PreparedCallCache {
     std::size_t last_used = 0;
     std::vector<std::size_t> changed;  // where body->arguments() differ from `fixed`
   };
+  // Whether `entry` is the key of these arguments: the omitted arguments, numbers and
+  // switches of a call told alike inline, in two compares each (the cell's place, a
+  // Missing in `fixed`, and the other values looked at closer by SameAt).
   static bool Matches(const Entry& entry, ColumnPreparer preparer, std::span<const WorksheetValue> args,
-                      ColumnPlace cell);
+                      ColumnPlace cell) {
+    if (entry.preparer != preparer || preparer == nullptr || entry.cell.parameter != cell.parameter ||
+        entry.cell.element != cell.element || entry.fixed.size() != args.size())
+      return false;
+    const WorksheetValue* fixed = entry.fixed.data();
+    const WorksheetValue* given = args.data();
+    const std::size_t count = args.size();
+    for (std::size_t p = 0; p < count; ++p)
+      if (!fixed[p].SamePlainWord(given[p])) [[unlikely]]
+        if (!SameAt(entry, args, cell, p)) return false;
+    return true;
+  }
+  static bool SameAt(const Entry& entry, std::span<const WorksheetValue> args, ColumnPlace cell, std::size_t p);
+  ColumnBody* Found(Entry& entry, std::span<const std::size_t>* changed) {
+    ++hits_;
+    entry.last_used = ++clock_;
+    last_found_ = &entry;
+    if (changed != nullptr) *changed = entry.changed;
+    return entry.body.get();
+  }
+  ColumnBody* FindAmongAll(ColumnPreparer preparer, std::span<const WorksheetValue> args, ColumnPlace cell,
+                           std::span<const std::size_t>* changed);
 
   std::array<Entry, kCapacity> entries_;
   Entry* last_found_ = nullptr;  // tried first: a run of calls mostly repeats one key

@@ -10,10 +10,12 @@
 #include <span>
 #include <vector>
 
+#include "component/held_row_value.h"
 #include "component/values/comparisons.h"
 #include "component/values/conversions.h"
 #include "formula/formula_functions.h"
 #include "platform/compiled_regex.h"
+#include "platform/regex_replacement.h"
 #include "platform/regex_service.h"
 
 namespace lorvane::formula {
@@ -173,28 +175,84 @@ Outcome<WorksheetValue> RunRegex(const RegexSettings& settings, std::u16string_v
 // lvREGEX over a column of cells in string_to_search: the defaults, the switch, the choice
 // between search and replacement, the return type and the texts of the pattern and the
 // replacement read once. Each of those steps fails or succeeds the same on every row,
-// and a call whose fixed arguments fail one takes the general way.
+// and a call whose fixed arguments fail one takes the general way. The pattern is the
+// body's own, compiled once, and so is the replacement's template; a row searches for
+// its first match once and goes on from it, as the service's Test and then its Replace or
+// Execute do (each with its own budget), without the copy of the text that the service
+// keeps between the two.
 class RegexColumn final : public ColumnBodyWithArguments {
  public:
-  explicit RegexColumn(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
+  explicit RegexColumn(std::span<const WorksheetValue> fixed)
+      : ColumnBodyWithArguments(fixed), given_return_type_(fixed[kReturnType]) {}
   bool Prepare() {
     if (!ReadSettings(params_, pattern_storage_, replacement_storage_, settings_).ok()) return false;
-    // The body's own compiled pattern: no look-up in the thread's cache per row.
-    regex_.emplace(platform::CompiledRegex::Compile(settings_.pattern, settings_.ignore_case));
-    regex_->SetGlobal(WantsAllMatches(settings_.code));
+    // A pattern that the last settings compiled already is kept (a row's new replace_text).
+    if (!compiled_ || compiled_->pattern() != settings_.pattern || compiled_->ignore_case() != settings_.ignore_case)
+      compiled_ = platform::CompiledRegex::Compile(settings_.pattern, settings_.ignore_case);
+    expansion_.reset();
+    if (compiled_->status().ok() && settings_.replacing) expansion_.emplace(settings_.replacement, *compiled_);
     return true;
   }
   Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
     std::u16string_view text;
     LV_TRY(ReadText(cell, text_storage_, text));
-    return RunRegex(*regex_, settings_, text, params_[kNotFoundReturn]);
+    const WorksheetValue& not_found_return = params_[kNotFoundReturn];
+    if (!compiled_->status().ok()) {
+      // The service reports the pattern's failure as the general way does.
+      platform::RegexService regex(compiled_);
+      return RunRegex(regex, settings_, text, not_found_return);
+    }
+    platform::CompiledRegex& regex = *compiled_;
+    LV_TRY(regex.PrepareToScan(text));
+    platform::CompiledRegex::Budget first_budget;
+    LV_ASSIGN(const bool found, regex.Find(text, 0, first_budget));
+    if (!found) return not_found_return;
+    const bool all = WantsAllMatches(settings_.code);
+    const std::size_t next = platform::CompiledRegex::NextStart(0, regex.groups());
+    platform::CompiledRegex::Budget rest_budget;
+    if (settings_.replacing) {
+      platform::ReplacedText changed(text, *expansion_);
+      if (changed.Add(regex.groups()) && all)
+        LV_TRY(regex.Scan(text, next, true, rest_budget, [&](std::span<const std::size_t> groups) { return changed.Add(groups); }));
+      LV_ASSIGN(std::u16string result, changed.Finish());
+      return WorksheetValue::Text(std::move(result));
+    }
+    matches_.assign(1, platform::MatchOf(regex.groups()));
+    if (all) {
+      LV_TRY(regex.Scan(text, next, true, rest_budget, [&](std::span<const std::size_t> groups) {
+        matches_.push_back(platform::MatchOf(groups));
+        return true;
+      }));
+    }
+    return SearchResult(settings_.code, text, matches_);
+  }
+  // not_found_return is only given back (by the body or the trap), so a row may bring its
+  // own (lvREGEX([name], "[0-9]+", , "#", -1, [name])). Its default, "#VALUE!", stands
+  // only for an omitted one, which a row never brings.
+  // A row's own replace_text is read as the preparation read the given one: it decides
+  // between search and replacement and so the default of return_type, which goes back to
+  // the given value first (the other defaults are the same whatever it holds); the pattern
+  // compiled once still.
+  bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
+    if (value.is_missing()) return false;
+    if (parameter == kNotFoundReturn) {
+      HoldRowValue(params_[kNotFoundReturn], value);
+      return true;
+    }
+    if (parameter != kReplaceText) return false;
+    params_[kReturnType] = given_return_type_;
+    HoldRowValue(params_[kReplaceText], value);
+    return Prepare();
   }
 
  private:
+  const WorksheetValue given_return_type_;  // before its default
   // The settings' views point into params_ or these.
   std::u16string pattern_storage_, replacement_storage_, text_storage_;
   RegexSettings settings_;
-  std::optional<platform::RegexService> regex_;
+  std::shared_ptr<platform::CompiledRegex> compiled_;
+  std::optional<platform::ReplacementTemplate> expansion_;  // when replacing with a pattern that compiled
+  std::vector<platform::RegexMatch> matches_;  // a row's, in storage kept from row to row
 };
 
 }  // namespace

@@ -26,7 +26,8 @@
 //   RunOutList then only moves the cursors to where the list would have stopped.
 // - The greedy first descent: ChainIsWhole finds it without writing frames and is the
 //   whole search for most pairs of similar names; otherwise Descend writes its frames
-//   in one sweep.
+//   in one sweep. For two equal short texts (EqualTextsAreWhole) the chain is the text
+//   itself, known before any table is built.
 // - Quiet rows (QuietAt, MarkQuiet, Finish): a note beside each bound records the gap
 //   at which a call from there changed nothing, so that it is not made again.
 // - Remembered calls (Recall, Remember, Recalled): once a search is long, the effect of
@@ -38,6 +39,7 @@
 #include "fuzzy/common_text_search.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -156,6 +158,8 @@ class Search {
   Descent Descend();
   template <bool kRows>
   Descent ChainIsWhole(std::u16string& text);
+  bool EqualTextsAreWhole();
+  void MakeRoomForChain(int32_t length);
   bool Recalled(Frame& f);
   bool StartRemembering();
   bool BuildReach();
@@ -456,6 +460,13 @@ Status Search::Run(std::u16string_view first, std::u16string_view second, const 
   memory_.Adopt(quiet_xb_);
   quiet_count_ = 0;
   remembered_.clear();
+  // By memcmp: the units' own comparison goes a unit at a time.
+  if (!limits.plain_descent && n_ == m_ && std::memcmp(first.data(), second.data(), first.size() * sizeof(char16_t)) == 0 &&
+      EqualTextsAreWhole()) {
+    text.assign(first);
+    statistics_ = {steps_, memory_.used()};
+    return Ok();
+  }
 
   LV_TRY(index_.Build(first, second, marks_, memory_, limits.long_text_layouts));
   if (!index_.shares_a_unit()) return Ok();  // no unit in common
@@ -466,6 +477,7 @@ Status Search::Run(std::u16string_view first, std::u16string_view second, const 
   }
   most_ = lcs_.At(0, 0);
   notes_ = lcs_.Note(0, 0) != nullptr && most_ < kQuietGapMask;
+  MakeRoomForChain(most_);
   // A second text of at most 64 units (nearly every pair of names) gets the bound's rows
   // over it and the index's masks: the search is compiled apart for them.
   const bool rows = lcs_.rows_over_second() && index_.first_masks() != nullptr;
@@ -554,6 +566,39 @@ Search::Descent Search::ChainIsWhole(std::u16string& text) {
     }
   }
   return Descent::kComplete;
+}
+
+// Two equal texts (the search's first and second the same units) of at most 64 units:
+// the first descent takes pair (i, i) after pair, its chain is the whole text, and
+// ChainIsWhole would give it. This gives the same without building the index and the
+// bound, under the conditions in which ChainIsWhole is taken and finds it: room on the
+// stack and in the links for the chain, its steps within the budget and below the
+// threshold of remembered calls. Texts of at most 64 units take no table memory, so
+// what the search holds of its cap is the same too. Counts the chain's steps (one for
+// each unit of first, as Descend counts them) and says whether it was taken; nothing
+// changes otherwise.
+bool Search::EqualTextsAreWhole() {
+  if (n_ > 64) return false;
+  MakeRoomForChain(n_);
+  if (static_cast<std::size_t>(n_) > std::min(frames_.size(), links_.size())) return false;
+  const uint64_t steps = steps_ + static_cast<uint64_t>(n_);
+  if (steps > budget_ || steps >= remember_after_) return false;
+  steps_ = steps;
+  best_ = n_;
+  return true;
+}
+
+// The stack and the links grown, within the cap, to hold a chain of `length` calls before
+// the first descent: whether the descent's shortcuts find room (and so the steps that a
+// search counts) then depends on the two texts alone, not on the sizes that earlier
+// searches on this thread left the tables at. A table that the cap cannot hold keeps its
+// size, and the search takes the general way as before.
+void Search::MakeRoomForChain(int32_t length) {
+  const auto needed = static_cast<std::size_t>(length);
+  while (frames_.size() < needed && memory_.Grow(frames_).ok()) {
+  }
+  while (links_.size() < needed && memory_.Grow(links_).ok()) {
+  }
 }
 
 // The search's first descent is greedy: every call visits first the pair of the first

@@ -1,6 +1,7 @@
 // The fuzzy comparison functions.
 #include <vector>
 
+#include "component/held_row_value.h"
 #include "component/method_table.h"
 #include "component/values/comparisons.h"
 #include "component/values/conversions.h"
@@ -128,6 +129,17 @@ class CompareColumn final : public ColumnBodyWithArguments {
     const std::u16string_view text_1 = varying_ == 0 ? text : other_, text_2 = varying_ == 0 ? other_ : text;
     if constexpr (kMatch) return Match(self, settings_, text_1, text_2, params_[kMinStrength]);
     return Compare(self, settings_, text_1, text_2);
+  }
+  // The other text of a row whose texts both vary (lvISFUZZYMATCH([name], [other])): the
+  // settings do not depend on it, so only its conversion is done again. One that does not
+  // convert leaves the general way to fail.
+  bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
+    if (parameter != 1 - varying_ || value.is_missing()) return false;
+    HoldRowValue(params_[parameter], value);
+    Outcome<std::u16string_view> other = TextOf(params_[parameter], other_storage_);
+    if (!other.ok()) return false;
+    other_ = other.value();
+    return true;
   }
 
  private:

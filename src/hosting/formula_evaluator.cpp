@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hosting/varying_place.h"
+#include "component/held_row_value.h"
 #include "component/prepared_call_cache.h"
 
 namespace lorvane {
@@ -39,7 +40,7 @@ bool RepeatedEvaluation::Prepare(const FormulaNode& node) {
   for (const ParamSpec& param : method.params) call.direct = call.direct && !param.is_list();
   call.values.resize(method.params.size());
   call.constant = prepared_ && !computed && method.repeatable;
-  call.varying = prepared_ ? VaryingPlace(method, varies).value_or(kNoVarying) : kNoVarying;
+  if (prepared_) call.varying = VaryingPlaces(method, varies);
   call.argument_calls = std::move(argument_calls);
   call.end = calls_.size();
   return call.constant;
@@ -65,12 +66,9 @@ Outcome<WorksheetValue> RepeatedEvaluation::Evaluate(const FormulaNode& node, st
     next_call = call.end;
     return *call.folded;
   }
-  if (call.varying != kNoVarying) {
-    if (!call.column_prepared) PrepareColumn(node, call, lorvane, resolve);
-    if (call.column) {
-      next_call = call.end;
-      return EvaluateColumn(node, call, lorvane, resolve);
-    }
+  if (!call.varying.empty() && (call.fixed_computed || ComputeFixed(node, call, lorvane, resolve))) {
+    next_call = call.end;
+    return EvaluateColumn(node, call, lorvane, resolve);
   }
   if (!call.constant) return EvaluateGeneral(node, call, next_call, lorvane, resolve);
   Outcome<WorksheetValue> outcome = EvaluateGeneral(node, call, next_call, lorvane, resolve);
@@ -79,41 +77,148 @@ Outcome<WorksheetValue> RepeatedEvaluation::Evaluate(const FormulaNode& node, st
 }
 
 // The fixed arguments as they stand in the formula (a constant call's computed once),
-// the varying one a place only. A fixed call that fails leaves the general way to give
-// that failure in its turn.
-void RepeatedEvaluation::PrepareColumn(const FormulaNode& node, CallArguments& call, clsLorvane& lorvane,
-                                       const ReferenceResolver& resolve) {
-  call.column_prepared = true;
-  std::vector<WorksheetValue> written(node.arguments.size(), WorksheetValue::Missing());
+// the varying ones places only. A fixed call that fails leaves the general way to give
+// that failure in its turn, on every row.
+bool RepeatedEvaluation::ComputeFixed(const FormulaNode& node, CallArguments& call, clsLorvane& lorvane,
+                                      const ReferenceResolver& resolve) {
+  call.written.assign(node.arguments.size(), WorksheetValue::Missing());
   for (std::size_t i = 0; i < node.arguments.size(); ++i) {
     const FormulaNode& argument = node.arguments[i];
-    if (i == call.varying || argument.kind == FormulaNode::Kind::kOmitted) continue;
+    if (argument.kind == FormulaNode::Kind::kOmitted) continue;
+    if (std::find(call.varying.begin(), call.varying.end(), i) != call.varying.end()) continue;
     if (argument.kind == FormulaNode::Kind::kConstant) {
-      written[i] = argument.constant;
+      call.written[i] = argument.constant;
       continue;
     }
     std::size_t at = call.argument_calls[i];
     Outcome<WorksheetValue> value = Evaluate(argument, at, lorvane, resolve);
-    if (!value.ok()) return;
-    written[i] = std::move(value).value();
+    if (!value.ok()) {
+      call.varying.clear();
+      return false;
+    }
+    call.written[i] = std::move(value).value();
+  }
+  call.fixed_computed = true;
+  if (call.varying.size() == 1)
+    for (const auto& [reference, value] : tied_)
+      if (reference == &node.arguments[call.varying.front()]) call.tied_cell = value;
+  return true;
+}
+
+// A body for this row's values with varying argument `cell` as its cell: the other
+// varying ones are taken as fixed, as they stand now, each held in `bound` (so that the
+// body keeps none of the host's cells).
+bool RepeatedEvaluation::PrepareColumn(const FormulaNode& node, CallArguments& call, std::size_t cell) {
+  call.bound.resize(call.varying.size());
+  call.rebound.assign(call.varying.size(), false);
+  std::vector<WorksheetValue> written = call.written;
+  for (std::size_t k = 0; k < call.varying.size(); ++k) {
+    const std::size_t place = call.varying[k];
+    if (k == cell) {
+      written[place] = WorksheetValue::Missing();
+    } else {
+      HoldRowValue(call.bound[k], call.written[place]);
+      written[place] = call.bound[k];
+    }
   }
   const std::vector<WorksheetValue> fixed = ArrangeArguments(*node.method, std::move(written));
-  call.column = node.method->prepare_column(fixed, call.varying);
-  for (const auto& [reference, value] : tied_)
-    if (reference == &node.arguments[call.varying]) call.tied_cell = value;
+  ++preparations_;
+  call.column = node.method->prepare_column(fixed, call.varying[cell]);
+  return call.column != nullptr;
+}
+
+// Whether the body serves this row: prepared (on the first row, with the first place that
+// the method gives a body for as its cell, the single call's cell first), or kept because
+// every other varying argument is the same as the body holds or was handed to it; else a
+// body prepared again for this row's values.
+bool RepeatedEvaluation::KeepColumn(const FormulaNode& node, CallArguments& call) {
+  if (call.cell == kNoCell) {
+    std::vector<std::size_t> order;
+    const std::optional<ColumnPlace>& preferred = node.method->call_cell;
+    for (std::size_t k = 0; k < call.varying.size(); ++k)
+      if (preferred && call.varying[k] == preferred->written()) order.push_back(k);
+    for (std::size_t k = 0; k < call.varying.size(); ++k)
+      if (order.empty() || order.front() != k) order.push_back(k);
+    for (std::size_t k : order) {
+      if (PrepareColumn(node, call, k)) {
+        call.cell = k;
+        return true;
+      }
+    }
+    return false;
+  }
+  if (!call.column) {
+    ++call.prepared_again;
+    return PrepareColumn(node, call, call.cell);
+  }
+  // Parameters one per written place where no list takes part of them (VaryingPlaces
+  // refuses a list before another parameter, so a place below the list's is its parameter).
+  const std::size_t list_at = node.method->params.size() - 1;
+  const bool has_list = !node.method->params.empty() && node.method->params[list_at].is_list();
+  for (std::size_t k = 0; k < call.varying.size(); ++k) {
+    if (k == call.cell) continue;
+    const std::size_t place = call.varying[k];
+    const WorksheetValue& value = call.written[place];
+    // An argument that the body took row by row once is handed to it on every row, without
+    // a comparison.
+    if (call.rebound[k]) {
+      if (call.column->Rebind(place, value)) continue;
+    } else if (SameRowValue(value, call.bound[k])) {
+      continue;
+    } else if ((!has_list || place < list_at) && call.column->Rebind(place, value)) {
+      call.rebound[k] = true;
+      continue;
+    }
+    ++call.prepared_again;
+    return PrepareColumn(node, call, call.cell);
+  }
+  return true;
 }
 
 Outcome<WorksheetValue> RepeatedEvaluation::EvaluateColumn(const FormulaNode& node, CallArguments& call,
                                                            clsLorvane& lorvane, const ReferenceResolver& resolve) {
-  if (call.tied_cell) {
+  if (call.varying.size() == 1 && call.column) {
+    if (call.tied_cell) {
+      ++calls_made_;
+      return lorvane.CallColumn(*node.method, *call.column, *call.tied_cell);
+    }
+    // One varying argument, its body prepared: the cell alone, which lives only for the
+    // call (most formulas; a row then costs no bookkeeping of other arguments).
+    std::size_t at = call.argument_calls[call.varying.front()];
+    LV_ASSIGN(const WorksheetValue cell, Evaluate(node.arguments[call.varying.front()], at, lorvane, resolve));
     ++calls_made_;
-    return lorvane.CallColumn(*node.method, *call.column, *call.tied_cell);
+    return lorvane.CallColumn(*node.method, *call.column, cell);
   }
-  // The cell lives only for the call, so that a host's one-cell range is let go at once.
-  std::size_t at = call.argument_calls[call.varying];
-  LV_ASSIGN(const WorksheetValue cell, Evaluate(node.arguments[call.varying], at, lorvane, resolve));
+  // This row's varying values live only for the call, so that a host's one-cell ranges
+  // are let go at once (but where a body holds one).
+  struct ReleaseRow {
+    CallArguments& call;
+    ~ReleaseRow() {
+      for (std::size_t place : call.varying) call.written[place] = WorksheetValue::Missing();
+    }
+  } release{call};
+  for (std::size_t place : call.varying) {
+    std::size_t at = call.argument_calls[place];
+    LV_ASSIGN(call.written[place], Evaluate(node.arguments[place], at, lorvane, resolve));
+  }
   ++calls_made_;
-  return lorvane.CallColumn(*node.method, *call.column, cell);
+  ++call.rows;
+  // A body prepared again on most rows costs more than the general way: after a few rows
+  // that show it, every row takes the general way.
+  const bool give_up = call.rows > kRowsToJudge && 2 * call.prepared_again > call.rows;
+  if (give_up || !KeepColumn(node, call)) {
+    // No body for these values: the general way with them; for every row from now on when
+    // the method has no body for any of the places.
+    std::vector<WorksheetValue> args = call.written;
+    if (give_up || call.cell == kNoCell) {
+      for (std::size_t place : call.varying) call.written[place] = WorksheetValue::Missing();
+      call.varying.clear();
+      call.column.reset();
+      call.bound.clear();
+    }
+    return CallFunction(lorvane, *node.method, args, ArgumentForm::kWorksheet);
+  }
+  return lorvane.CallColumn(*node.method, *call.column, call.written[call.varying[call.cell]]);
 }
 
 Outcome<WorksheetValue> RepeatedEvaluation::EvaluateGeneral(const FormulaNode& node, CallArguments& call,
@@ -154,6 +259,14 @@ Outcome<WorksheetValue> RepeatedEvaluation::EvaluateGeneral(const FormulaNode& n
     }
   } release{call.values};
   ++calls_made_;
+  // A call whose arguments vary asks the instance's cache of single calls for nothing: a
+  // host's cells never make a key, and bodies for such calls are this evaluation's own.
+  struct WithoutCallCache {
+    clsLorvane& lorvane;
+    const bool used;
+    ~WithoutCallCache() { lorvane.UsePreparedCalls(used); }
+  } cache_set_aside{lorvane, lorvane.uses_prepared_calls()};
+  if (!call.constant) lorvane.UsePreparedCalls(false);
   return CallFunction(lorvane, *node.method, call.values,
                       call.direct ? ArgumentForm::kOnePerParameter : ArgumentForm::kWorksheet);
 }

@@ -31,9 +31,14 @@ Outcome<WorksheetValue> EvaluateFormula(const FormulaNode& formula, clsLorvane& 
 // allocations. What does not depend on the row is done at the first evaluation only:
 //  - a call whose arguments are all constant (constants, omitted ones, or such calls of
 //    their own) is computed once, when its method is repeatable, and its outcome reused;
-//  - a call whose arguments are all constant but one (a column's cell, or an inner call),
-//    in a list parameter's share too, runs the body that its method prepares for such a
-//    column where it has one (ColumnBody).
+//  - a call whose arguments are not all constant, in a list parameter's share too, runs
+//    the body that its method prepares for such a column where it has one (ColumnBody):
+//    the body takes one varying argument as its cell; any other varying argument is
+//    handed to the body row by row where it reads that argument per row (Rebind), and
+//    otherwise a body is prepared again only on the rows where that argument's value
+//    differs from the last one's. Where that happens on most of the first rows (two
+//    columns of different texts), every later row takes the general way, which then
+//    skips the instance's cache of single calls.
 // The tree must outlive it.
 class RepeatedEvaluation {
  public:
@@ -42,9 +47,9 @@ class RepeatedEvaluation {
   explicit RepeatedEvaluation(const FormulaNode& formula, bool prepared = true);
   Outcome<WorksheetValue> Evaluate(clsLorvane& lorvane, const ReferenceResolver& resolve = nullptr);
   // Ties a reference node of the tree to the place where the host keeps its value, row
-  // after row (a column's cell): a prepared body whose varying argument is that reference
-  // then reads the value there, without the resolver's copy. `value` must outlive the
-  // evaluations; the resolver still gives the reference everywhere else.
+  // after row (a column's cell): a prepared body whose one varying argument is that
+  // reference then reads the value there, without the resolver's copy. `value` must outlive
+  // the evaluations; the resolver still gives the reference everywhere else.
   void TieCell(const FormulaNode& reference, const WorksheetValue& value) { tied_.push_back({&reference, &value}); }
   // How many calls of methods the evaluations so far have made (a prepared body's run
   // counts as one): what the tests count to show that constant calls ran once.
@@ -52,6 +57,9 @@ class RepeatedEvaluation {
   // Whether every evaluation gives the same outcome: the formula is a constant, or a call
   // that is computed once (see above). A host may then keep what it makes of the outcome.
   bool constant() const { return constant_; }
+  // How many bodies for a column the evaluations so far have asked methods for: what the
+  // tests count to show that a body is kept from row to row.
+  std::size_t preparations() const { return preparations_; }
 
  private:
   struct CallArguments {
@@ -60,20 +68,29 @@ class RepeatedEvaluation {
     // Every argument is constant and the method repeatable: `folded` keeps the outcome.
     bool constant = false;
     std::optional<Outcome<WorksheetValue>> folded;
-    // The one written argument that is not constant, in a call of a method that prepares
-    // column bodies; kNoVarying otherwise.
-    std::size_t varying = kNoVarying;
-    bool column_prepared = false;  // the method was asked for its body
-    std::unique_ptr<ColumnBody> column;  // nullptr: the method took the general way
-    const WorksheetValue* tied_cell = nullptr;  // the varying argument's value, when tied (TieCell)
+    // The written arguments that are not constant, in a call of a method that prepares
+    // column bodies (VaryingPlaces); empty where every row takes the general way.
+    std::vector<std::size_t> varying;
+    bool fixed_computed = false;  // `written` holds the fixed arguments
+    // The written arguments: the fixed ones computed once, the varying ones this row's
+    // during a row only.
+    std::vector<WorksheetValue> written;
+    std::size_t cell = kNoCell;  // which of `varying` the body takes as its cell; kNoCell: none chosen yet
+    std::unique_ptr<ColumnBody> column;  // nullptr: none for the last row's values
+    const WorksheetValue* tied_cell = nullptr;  // the one varying argument's value, when tied (TieCell)
+    std::vector<WorksheetValue> bound;   // per varying argument but the cell: the value `column` was prepared for
+    std::vector<bool> rebound;           // per varying argument: `column` takes it row by row (Rebind)
+    std::size_t rows = 0, prepared_again = 0;  // rows run, and bodies prepared for a row's new values
     // Where the calls inside each argument begin, and where those of this call end, in
     // the order of calls_.
     std::vector<std::size_t> argument_calls;
     std::size_t end = 0;
   };
-  static constexpr std::size_t kNoVarying = static_cast<std::size_t>(-1);
-  void PrepareColumn(const FormulaNode& node, CallArguments& call, clsLorvane& lorvane,
-                     const ReferenceResolver& resolve);
+  static constexpr std::size_t kNoCell = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kRowsToJudge = 16;
+  bool ComputeFixed(const FormulaNode& node, CallArguments& call, clsLorvane& lorvane, const ReferenceResolver& resolve);
+  bool PrepareColumn(const FormulaNode& node, CallArguments& call, std::size_t cell);
+  bool KeepColumn(const FormulaNode& node, CallArguments& call);
   Outcome<WorksheetValue> EvaluateColumn(const FormulaNode& node, CallArguments& call, clsLorvane& lorvane,
                                          const ReferenceResolver& resolve);
   Outcome<WorksheetValue> EvaluateGeneral(const FormulaNode& node, CallArguments& call, std::size_t& next_call,
@@ -85,6 +102,7 @@ class RepeatedEvaluation {
   const bool prepared_;
   std::vector<CallArguments> calls_;  // the call nodes in the order they are computed
   std::size_t calls_made_ = 0;
+  std::size_t preparations_ = 0;
   bool constant_ = false;
   std::vector<std::pair<const FormulaNode*, const WorksheetValue*>> tied_;
 };

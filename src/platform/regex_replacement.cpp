@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "component/values/text_primitives.h"
 #include "platform/compiled_regex.h"
 
 namespace lorvane::platform {
@@ -112,6 +113,27 @@ std::size_t ReplacementTemplate::Length(std::u16string_view text, std::span<cons
     }
   }
   return length;
+}
+
+bool ReplacedText::Add(std::span<const std::size_t> groups) {
+  const std::size_t gap = groups[0] > copied_ ? groups[0] - copied_ : 0;
+  const std::size_t added = expansion_.Length(text_, groups);
+  length_ = CheckTextLength(changed_.size() + gap + added);
+  if (!length_.ok()) return false;
+  // Room for the text with one replacement more: most results need no second allocation.
+  if (copied_ == 0) changed_.reserve(std::min(text_.size() + added, kMaxTextLength));
+  changed_.append(text_.substr(copied_, gap));
+  expansion_.AppendTo(changed_, text_, groups);
+  copied_ = std::max(copied_, groups[1]);
+  return true;
+}
+
+Outcome<std::u16string> ReplacedText::Finish() {
+  LV_TRY(length_);
+  const std::size_t rest = text_.size() - std::min(copied_, text_.size());
+  LV_TRY(CheckTextLength(changed_.size() + rest));
+  changed_.append(text_.substr(std::min(copied_, text_.size())));
+  return std::move(changed_);
 }
 
 }  // namespace lorvane::platform

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "component/values/failure.h"
+
 namespace lorvane::platform {
 
 class CompiledRegex;
@@ -45,6 +47,31 @@ class ReplacementTemplate {
   };
   std::u16string_view replacement_;
   std::vector<Piece> pieces_;
+};
+
+// A text with its matches replaced, built match by match as a scan hands them out
+// (leftmost first, never overlapping): the gaps and the replacements appended straight
+// into one result, which stays within kMaxTextLength.
+//
+//   ReplacedText changed(text, expansion);
+//   LV_TRY(regex.Scan(text, 0, global, budget, [&](auto groups) { return changed.Add(groups); }));
+//   LV_ASSIGN(std::u16string result, changed.Finish());
+class ReplacedText {
+ public:
+  // `text` and `expansion` must outlive it.
+  ReplacedText(std::u16string_view text, const ReplacementTemplate& expansion) : text_(text), expansion_(expansion) {}
+  // Adds the replacement of one match; false (and Finish fails) when the result would grow
+  // past kMaxTextLength.
+  bool Add(std::span<const std::size_t> groups);
+  // The text with every added match replaced, or the failure of a result too long.
+  Outcome<std::u16string> Finish();
+
+ private:
+  std::u16string_view text_;
+  const ReplacementTemplate& expansion_;
+  std::u16string changed_;
+  std::size_t copied_ = 0;  // the text up to here is in changed_
+  Status length_ = Ok();
 };
 
 }  // namespace lorvane::platform

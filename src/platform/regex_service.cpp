@@ -80,23 +80,9 @@ Status RegexService::ForEachMatch(std::u16string_view text, const std::function<
 Outcome<std::u16string> RegexService::Replace(std::u16string_view text, std::u16string_view replacement) {
   LV_TRY(Prepare(text));
   const ReplacementTemplate expansion(replacement, *regex_);
-  std::u16string changed;
-  std::size_t copied = 0;  // the text up to here is in `changed`
-  Status length = Ok();    // whether the changed text stays within kMaxTextLength
-  LV_TRY(Scan(text, [&](std::span<const std::size_t> groups) {
-    const std::size_t gap = groups[0] > copied ? groups[0] - copied : 0;
-    length = CheckTextLength(changed.size() + gap + expansion.Length(text, groups));
-    if (!length.ok()) return false;
-    if (copied == 0) changed.reserve(std::min(text.size() + replacement.size(), kMaxTextLength));
-    changed.append(text.substr(copied, gap));
-    expansion.AppendTo(changed, text, groups);
-    copied = std::max(copied, groups[1]);
-    return true;
-  }));
-  LV_TRY(length);
-  LV_TRY(CheckTextLength(changed.size() + (text.size() - std::min(copied, text.size()))));
-  changed.append(text.substr(copied));
-  return changed;
+  ReplacedText changed(text, expansion);
+  LV_TRY(Scan(text, [&](std::span<const std::size_t> groups) { return changed.Add(groups); }));
+  return changed.Finish();
 }
 
 }  // namespace lorvane::platform

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "component/values/utf.h"
@@ -206,6 +207,71 @@ TEST(FindCommonTextDifferential, ChainAloneTakesTheSameSteps) {
   for (const auto& [a, b] : testdata::ReadNamePairs()) {
     ASSERT_NO_FATAL_FAILURE(expect_same(a, b));
     ASSERT_NO_FATAL_FAILURE(expect_same(b, a));
+  }
+}
+
+// Two equal texts, whose result is known before any table is built, against the first
+// descent's frames written out: the same text, steps, memory and failure, under limits
+// that leave the shortcut, the chain alone or both ways failing (budget, remembered
+// calls, the table cap). As in ChainAloneTakesTheSameSteps, a long search first gives
+// both ways the room that they need on the stack.
+TEST(FindCommonTextDifferential, EqualTextsTakeTheSameWay) {
+  const auto expect_same = [](const std::u16string& text, SearchLimits limits) {
+    SearchStatistics fast_cost, plain_cost;
+    std::u16string fast_text, plain_text;
+    const Status fast = FindCommonTextInto(fast_text, text, text, limits, &fast_cost);
+    limits.plain_descent = true;
+    const Status plain = FindCommonTextInto(plain_text, text, text, limits, &plain_cost);
+    ASSERT_EQ(fast.ok(), plain.ok()) << Show(text);
+    if (!fast.ok()) {
+      ASSERT_EQ(fast.failure().code, plain.failure().code) << Show(text);
+    }
+    ASSERT_EQ(fast_text, plain_text) << Show(text);
+    ASSERT_EQ(fast_cost.steps, plain_cost.steps) << Show(text);
+    if (text.size() <= 64) {
+      ASSERT_EQ(fast_cost.table_bytes, plain_cost.table_bytes) << Show(text);
+    }
+  };
+  RandomTexts warm_up(u"abcd", 899);
+  ASSERT_TRUE(FindCommonText(warm_up.Next(300, 300), warm_up.Next(300, 300)).ok());
+  RandomTexts texts(kAlphabets[2], 77);
+  for (std::size_t length : {2, 3, 17, 63, 64, 65, 100}) {
+    const std::u16string text = texts.Next(length, length);
+    const uint64_t chain_steps = 3 * length;  // both lengths, then one step a unit
+    SearchLimits tight, short_budget, remember_early, small_cap;
+    tight.step_budget = chain_steps;
+    short_budget.step_budget = chain_steps - 1;
+    remember_early.remember_after_steps = chain_steps;
+    small_cap.table_bytes = 16;
+    for (const SearchLimits& limits : {SearchLimits{}, tight, short_budget, remember_early, small_cap})
+      ASSERT_NO_FATAL_FAILURE(expect_same(text, limits));
+  }
+  for (const std::u16string text : {u"Anna Anna", u"\U0001F600\u00e9", u"x\xD800y"})
+    ASSERT_NO_FATAL_FAILURE(expect_same(text, {}));
+}
+
+// The steps a search counts depend on its two texts alone: each search on a thread of its
+// own (whose stack and links start empty) counts what it counts on a thread that a long
+// search has left with large tables, with the same text. The first search on a thread
+// used to take the general way for want of room and count more ("ba"/"ba": 10, then 6).
+TEST(FindCommonTextDifferential, StepsDoNotDependOnEarlierSearchesOfTheThread) {
+  std::vector<std::pair<std::u16string, std::u16string>> pairs = {
+      {u"ba", u"ba"}, {u"ab", u"ba"}, {u"Anna Smith", u"Ana Smyth"}, {u"STAR", u"RAT"}};
+  RandomTexts texts(kAlphabets[1], 31);
+  for (std::size_t length : {3, 20, 64, 65, 150}) pairs.emplace_back(texts.Next(length, length), texts.Next(length, length));
+  for (const SearchLimits& limits : {SearchLimits{}, SearchLimits{.table_bytes = 16}}) {
+    for (const auto& [first, second] : pairs) {
+      SearchStatistics fresh_cost, warm_cost;
+      std::u16string fresh_text, warm_text;
+      bool fresh_ok = false;
+      std::thread([&] { fresh_ok = FindCommonTextInto(fresh_text, first, second, limits, &fresh_cost).ok(); }).join();
+      RandomTexts warm_up(u"abcd", 899);
+      ASSERT_TRUE(FindCommonText(warm_up.Next(300, 300), warm_up.Next(300, 300)).ok());
+      const bool warm_ok = FindCommonTextInto(warm_text, first, second, limits, &warm_cost).ok();
+      ASSERT_EQ(fresh_ok, warm_ok) << Show(first) << " / " << Show(second);
+      EXPECT_EQ(fresh_text, warm_text) << Show(first) << " / " << Show(second);
+      EXPECT_EQ(fresh_cost.steps, warm_cost.steps) << Show(first) << " / " << Show(second);
+    }
   }
 }
 

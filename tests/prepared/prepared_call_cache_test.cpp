@@ -191,12 +191,23 @@ TEST(PreparedCallCache, SameValueIsTheSameValueExactly) {
        false},
       {WorksheetValue::Range(RangeValue::SingleCell(T(u"a"))), WorksheetValue::Range(RangeValue::SingleCell(T(u"a"))),
        false},
+      {WorksheetValue::ConstantText(ConstantTextOf(u"abc")), T(u"abc"), true},
+      {WorksheetValue::ConstantText(ConstantTextOf(u"abc")), WorksheetValue::ConstantText(ConstantTextOf(u"abc")), true},
+      {WorksheetValue::ConstantText(ConstantTextOf(u"abc")), WorksheetValue::ConstantText(ConstantTextOf(u"abd")), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(&c - cases));
     EXPECT_EQ(IdenticalValues(c.a, c.b), c.same);
     EXPECT_EQ(IdenticalValues(c.b, c.a), c.same);
+    // The shortcut of values that own nothing never says the same of two that differ.
+    if (!c.same) EXPECT_FALSE(c.a.SamePlainWord(c.b) || c.b.SamePlainWord(c.a));
   }
+  // And it says the same of plain values that are: the kinds a call omits or gives most.
+  for (const WorksheetValue& plain : {WorksheetValue::Missing(), N(2.5), N(nan), WorksheetValue::Boolean(true),
+                                      WorksheetValue::Error(2042), WorksheetValue::Int16(-1),
+                                      WorksheetValue::ConstantText(ConstantTextOf(u"abc"))})
+    EXPECT_TRUE(WorksheetValue(plain).SamePlainWord(plain)) << ::testing::PrintToString(plain);
+  EXPECT_FALSE(T(u"abc").SamePlainWord(T(u"abc")));  // owned texts: compared by their units
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
+#include "component/held_row_value.h"
 #include "component/values/utf.h"
 #include "hosting/formula_evaluator.h"
 #include "hosting/formula_parser.h"
@@ -89,6 +90,15 @@ const char16_t* const kFormulas[] = {
     u"lvREGEX([a], \"n+\", , , 7, \"none\")",
     u"lvREGEX([a], \"(\", , , 1, 0)",
     u"lvREGEX(\"Anna Smith\", [b])",
+    u"lvREGEX([a], \"x*\", , \"-\", -1)",
+    u"lvREGEX([a], \"N\", FALSE, \"[$`|$&|$']\", -1)",
+    u"lvREGEX([a], \"(a)|(n)\", , \"$2$1$$\", 0)",
+    u"lvREGEX([a], \"[aeiou]\", TRUE, , 5)",
+    u"lvREGEX([a], \"\\w+\", , , 6)",
+    u"lvREGEX([a], \"\\d*\", , , 7)",
+    u"lvREGEX([a], \"s\", FALSE, , 3)",
+    u"lvREGEX([a], \"Smith\", , , 2)",
+    u"lvREGEX([a], \"n\", , \"\", 4)",
     u"lvFINDR(\" \", [a])",
     u"lvFINDR(\"n\", [a], 2)",
     u"lvFINDR([b], \"Smith 9594 Smith\")",
@@ -127,6 +137,29 @@ const char16_t* const kFormulas[] = {
     u"lvGETWORD([a], 1, , , TRUE)",
     u"lvCOUNTINCELL([a], \"n\")",
     u"lvVERSION()",
+    // Two arguments or more that vary: the body keeps one as its cell, takes another row
+    // by row or is prepared again when it changes, and gives way to the general way.
+    u"lvREGEX([a], \"[0-9]+\", , \"#\", -1, [b])",
+    u"lvREGEX([a], \"n+\", , , 4, [a])",
+    u"lvREGEX([a], \"(\\w+)\", , \"<$1>\", 0, lvREVERSE([a]))",
+    u"lvREGEX([a], [b])",
+    u"lvREGEX([a], \"n+\", , [b], -1)",
+    u"lvREGEX([b], \"[0-9]\", , [a])",
+    u"lvREGEX([b], \"(\\d)(\\d)\", , [a], 2, [a])",
+    u"lvFINDR([b], [a])",
+    u"lvFINDR([a], [a], 2)",
+    u"lvSEARCHR([b], [a], 2)",
+    u"lvSUBSTITUTER([a], [b], \"x\")",
+    u"lvSUBSTITUTER([a], \" \", [b])",
+    u"lvREPLACER([a], 1, 2, [b])",
+    u"lvMIDR([a], [b], 2)",
+    u"lvEXCLUDE([a], [b], \"n\")",
+    u"lvEXTRACT([b], \"a\", [a])",
+    u"lvGETWORD([a], [b])",
+    u"lvSEARCH([a], [b])",
+    u"lvFUZZYCOMPARE([b], [a])",
+    u"lvISFUZZYMATCH([b], [a], 0.5, 2, FALSE)",
+    u"lvST([a], [b])",
 };
 
 void TieReferences(const FormulaNode& node, RepeatedEvaluation& evaluation, const WorksheetValue& a,
@@ -184,7 +217,8 @@ TEST(PreparedCalls, ResultsAreBuiltInTheTextGivenBack) {
     spare.reserve(100);
     const char16_t* storage = spare.data();
     lorvane->KeepSpareText(std::move(spare));
-    Outcome<WorksheetValue> result = evaluation.Evaluate(*lorvane);
+    const auto resolve = [&](const FormulaNode&) -> Outcome<WorksheetValue> { return cell; };
+    Outcome<WorksheetValue> result = evaluation.Evaluate(*lorvane, resolve);
     ASSERT_TRUE(result.ok());
     ASSERT_TRUE(result->owns_text());
     EXPECT_EQ(result->text().data(), storage);
@@ -222,6 +256,69 @@ TEST(PreparedCalls, ConstantCallsRunOnceForAllRows) {
     EXPECT_EQ(plain.calls_made(), c.general_calls);
     EXPECT_EQ(prepared.constant(), c.constant);
   }
+}
+
+// A call with two varying arguments keeps its body while the second one stays the same,
+// takes a row's own value where the body reads it row by row, and stops preparing bodies
+// when the second one changes on most rows. The rows: [a] a name, [b] a text that stays
+// the same in runs of `run` rows (0: a different one on every row).
+TEST(PreparedCalls, ABodyIsKeptWhileTheOtherVaryingArgumentsStayTheSame) {
+  std::unique_ptr<clsLorvane> prepared_instance = Instance(true), plain_instance = Instance(false);
+  const struct {
+    const char16_t* formula;
+    std::size_t run;
+    std::size_t preparations;  // over kRows rows
+  } cases[] = {
+      {u"lvFINDR([b], [a])", 10, 4},                             // one per run
+      {u"lvSUBSTITUTER([a], [b], \"x\")", 20, 2},
+      {u"lvREGEX([a], \"[0-9]+\", , \"#\", -1, [a])", 0, 1},  // not_found_return taken row by row
+      {u"lvREGEX([a], \"[0-9]+\", , \"#\", -1, [b])", 0, 1},
+      {u"lvREGEX([a], [b])", 10, 4},
+      {u"lvREGEX([a], \"n+\", , [b], -1)", 0, 1},  // replace_text read row by row, the pattern kept
+      {u"lvFINDR([b], [a])", 0, 16},  // prepared again on every row until it is judged not to pay
+      {u"lvEXCLUDE([a], [b])", 0, 16},
+      {u"lvISFUZZYMATCH([a], [b])", 0, 1},  // the other text read row by row
+      {u"lvFUZZYCOMPARE([b], [a], 2)", 0, 1},
+  };
+  constexpr std::size_t kRows = 40;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.formula) + " run " + std::to_string(c.run));
+    auto parsed = ParseFormula(c.formula, FormulaOptions{.references = true});
+    ASSERT_TRUE(std::holds_alternative<FormulaNode>(parsed));
+    const FormulaNode& formula = std::get<FormulaNode>(parsed);
+    RepeatedEvaluation prepared(formula), plain(formula, /*prepared=*/false);
+    for (std::size_t r = 0; r < kRows; ++r) {
+      SCOPED_TRACE("row " + std::to_string(r));
+      const WorksheetValue a = Cell(T(r % 3 == 0 ? u"Anna Smith 12" : r % 3 == 1 ? u"Jon Nordmann" : u"a+n"));
+      const std::size_t group = c.run == 0 ? r : r / c.run;
+      const WorksheetValue b = Cell(T(u"n" + std::u16string(group % 4, u'+')));
+      const auto resolve = [&](const FormulaNode& reference) -> Outcome<WorksheetValue> {
+        return reference.reference == u"a" ? a : b;
+      };
+      ExpectSameOutcome(prepared.Evaluate(*prepared_instance, resolve), plain.Evaluate(*plain_instance, resolve));
+    }
+    EXPECT_EQ(prepared.preparations(), c.preparations);
+    EXPECT_EQ(prepared.calls_made(), kRows);
+  }
+}
+
+// A value kept past its row holds its own one-cell range, refilled in place, so that the
+// host's range stays unshared; it is the same row value as a range of the same cell.
+TEST(PreparedCalls, AHeldRowValueLeavesTheHostsCellAlone) {
+  const WorksheetValue host = Cell(T(u"Anna"));
+  WorksheetValue held;
+  HoldRowValue(held, host);
+  EXPECT_EQ(host.range_ptr().use_count(), 1);
+  EXPECT_TRUE(SameRowValue(host, held));
+  const RangeValue* own = held.range_ptr().get();
+  HoldRowValue(held, Cell(T(u"Jon")));
+  EXPECT_EQ(held.range_ptr().get(), own);
+  EXPECT_FALSE(SameRowValue(host, held));
+  EXPECT_TRUE(SameRowValue(Cell(T(u"Jon")), held));
+  EXPECT_FALSE(SameRowValue(T(u"Jon"), held));  // a text is not a cell holding it
+  HoldRowValue(held, N(2));
+  EXPECT_TRUE(SameRowValue(N(2), held));
+  EXPECT_FALSE(SameRowValue(Cell(N(2)), held));
 }
 
 // A single call, one per parameter, as `lorvane call` and a worksheet cell make it.
@@ -301,6 +398,75 @@ TEST(PreparedCalls, SingleCallsGiveWhatTheGeneralWayGives) {
   EXPECT_GT(prepared_instance->prepared_calls().preparations(), 0u);
   EXPECT_LT(prepared_instance->prepared_calls().preparations(), calls.size());
   EXPECT_EQ(plain_instance->prepared_calls().preparations(), 0u);
+}
+
+// The criteria functions' column bodies, run for one cell, against the general call:
+// every return type of lvSEARCH (the lists too), replacing, counting and words, with
+// omitted and given arguments, letter case ignored, a bad pattern, a bad return type and
+// cells of every kind, those without a text among them. The same outcome, and where the
+// general call takes every argument and succeeds, the same fixed arguments after it.
+TEST(PreparedCalls, CriteriaColumnBodiesGiveWhatTheGeneralWayGives) {
+  std::unique_ptr<clsLorvane> lorvane = Instance(false);
+  const WorksheetValue f = WorksheetValue::Boolean(false), t = WorksheetValue::Boolean(true);
+  const WorksheetValue cells[] = {
+      T(u"Anna Nordmann ann"), T(u""), T(u"no such thing"), Cell(T(u"ANN, anna; Ann")), N(1234.5), Cell(N(12)),
+      WorksheetValue::Error(2015), WorksheetValue::Boolean(true), WorksheetValue::Empty(),
+      // Without a text: the general call stops at the cell, before it takes find_text.
+      M(), WorksheetValue::Array(ArrayValue::OneDimensional({T(u"ann")})),
+      WorksheetValue::Range(RangeValue::Make(1, 2, {T(u"ann"), T(u"x")})),
+  };
+  constexpr std::size_t kCellsWithText = 9;
+  // The fixed arguments after string_to_search, one per parameter from the second on.
+  std::vector<std::pair<std::string_view, std::vector<WorksheetValue>>> shapes;
+  for (const WorksheetValue& type : {N(0), N(22), N(99), N(2.5), T(u"x"), T(u"7"), M()})
+    shapes.push_back({"lvSEARCH", {T(u"an"), M(), type}});
+  for (int type = 1; type <= 21; ++type) {
+    shapes.push_back({"lvSEARCH", {T(u"an"), f, N(type)}});
+    shapes.push_back({"lvSEARCH", {T(u"n"), M(), N(type), M(), T(u"a"), N(1), N(-1), t, M()}});
+    shapes.push_back({"lvSEARCH", {N(5), t, N(type), T(u"n"), M(), T(u"x"), M(), f, N(-7)}});
+  }
+  shapes.push_back({"lvSEARCH", {T(u"a(n"), M(), N(1)}});  // a bad pattern
+  shapes.push_back({"lvSEARCH", {T(u"a*"), f, N(3), M(), M(), M(), M(), M(), T(u"none")}});
+  shapes.push_back({"lvSEARCH", {Cell(T(u"an")), f, N(9)}});
+  shapes.push_back({"lvSEARCH", {T(u"an"), f, N(1), M(), M(), T(u"q")}});  // an offset that is no number
+  for (const WorksheetValue& all : {M(), t, f, N(-1), N(2), T(u"x")}) {
+    shapes.push_back({"lvREPLACE", {T(u"an"), T(u"_"), f, all}});
+    shapes.push_back({"lvREPLACE", {T(u"(a)(n)"), T(u"[$2$1$&$$]"), M(), all, M(), M(), t}});
+    shapes.push_back({"lvREPLACE", {T(u"n"), M(), M(), all}});
+  }
+  shapes.push_back({"lvREPLACE", {N(1), N(0), t, t, M(), M(), M(), T(u"none")}});
+  shapes.push_back({"lvREPLACE", {T(u"[n"), T(u"_"), M(), t}});
+  for (const WorksheetValue& separator : {M(), T(u"an"), T(u" "), N(3), T(u"(")}) {
+    shapes.push_back({"lvCOUNTINCELL", {separator}});
+    shapes.push_back({"lvCOUNTINCELL", {separator, f}});
+    for (const WorksheetValue& nth : {N(1), N(2), N(-1), T(u"x"), N(2.6)}) {
+      shapes.push_back({"lvGETWORD", {nth, separator}});
+      shapes.push_back({"lvGETWORD", {nth, separator, f, t, T(u"none")}});
+    }
+  }
+  std::size_t bodies = 0;
+  for (const auto& [function, fixed] : shapes) {
+    const MethodSpec& method = *FindMethod(function);
+    std::vector<WorksheetValue> given = {M()};
+    given.insert(given.end(), fixed.begin(), fixed.end());
+    given.resize(method.params.size(), M());
+    const std::unique_ptr<ColumnBody> column = method.prepare_column(given, 0);
+    if (!column) continue;
+    ++bodies;
+    for (std::size_t c = 0; c < std::size(cells); ++c) {
+      SCOPED_TRACE(std::string(function) + " shape " + ::testing::PrintToString(fixed) + " cell " + std::to_string(c));
+      std::vector<WorksheetValue> args = given;
+      args[0] = cells[c];
+      std::vector<WorksheetValue> body_args = args;
+      ExpectSameOutcome(lorvane->CallColumn(method, *column, cells[c]), lorvane->Call(method, args));
+      if (!method.body(*lorvane, body_args).ok() || c >= kCellsWithText) continue;
+      const Arguments left = column->arguments();
+      for (std::size_t p = 1; p < left.size(); ++p) EXPECT_EQ(left[p], body_args[p]) << "parameter " << p;
+    }
+  }
+  // Only the shapes whose fixed arguments cannot be taken (a return type that is no
+  // number) take the general way for every row.
+  EXPECT_GT(bodies, shapes.size() - 8);
 }
 
 }  // namespace

@@ -73,6 +73,23 @@ def test_map_gives_a_series_with_the_index():
     assert list(lorvane.lvGETWORD.map(names, nth)) == [lorvane.lvGETWORD(n, int(k)) for n, k in zip(NAMES, nth)]
 
 
+@pytest.mark.parametrize("function, more", [
+    (lorvane.lvFUZZYCOMPARE, (5,)),     # numbers: float64
+    (lorvane.lvFUZZYCOMPARE, (2,)),     # whole numbers, ints in Python: int64
+    (lorvane.lvISFUZZYMATCH, ()),       # booleans
+    (lorvane.lvFUZZYCOMPARE, (1,)),     # texts: object
+    (lorvane.lvSEARCH, ()),             # numbers and errors: object
+])
+@pytest.mark.parametrize("jobs", [1, 3])
+def test_map_of_series_has_the_dtype_of_the_plain_results(function, more, jobs):
+    # Results of one kind come as one array, with the dtype and values that pandas gives
+    # the results of the calls row by row.
+    first = pd.Series(NAMES * 300, index=range(5, 5 + 300 * len(NAMES)))
+    second = pd.Series((NAMES[1:] + NAMES[:1]) * 300, index=first.index)
+    plain = pd.Series(row_by_row(function, list(first), list(second), *more), index=first.index)
+    pd.testing.assert_series_equal(function.map(first, second, *more, jobs=jobs), plain)
+
+
 @pytest.mark.parametrize("column", [
     pd.Series([1, None, float("nan"), pd.NA, 3], dtype=object),
     pd.Series([1.0, np.nan, np.nan, np.nan, 3.0]),

@@ -92,11 +92,13 @@ def _map_of(method):
         keywords = {}
         for key, arg in kwargs.items():
             keywords[key], index = _column_and_index(arg, index, name)
-        results = _core.map(slot, tuple(columns), keywords, jobs_or_default(jobs))
+        # For a Series, results of one kind come as a numpy array of the dtype that pandas
+        # would infer from their Python values, with no Python object made per row.
+        results = _core.map(slot, tuple(columns), keywords, jobs_or_default(jobs), index is not None)
         if index is None:
             return results
         import pandas
-        return pandas.Series(results, index=index, dtype=None if results else object)
+        return pandas.Series(results, index=index, dtype=None if len(results) else object)
 
     map.__name__ = "map"
     map.__qualname__ = f"{name}.map"

@@ -75,7 +75,7 @@ class WorksheetValue {
   }
   WorksheetValue(WorksheetValue&& other) noexcept : tag_(other.tag_) { MoveFrom(other); }
   WorksheetValue& operator=(const WorksheetValue& other) {
-    if (rep() == Rep::kPlain && other.rep() == Rep::kPlain) {
+    if (((tag_ | other.tag_) & kRepBits) == 0) {  // both plain, in one test
       tag_ = other.tag_;
       plain_ = other.plain_;
     } else if (rep() == Rep::kOwnedText && other.rep() == Rep::kOwnedText) {
@@ -232,6 +232,14 @@ class WorksheetValue {
   // tests and hosts; the worksheet comparisons live in comparisons.h.
   friend bool operator==(const WorksheetValue& a, const WorksheetValue& b);
 
+  // Whether both own nothing and hold the same word: the same kind, number type and
+  // content, so the same value exactly, told by two compares. False says nothing: a
+  // constant text and an owned copy of it hold the same value differently.
+  bool SamePlainWord(const WorksheetValue& other) const {
+    return ((tag_ ^ other.tag_) | (tag_ & kRepBits)) == 0 &&
+           std::bit_cast<uint64_t>(plain_) == std::bit_cast<uint64_t>(other.plain_);
+  }
+
  private:
   // The content of the kinds that own nothing: one word, written and copied whole
   // whichever member it holds, and the type of a number, which goes into the tag.
@@ -302,6 +310,7 @@ class WorksheetValue {
     return static_cast<uint32_t>(kind) | static_cast<uint32_t>(rep) << 8 | static_cast<uint32_t>(type) << 16;
   }
   Rep rep() const { return static_cast<Rep>(tag_ >> 8 & 0xff); }
+  static constexpr uint32_t kRepBits = 0xff00;  // zero for Rep::kPlain
 
   uint32_t tag_;
   union {
