@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "component/cls_lorvane.h"
@@ -46,9 +47,17 @@ class RepeatedEvaluation {
   // (for the tests that compare the two).
   explicit RepeatedEvaluation(const FormulaNode& formula, bool prepared = true);
   Outcome<WorksheetValue> Evaluate(clsLorvane& lorvane, const ReferenceResolver& resolve = nullptr);
+  // Ties a reference node of the tree to the place where the host keeps its value, row
+  // after row (a column's cell): a prepared body whose one varying argument is that
+  // reference then reads the value there, without the resolver's copy. `value` must outlive
+  // the evaluations; the resolver still gives the reference everywhere else.
+  void TieCell(const FormulaNode& reference, const WorksheetValue& value) { tied_.push_back({&reference, &value}); }
   // How many calls of methods the evaluations so far have made (a prepared body's run
   // counts as one): what the tests count to show that constant calls ran once.
   std::size_t calls_made() const { return calls_made_; }
+  // Whether every evaluation gives the same outcome: the formula is a constant, or a call
+  // that is computed once (see above). A host may then keep what it makes of the outcome.
+  bool constant() const { return constant_; }
   // How many bodies for a column the evaluations so far have asked methods for: what the
   // tests count to show that a body is kept from row to row.
   std::size_t preparations() const { return preparations_; }
@@ -68,6 +77,7 @@ class RepeatedEvaluation {
     // during a row only.
     std::vector<WorksheetValue> written;
     std::optional<VaryingColumnCall> column;  // the body for the varying arguments, made at the first row
+    const WorksheetValue* tied_cell = nullptr;  // the one varying argument's value, when tied (TieCell)
     // Where the calls inside each argument begin, and where those of this call end, in
     // the order of calls_.
     std::vector<std::size_t> argument_calls;
@@ -86,6 +96,8 @@ class RepeatedEvaluation {
   std::vector<CallArguments> calls_;  // the call nodes in the order they are computed
   std::size_t calls_made_ = 0;
   std::size_t preparations_ = 0;
+  bool constant_ = false;
+  std::vector<std::pair<const FormulaNode*, const WorksheetValue*>> tied_;
 };
 
 }  // namespace lorvane
