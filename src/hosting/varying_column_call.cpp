@@ -8,7 +8,12 @@ namespace lorvane {
 
 VaryingColumnCall::VaryingColumnCall(const MethodSpec& method, ArgumentPlan plan, std::vector<std::size_t> varying,
                                      std::size_t* preparations)
-    : method_(method), plan_(std::move(plan)), varying_(std::move(varying)), preparations_(preparations) {}
+    : method_(method), plan_(std::move(plan)), varying_(std::move(varying)), preparations_(preparations) {
+  // Parameters one per written place where no list takes part of them (VaryingPlaces
+  // refuses a list before another parameter, so a place below the list's is its parameter).
+  const bool has_list = !method_.params.empty() && method_.params.back().is_list();
+  for (std::size_t place : varying_) rebindable_.push_back(!has_list || place + 1 < method_.params.size());
+}
 
 // A body for this row's values with varying argument `cell` as its cell: the other
 // varying ones are taken as fixed, as they stand now, each held in `bound_` (so that the
@@ -58,10 +63,6 @@ bool VaryingColumnCall::Keep(const std::vector<WorksheetValue>& written) {
     ++prepared_again_;
     return Prepare(written, cell_);
   }
-  // Parameters one per written place where no list takes part of them (VaryingPlaces
-  // refuses a list before another parameter, so a place below the list's is its parameter).
-  const std::size_t list_at = method_.params.size() - 1;
-  const bool has_list = !method_.params.empty() && method_.params[list_at].is_list();
   for (std::size_t k = 0; k < varying_.size(); ++k) {
     if (k == cell_) continue;
     const std::size_t place = varying_[k];
@@ -72,7 +73,7 @@ bool VaryingColumnCall::Keep(const std::vector<WorksheetValue>& written) {
       if (body_->Rebind(place, value)) continue;
     } else if (SameRowValue(value, bound_[k])) {
       continue;
-    } else if ((!has_list || place < list_at) && body_->Rebind(place, value)) {
+    } else if (rebindable_[k] && body_->Rebind(place, value)) {
       rebound_[k] = true;
       continue;
     }

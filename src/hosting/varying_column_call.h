@@ -56,6 +56,7 @@ class VaryingColumnCall {
   const ArgumentPlan plan_;
   const std::vector<std::size_t> varying_;
   std::size_t* const preparations_;
+  std::vector<bool> rebindable_;       // per varying argument: its place is a parameter, which Rebind may take
   bool general_ = false;
   std::size_t cell_ = kNoCell;         // which of `varying_` the body takes as its cell; kNoCell: none chosen yet
   std::unique_ptr<ColumnBody> body_;   // nullptr: none for the last row's values
