@@ -5,17 +5,9 @@
 
 namespace lorvane {
 
-ItemAutomaton::ItemAutomaton(const std::vector<std::u16string_view>& items, Answer answer) : class_pages_(256, 0) {
+ItemAutomaton::ItemAutomaton(const std::vector<std::u16string_view>& items, Answer answer) {
   for (std::u16string_view item : items)
-    for (char16_t unit : item) {
-      uint16_t& page = page_of_[unit >> 8];
-      if (page == 0) {
-        page = static_cast<uint16_t>(class_pages_.size() >> 8);
-        class_pages_.resize(class_pages_.size() + 256, 0);
-      }
-      uint32_t& unit_class = class_pages_[static_cast<std::size_t>(page) << 8 | (unit & 0xffu)];
-      if (unit_class == 0) unit_class = static_cast<uint32_t>(classes_++);
-    }
+    for (char16_t unit : item) low_bytes_[(unit & 0xffu) >> 6] |= uint64_t{1} << (unit & 63u);
 
   // The trie is built breadth first from the items in sorted order: the items below a
   // state are one run of that order, and its children split the run by the next unit.
@@ -79,26 +71,48 @@ ItemAutomaton::ItemAutomaton(const std::vector<std::u16string_view>& items, Answ
     for (std::size_t state = 0; state < states; ++state)
       answer_[state] = item_[state] >= 0 ? static_cast<State>(state) : next_ending_[state];
   }
-  BuildTable();
+
+  // The table's size: a row per state, a cell per distinct unit and one for all others;
+  // a page of classes per distinct high byte and the shared page.
+  std::vector<char16_t> units(edge_unit_);
+  std::sort(units.begin(), units.end());
+  units.erase(std::unique(units.begin(), units.end()), units.end());
+  std::size_t pages = 0;
+  for (std::size_t k = 0; k < units.size(); ++k) pages += k == 0 || (units[k] >> 8) != (units[k - 1] >> 8);
+  const std::size_t classes = units.size() + 1;
+  if (states <= kMaxTableCells / classes) table_cost_ = states * classes + 256 * (pages + 1);
 }
 
-void ItemAutomaton::BuildTable() {
+void ItemAutomaton::BuildTable() const {
+  Table& table = table_;
+  table.class_pages.assign(256, 0);
+  for (char16_t unit : edge_unit_) {
+    uint16_t& page = table.page_of[unit >> 8];
+    if (page == 0) {
+      page = static_cast<uint16_t>(table.class_pages.size() >> 8);
+      table.class_pages.resize(table.class_pages.size() + 256, 0);
+    }
+    uint32_t& unit_class = table.class_pages[static_cast<std::size_t>(page) << 8 | (unit & 0xffu)];
+    if (unit_class == 0) unit_class = static_cast<uint32_t>(table.classes++);
+  }
   const std::size_t states = fail_.size();
-  if (states > kMaxTableCells / classes_) return;
-  table_.assign(states * classes_, Reached{kStart, answer_[0]});
+  const std::size_t classes = table.classes;
+  std::vector<Reached> cells(states * classes, Reached{kStart, answer_[0]});
   // A state goes where its failure state goes, except along its own edges; failure
   // states come first in breadth-first order, so their rows are complete.
   for (std::size_t state = 0; state < states; ++state) {
-    Reached* row = table_.data() + state * classes_;
+    Reached* row = cells.data() + state * classes;
     if (state != 0) {
-      const Reached* fail_row = table_.data() + static_cast<std::size_t>(fail_[state]) * classes_;
-      std::copy(fail_row, fail_row + classes_, row);
+      const Reached* fail_row = cells.data() + static_cast<std::size_t>(fail_[state]) * classes;
+      std::copy(fail_row, fail_row + classes, row);
     }
     for (uint32_t edge = edge_begin_[state]; edge < edge_begin_[state + 1]; ++edge) {
       const auto target = static_cast<std::size_t>(edge_target_[edge]);
-      row[ClassOf(page_of_.data(), class_pages_.data(), edge_unit_[edge])] = {static_cast<Cursor>(target * classes_), answer_[target]};
+      row[ClassOf(table.page_of.data(), table.class_pages.data(), edge_unit_[edge])] = {
+          static_cast<Cursor>(target * classes), answer_[target]};
     }
   }
+  table.cells = std::move(cells);
 }
 
 ItemAutomaton::State ItemAutomaton::StepByFailureLinks(State state, char16_t unit) const {
