@@ -19,7 +19,18 @@ ItemAutomaton::ItemAutomaton(const std::vector<std::u16string_view>& items, Answ
   struct Run {
     std::size_t begin, end;
   };
-  std::vector<Run> runs = {{0, order.size()}};
+  // A state per item unit at most (and the start): room made once, as a list read for
+  // one short text costs little more than its allocations.
+  std::size_t most_states = 1;
+  for (std::u16string_view item : items) most_states += item.size();
+  std::vector<Run> runs;
+  runs.reserve(most_states);
+  runs.push_back({0, order.size()});
+  edge_begin_.reserve(most_states + 1);
+  edge_unit_.reserve(most_states - 1);
+  edge_target_.reserve(most_states - 1);
+  depth_.reserve(most_states);
+  item_.reserve(most_states);
   depth_.push_back(0);
   item_.push_back(-1);
   for (std::size_t state = 0; state < runs.size(); ++state) {
