@@ -43,7 +43,7 @@ class ListReader {
       failure.description = where() + u" could not be read as text: " + failure.description;
       return failure;
     }
-    if (!text->empty()) Take(out_.converted.emplace_back(std::move(text).value()));
+    if (!text->empty()) Take(out_.converted.emplace_front(std::move(text).value()));
     return Ok();
   }
 

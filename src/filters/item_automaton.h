@@ -55,7 +55,7 @@ class ItemAutomaton {
     if (!table_.cells.empty())
       return table_.cells[static_cast<std::size_t>(cursor) + ClassOf(table_.page_of.data(), table_.class_pages.data(), unit)];
     const State next = MayOccur(unit) ? StepByFailureLinks(cursor, unit) : 0;
-    return {next, answer_[static_cast<std::size_t>(next)]};
+    return {next, nodes_[static_cast<std::size_t>(next)].answer};
   }
 
   // Reads `text` from its first unit to its last (or, Backward, from its last to its
@@ -71,9 +71,9 @@ class ItemAutomaton {
 
   // The states after `ending` that spell an item ending at the same place, longest first;
   // each state's item (its index in the list) and length.
-  State NextEnding(State ending) const { return next_ending_[static_cast<std::size_t>(ending)]; }
-  int32_t ItemAt(State state) const { return item_[static_cast<std::size_t>(state)]; }
-  std::size_t Length(State state) const { return depth_[static_cast<std::size_t>(state)]; }
+  State NextEnding(State ending) const { return nodes_[static_cast<std::size_t>(ending)].next_ending; }
+  int32_t ItemAt(State state) const { return nodes_[static_cast<std::size_t>(state)].item; }
+  std::size_t Length(State state) const { return nodes_[static_cast<std::size_t>(state)].depth; }
   // Whether the readings so far have built the table (they do once it pays).
   bool has_table() const { return !table_.cells.empty(); }
 
@@ -94,7 +94,7 @@ class ItemAutomaton {
           continue;
         }
         cursor = StepByFailureLinks(cursor, units[i]);
-        const int32_t answer = answer_[static_cast<std::size_t>(cursor)];
+        const int32_t answer = nodes_[static_cast<std::size_t>(cursor)].answer;
         if (answer >= 0) hit(i, answer);
       }
       return;
@@ -133,17 +133,25 @@ class ItemAutomaton {
   // larger automata follow failure links instead, and their cursor is the state itself.
   static constexpr std::size_t kMaxTableCells = std::size_t{1} << 22;
 
-  // Edges of state s: edge_unit_/edge_target_ from edge_begin_[s] to edge_begin_[s + 1],
-  // sorted by unit. States are numbered breadth first, so a state's failure state and
-  // every state on its chain come before it.
-  std::vector<uint32_t> edge_begin_;
-  std::vector<char16_t> edge_unit_;
-  std::vector<State> edge_target_;
-  std::vector<State> fail_;
-  std::vector<int32_t> item_;        // the item that this state spells, or -1
-  std::vector<State> next_ending_;   // nearest state on the failure chain that spells an item
-  std::vector<uint32_t> depth_;
-  std::vector<int32_t> answer_;      // what a step that reaches the state answers
+  // What the automaton knows of a state, kept together so that building one costs a
+  // couple of allocations, not one per field.
+  struct Node {
+    uint32_t edge_begin;  // its edges: edges_ from edge_begin to the next node's
+    State fail;
+    int32_t item;         // the item that this state spells, or -1
+    State next_ending;    // nearest state on the failure chain that spells an item
+    uint32_t depth;
+    int32_t answer;       // what a step that reaches the state answers
+  };
+  struct Edge {
+    char16_t unit;
+    State target;
+  };
+  // States are numbered breadth first, so a state's failure state and every state on its
+  // chain come before it; a last node past the states closes the last one's edges. Each
+  // state's edges are sorted by unit.
+  std::vector<Node> nodes_;
+  std::vector<Edge> edges_;
   std::array<uint64_t, 4> low_bytes_{};  // the low bytes of the units in the items, as bits
   // What building the table costs (its class pages and cells); 0 when it would be too large.
   std::size_t table_cost_ = 0;
