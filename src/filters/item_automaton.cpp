@@ -13,8 +13,11 @@ ItemAutomaton::ItemAutomaton(const std::vector<std::u16string_view>& items, Answ
   // state are one run of that order, and its children split the run by the next unit.
   std::vector<int32_t> order(items.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-    return items[static_cast<std::size_t>(a)] < items[static_cast<std::size_t>(b)];
+  // Equal items in list order: by index after the text, which a plain sort can do in place
+  // (a stable sort takes a buffer of its own).
+  std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+    const int order_of_items = items[static_cast<std::size_t>(a)].compare(items[static_cast<std::size_t>(b)]);
+    return order_of_items != 0 ? order_of_items < 0 : a < b;
   });
   struct Run {
     std::size_t begin, end;
@@ -34,7 +37,7 @@ ItemAutomaton::ItemAutomaton(const std::vector<std::u16string_view>& items, Answ
     const std::size_t depth = nodes_[state].depth;
     std::size_t i = runs[state].begin;
     const std::size_t end = runs[state].end;
-    // Items that end here sort first; the stable sort puts the first in list order first.
+    // Items that end here sort first, the first in list order first.
     if (i < end && items[static_cast<std::size_t>(order[i])].size() == depth) {
       nodes_[state].item = order[i];
       while (i < end && items[static_cast<std::size_t>(order[i])].size() == depth) ++i;
