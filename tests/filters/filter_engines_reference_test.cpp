@@ -200,8 +200,8 @@ TEST(FilterEngines, APreparedListGivesTheSameResultsBeforeAndAfterItsTable) {
     for (int round = 0; round < 400; ++round) {
       const std::u16string text = RandomText(random, 24, alphabet);
       const bool number_mode = round % 3 == 0;
-      EXPECT_EQ(exclusion->Run(text, number_mode, u'.').value(), ReferenceExclude(text, c.items, number_mode));
-      EXPECT_EQ(extraction->Run(text, number_mode, u'.').value(), ReferenceExtract(text, c.items, number_mode));
+      EXPECT_EQ(exclusion->Run(text, number_mode, u'.', {}).value(), ReferenceExclude(text, c.items, number_mode));
+      EXPECT_EQ(extraction->Run(text, number_mode, u'.', {}).value(), ReferenceExtract(text, c.items, number_mode));
     }
   }
 }
