@@ -155,6 +155,10 @@ bool RepeatedEvaluation::KeepColumn(const FormulaNode& node, CallArguments& call
   // refuses a list before another parameter, so a place below the list's is its parameter).
   const std::size_t list_at = node.method->params.size() - 1;
   const bool has_list = !node.method->params.empty() && node.method->params[list_at].is_list();
+  const auto rebind = [&](std::size_t place, const WorksheetValue& value) {
+    return has_list && place >= list_at ? call.column->RebindListElement(place - list_at, value)
+                                        : call.column->Rebind(place, value);
+  };
   for (std::size_t k = 0; k < call.varying.size(); ++k) {
     if (k == call.cell) continue;
     const std::size_t place = call.varying[k];
@@ -162,10 +166,10 @@ bool RepeatedEvaluation::KeepColumn(const FormulaNode& node, CallArguments& call
     // An argument that the body took row by row once is handed to it on every row, without
     // a comparison.
     if (call.rebound[k]) {
-      if (call.column->Rebind(place, value)) continue;
+      if (rebind(place, value)) continue;
     } else if (SameRowValue(value, call.bound[k])) {
       continue;
-    } else if ((!has_list || place < list_at) && call.column->Rebind(place, value)) {
+    } else if (rebind(place, value)) {
       call.rebound[k] = true;
       continue;
     }

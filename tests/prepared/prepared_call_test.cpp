@@ -279,7 +279,8 @@ TEST(PreparedCalls, ABodyIsKeptWhileTheOtherVaryingArgumentsStayTheSame) {
       {u"lvREGEX([a], [b])", 10, 4},
       {u"lvREGEX([a], \"n+\", , [b], -1)", 0, 1},  // replace_text read row by row, the pattern kept
       {u"lvFINDR([b], [a])", 0, 16},  // prepared again on every row until it is judged not to pay
-      {u"lvEXCLUDE([a], [b])", 0, 16},
+      {u"lvEXCLUDE([a], [b])", 0, 1},  // a list element read row by row, the others' items kept
+      {u"lvEXTRACT([a], \"a\", [b], 7)", 0, 1},
       {u"lvISFUZZYMATCH([a], [b])", 0, 1},  // the other text read row by row
       {u"lvFUZZYCOMPARE([b], [a], 2)", 0, 1},
   };
