@@ -49,6 +49,9 @@ function_row 'lvEXTRACT([name], "a", "n")' "mawk gsub" peer_awk 'gsub(/[^an]/, "
 function_row 'lvEXTRACTNUM([other], "0","1","2","3","4","5","6","7","8","9")' "mawk gsub" peer_awk \
   'gsub(/[^0-9]/, "", $2); print $2'
 function_row 'lvEXCLUDENOTNUM([other], "9")' "mawk gsub" peer_awk 'gsub(/[^0-8]/, "", $2); print $2'
+# A list element from another column: the items' automaton is built for every row.
+function_row 'lvEXCLUDE([name], [other])'
+function_row 'lvEXTRACT([name], [other], "a")'
 # Regular expressions and the criteria functions
 function_row 'lvREGEX([name], "[0-9]+", , "#", -1, [name])' "sed -E s/[0-9]+/#/g" peer_sed 's/[0-9]+/#/g'
 function_row 'lvREGEX([other], "[0-9]+", , "#", -1)' "sed -E s/[0-9]+/#/g" peer_sed 's/[0-9]+/#/g'

@@ -55,6 +55,12 @@ class ColumnBody {
     (void)value;
     return false;
   }
+  // The same for element `element` (0-based) of the list parameter's Array.
+  virtual bool RebindListElement(std::size_t element, const WorksheetValue& value) {
+    (void)element;
+    (void)value;
+    return false;
+  }
 };
 
 // Prepares a body for the fixed arguments (one per parameter; the cell's place in them

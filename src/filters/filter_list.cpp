@@ -43,7 +43,7 @@ class ListReader {
       failure.description = where() + u" could not be read as text: " + failure.description;
       return failure;
     }
-    if (!text->empty()) Take(out_.converted.emplace_back(std::move(text).value()));
+    if (!text->empty()) Take(out_.converted.emplace_front(std::move(text).value()));
     return Ok();
   }
 
@@ -94,6 +94,7 @@ Outcome<FilterList> ReadFilterList(const WorksheetValue& list) {
   if (list.is_missing()) return out;
   if (list.is_array() && list.array().dimensions() == 1) {
     const ArrayValue& array = list.array();
+    out.items.reserve(array.extent(1));
     for (std::size_t i = 0; i < array.extent(1); ++i) LV_TRY(reader.ReadElement(array.at_offset(i, 0), i + 1));
     return out;
   }

@@ -9,7 +9,7 @@
 // given directly as an element counts as the text "#VALUE!".
 #pragma once
 
-#include <deque>
+#include <forward_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,7 +25,9 @@ namespace lorvane {
 struct FilterList {
   std::u16string_view text;
   std::vector<std::u16string_view> items;  // never empty texts
-  std::deque<std::u16string> converted;    // texts of values that are not Text
+  // Texts of values that are not Text; a list of nodes, which a move leaves in place and
+  // which allocates nothing while empty (most lists).
+  std::forward_list<std::u16string> converted;
 };
 
 // `list` is the function's list argument: a one-dimensional Array of the values (a value

@@ -3,6 +3,7 @@
 // Each takes its variable list of values as one Array argument and hands a copy of it to
 // an engine (filter_engines.h). They have no trap: a value that cannot be read ends the
 // call with a failure status that names it.
+#include "component/held_row_value.h"
 #include "component/method_table.h"
 #include "component/values/conversions.h"
 #include "filters/filter_engines.h"
@@ -56,17 +57,37 @@ class FilterColumn final : public ColumnBodyWithArguments {
     const std::span<const WorksheetValue> elements(&list.at_offset(0, 0), list.extent(1));
     const Outcome<FilterList> before = ReadFilterItems(elements.first(element));
     if (!before.ok() || !before->items.empty()) return false;
-    Outcome<FilterList> after = ReadFilterItems(elements.subspan(element + 1));
-    if (!after.ok()) return false;
-    items_ = std::move(after).value();
-    filter_ = kExclude ? PreparedFilter::Exclusion(items_.items) : PreparedFilter::Extraction(items_.items);
+    // Each later element's items apart, so that one that varies too is read again alone.
+    held_.assign(elements.size() - element - 1, WorksheetValue::Missing());
+    element_items_.clear();
+    element_items_.reserve(held_.size());
+    for (std::size_t k = element + 1; k < elements.size(); ++k) {
+      Outcome<FilterList> items = ReadFilterItems(elements.subspan(k, 1));
+      if (!items.ok()) return false;
+      element_items_.push_back(std::move(items).value());
+    }
+    BuildFilter();
+    return true;
+  }
+
+  // A later list element that varies too (lvEXCLUDE([name], [other])): its items are read
+  // from the row's value, the other elements' kept as read, and the filter built for them.
+  bool RebindListElement(std::size_t element, const WorksheetValue& value) override {
+    if (element <= place_.element || element - place_.element > held_.size() || value.is_missing()) return false;
+    const std::size_t k = element - place_.element - 1;
+    HoldRowValue(held_[k], value);
+    Outcome<FilterList> items = ReadFilterItems(std::span<const WorksheetValue>(&held_[k], 1));
+    if (!items.ok()) return false;
+    element_items_[k] = std::move(items).value();
+    rebound_ = true;
+    BuildFilter();
     return true;
   }
 
   Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
     LV_ASSIGN(const char16_t separator, LocaleDecimalSeparator());
     const std::u16string_view text = TextOf(cell);
-    if (text.empty()) return RunFilter(GeneralArguments(params_, place_, cell), kGeneral, kNumberMode);
+    if (text.empty()) return RunFilter(GeneralArguments(CurrentArguments(), place_, cell), kGeneral, kNumberMode);
     LV_ASSIGN(std::u16string filtered, filter_->Run(text, kNumberMode, separator, self.TakeSpareText()));
     return WorksheetValue::Text(std::move(filtered));
   }
@@ -84,8 +105,27 @@ class FilterColumn final : public ColumnBodyWithArguments {
     return converted_;
   }
 
+  void BuildFilter() {
+    items_.clear();
+    for (const FilterList& list : element_items_) items_.insert(items_.end(), list.items.begin(), list.items.end());
+    filter_ = kExclude ? PreparedFilter::Exclusion(items_) : PreparedFilter::Extraction(items_);
+  }
+
+  // The arguments with the row's values of the elements taken row by row.
+  std::vector<WorksheetValue> CurrentArguments() const {
+    if (!rebound_) return params_;
+    const ArrayValue& list = params_[0].array();
+    std::vector<WorksheetValue> elements(&list.at_offset(0, 0), &list.at_offset(0, 0) + list.extent(1));
+    for (std::size_t k = 0; k < held_.size(); ++k)
+      if (!held_[k].is_missing()) elements[place_.element + 1 + k] = held_[k];
+    return {WorksheetValue::Array(ArrayValue::OneDimensional(std::move(elements)))};
+  }
+
   const ColumnPlace place_;
-  FilterList items_;  // its views point into params_ or into itself
+  std::vector<WorksheetValue> held_;         // per element after the cell's: its row value, once taken
+  std::vector<FilterList> element_items_;    // per element after the cell's; views into params_, held_ or itself
+  bool rebound_ = false;
+  std::vector<std::u16string_view> items_;   // all of them in list order
   std::unique_ptr<PreparedFilter> filter_;
   std::u16string converted_;
 };

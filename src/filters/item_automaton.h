@@ -49,12 +49,13 @@ class ItemAutomaton {
     Cursor cursor;
     int32_t answer;
   };
-  // Reads one code unit. One look-up in a table when the automaton is small enough.
+  // Reads one code unit. One look-up in a table once the automaton has one. A cursor is
+  // good until the next Forward or Backward, which may build the table.
   Reached Step(Cursor cursor, char16_t unit) const {
-    const uint32_t unit_class = ClassOf(page_of_.data(), class_pages_.data(), unit);
-    if (!table_.empty()) return table_[static_cast<std::size_t>(cursor) + unit_class];
-    const State next = unit_class == 0 ? 0 : StepByFailureLinks(cursor, unit);
-    return {next, answer_[static_cast<std::size_t>(next)]};
+    if (!table_.cells.empty())
+      return table_.cells[static_cast<std::size_t>(cursor) + ClassOf(table_.page_of.data(), table_.class_pages.data(), unit)];
+    const State next = MayOccur(unit) ? StepByFailureLinks(cursor, unit) : 0;
+    return {next, nodes_[static_cast<std::size_t>(next)].answer};
   }
 
   // Reads `text` from its first unit to its last (or, Backward, from its last to its
@@ -70,9 +71,11 @@ class ItemAutomaton {
 
   // The states after `ending` that spell an item ending at the same place, longest first;
   // each state's item (its index in the list) and length.
-  State NextEnding(State ending) const { return next_ending_[static_cast<std::size_t>(ending)]; }
-  int32_t ItemAt(State state) const { return item_[static_cast<std::size_t>(state)]; }
-  std::size_t Length(State state) const { return depth_[static_cast<std::size_t>(state)]; }
+  State NextEnding(State ending) const { return nodes_[static_cast<std::size_t>(ending)].next_ending; }
+  int32_t ItemAt(State state) const { return nodes_[static_cast<std::size_t>(state)].item; }
+  std::size_t Length(State state) const { return nodes_[static_cast<std::size_t>(state)].depth; }
+  // Whether the readings so far have built the table (they do once it pays).
+  bool has_table() const { return !table_.cells.empty(); }
 
  private:
   // The loop is kept tight, with the table and the cursor in registers: most units hit
@@ -82,17 +85,23 @@ class ItemAutomaton {
     std::size_t i = direction > 0 ? 0 : size - 1;
     const std::size_t step = direction > 0 ? 1 : static_cast<std::size_t>(-1);
     Cursor cursor = kStart;
-    if (table_.empty()) {
+    if (table_.cells.empty() && WorthATable(size)) BuildTable();
+    if (table_.cells.empty()) {
       for (std::size_t left = size; left > 0; --left, i += step) {
-        const Reached reached = Step(cursor, units[i]);
-        cursor = reached.cursor;
-        if (reached.answer >= 0) hit(i, reached.answer);
+        // A unit in no item leads back to the start, which spells none.
+        if (!MayOccur(units[i])) {
+          cursor = kStart;
+          continue;
+        }
+        cursor = StepByFailureLinks(cursor, units[i]);
+        const int32_t answer = nodes_[static_cast<std::size_t>(cursor)].answer;
+        if (answer >= 0) hit(i, answer);
       }
       return;
     }
-    const Reached* const table = table_.data();
-    const uint16_t* const page_of = page_of_.data();
-    const uint32_t* const pages = class_pages_.data();
+    const Reached* const table = table_.cells.data();
+    const uint16_t* const page_of = table_.page_of.data();
+    const uint32_t* const pages = table_.class_pages.data();
     for (std::size_t left = size; left > 0; --left, i += step) {
       const Reached reached = table[static_cast<std::size_t>(cursor) + ClassOf(page_of, pages, units[i])];
       cursor = reached.cursor;
@@ -100,37 +109,68 @@ class ItemAutomaton {
     }
   }
 
+  // Whether some item holds a unit with the low byte of `unit`: a unit that fails this
+  // is in no item.
+  bool MayOccur(char16_t unit) const { return (low_bytes_[(unit & 0xffu) >> 6] >> (unit & 63u)) & 1u; }
+  // Counts the units read and says whether the table has become worth its building: once
+  // the units read without it reach what the building costs, so that a list used for a
+  // few short texts costs what its items do, and one kept for many texts steps by one
+  // look-up, having spent at most as much on the table as on the reading.
+  bool WorthATable(std::size_t size) const {
+    if (table_cost_ == 0) return false;
+    units_read_ += size;
+    return units_read_ >= table_cost_;
+  }
+
   static uint32_t ClassOf(const uint16_t* page_of, const uint32_t* pages, char16_t unit) {
     return pages[static_cast<std::size_t>(page_of[unit >> 8]) << 8 | (unit & 0xffu)];
   }
   State Child(State state, char16_t unit) const;
   State StepByFailureLinks(State state, char16_t unit) const;
-  void BuildTable();
+  void BuildTable() const;
 
   // The most table cells (states times unit classes) kept for stepping by one look-up;
   // larger automata follow failure links instead, and their cursor is the state itself.
   static constexpr std::size_t kMaxTableCells = std::size_t{1} << 22;
 
-  // Edges of state s: edge_unit_/edge_target_ from edge_begin_[s] to edge_begin_[s + 1],
-  // sorted by unit. States are numbered breadth first, so a state's failure state and
-  // every state on its chain come before it.
-  std::vector<uint32_t> edge_begin_;
-  std::vector<char16_t> edge_unit_;
-  std::vector<State> edge_target_;
-  std::vector<State> fail_;
-  std::vector<int32_t> item_;        // the item that this state spells, or -1
-  std::vector<State> next_ending_;   // nearest state on the failure chain that spells an item
-  std::vector<uint32_t> depth_;
-  std::vector<int32_t> answer_;      // what a step that reaches the state answers
-  // Code units by class: 0 for a unit in no item, 1 and up for each unit that occurs in one.
-  // In pages of 256 units by their high byte, page 0 all 0 and shared by every high byte
-  // that no item uses, so that building costs what the items use, not the 65,536 units.
-  std::array<uint16_t, 256> page_of_{};
-  std::vector<uint32_t> class_pages_;
-  std::size_t classes_ = 1;
-  // When not empty: where each state goes on each class, row by row; a cursor is then the
-  // offset of its state's row.
-  std::vector<Reached> table_;
+  // What the automaton knows of a state, kept together so that building one costs a
+  // couple of allocations, not one per field.
+  struct Node {
+    uint32_t edge_begin;  // its edges: edges_ from edge_begin to the next node's
+    State fail;
+    int32_t item;         // the item that this state spells, or -1
+    State next_ending;    // nearest state on the failure chain that spells an item
+    uint32_t depth;
+    int32_t answer;       // what a step that reaches the state answers
+  };
+  struct Edge {
+    char16_t unit;
+    State target;
+  };
+  // States are numbered breadth first, so a state's failure state and every state on its
+  // chain come before it; a last node past the states closes the last one's edges. Each
+  // state's edges are sorted by unit.
+  std::vector<Node> nodes_;
+  std::vector<Edge> edges_;
+  std::array<uint64_t, 4> low_bytes_{};  // the low bytes of the units in the items, as bits
+  // What building the table costs (its class pages and cells); 0 when it would be too large.
+  std::size_t table_cost_ = 0;
+  // The table, built by the first reading that makes it worth its cost (WorthATable):
+  // the automaton is otherwise read-only, and is read by one thread at a time.
+  struct Table {
+    // Code units by class: 0 for a unit in no item, 1 and up for each unit that occurs in
+    // one. In pages of 256 units by their high byte, page 0 all 0 and shared by every high
+    // byte that no item uses, so that building costs what the items use, not the 65,536
+    // units.
+    std::array<uint16_t, 256> page_of{};
+    std::vector<uint32_t> class_pages;
+    std::size_t classes = 1;
+    // Where each state goes on each class, row by row; a cursor is then the offset of its
+    // state's row.
+    std::vector<Reached> cells;
+  };
+  mutable Table table_;
+  mutable std::size_t units_read_ = 0;
 };
 
 }  // namespace lorvane

@@ -10,9 +10,14 @@ VaryingColumnCall::VaryingColumnCall(const MethodSpec& method, ArgumentPlan plan
                                      std::size_t* preparations)
     : method_(method), plan_(std::move(plan)), varying_(std::move(varying)), preparations_(preparations) {
   // Parameters one per written place where no list takes part of them (VaryingPlaces
-  // refuses a list before another parameter, so a place below the list's is its parameter).
-  const bool has_list = !method_.params.empty() && method_.params.back().is_list();
-  for (std::size_t place : varying_) rebindable_.push_back(!has_list || place + 1 < method_.params.size());
+  // refuses a list before another parameter, so a place below the list's is its parameter,
+  // and a place from it on is an element of the list).
+  if (!method_.params.empty() && method_.params.back().is_list()) list_at_ = method_.params.size() - 1;
+}
+
+// Hands a row's value at `place` to the body: a parameter's, or an element of the list.
+bool VaryingColumnCall::Rebind(std::size_t place, const WorksheetValue& value) {
+  return place >= list_at_ ? body_->RebindListElement(place - list_at_, value) : body_->Rebind(place, value);
 }
 
 // A body for this row's values with varying argument `cell` as its cell: the other
@@ -70,10 +75,10 @@ bool VaryingColumnCall::Keep(const std::vector<WorksheetValue>& written) {
     // An argument that the body took row by row once is handed to it on every row, without
     // a comparison.
     if (rebound_[k]) {
-      if (body_->Rebind(place, value)) continue;
+      if (Rebind(place, value)) continue;
     } else if (SameRowValue(value, bound_[k])) {
       continue;
-    } else if (rebindable_[k] && body_->Rebind(place, value)) {
+    } else if (Rebind(place, value)) {
       rebound_[k] = true;
       continue;
     }

@@ -50,13 +50,14 @@ class VaryingColumnCall {
   static constexpr std::size_t kNoCell = static_cast<std::size_t>(-1);
   static constexpr std::size_t kRowsToJudge = 16;
   bool Prepare(const std::vector<WorksheetValue>& written, std::size_t cell);
+  bool Rebind(std::size_t place, const WorksheetValue& value);
   bool Keep(const std::vector<WorksheetValue>& written);
 
   const MethodSpec& method_;
   const ArgumentPlan plan_;
   const std::vector<std::size_t> varying_;
   std::size_t* const preparations_;
-  std::vector<bool> rebindable_;       // per varying argument: its place is a parameter, which Rebind may take
+  std::size_t list_at_ = static_cast<std::size_t>(-1);  // the written place of the list's first element; none: -1
   bool general_ = false;
   std::size_t cell_ = kNoCell;         // which of `varying_` the body takes as its cell; kNoCell: none chosen yet
   std::unique_ptr<ColumnBody> body_;   // nullptr: none for the last row's values

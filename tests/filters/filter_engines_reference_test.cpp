@@ -7,6 +7,7 @@
 
 #include "filter_test_support.h"
 #include "filters/filter_engines.h"
+#include "filters/item_automaton.h"
 #include "filters/number_filter.h"
 
 namespace lorvane::testing {
@@ -170,6 +171,57 @@ TEST(FilterEngines, AnyListGivesATextOrANamedFailure) {
       }
     }
   }
+}
+
+// A list prepared once and used for text after text: its first texts are read by the
+// failure links, later ones by the table that the readings build once it pays; every
+// text gives what the plain reading gives, whichever way read it.
+TEST(FilterEngines, APreparedListGivesTheSameResultsBeforeAndAfterItsTable) {
+  const struct {
+    const char* name;
+    std::vector<std::u16string> items;
+  } cases[] = {
+      {"one unit", {u"a"}},
+      {"a few single units", {u"a", u"e", u"A", u"9"}},
+      {"several units, overlapping", {u"ana", u"na", u"nan", u"a"}},
+      {"repeated and nested", {u"ab", u"ab", u"b", u"abab"}},
+      {"numbers as texts", {u"1", u"12", u".5"}},
+      {"units of other pages", {u"\u00f6", u"\u4e2d\u6587", u"\u0161a"}},
+      {"surrogates, paired and lone", {u"\U0001F600", std::u16string(1, char16_t{0xD83D}), u"x\U0001F601"}},
+  };
+  std::mt19937 random(26);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::u16string alphabet = u"aAnb. 1";
+    for (const std::u16string& item : c.items) alphabet += item;
+    std::vector<std::u16string_view> views(c.items.begin(), c.items.end());
+    const auto exclusion = PreparedFilter::Exclusion(views);
+    const auto extraction = PreparedFilter::Extraction(views);
+    for (int round = 0; round < 400; ++round) {
+      const std::u16string text = RandomText(random, 24, alphabet);
+      const bool number_mode = round % 3 == 0;
+      EXPECT_EQ(exclusion->Run(text, number_mode, u'.', {}).value(), ReferenceExclude(text, c.items, number_mode));
+      EXPECT_EQ(extraction->Run(text, number_mode, u'.', {}).value(), ReferenceExtract(text, c.items, number_mode));
+    }
+  }
+}
+
+// Building an automaton costs what its items hold: a short list read for one short text
+// builds no table, and builds it once it has read about as many units as the table holds.
+TEST(FilterEngines, TheTableIsBuiltOnlyOnceItPays) {
+  const std::vector<std::u16string_view> items = {u"ab", u"b"};  // 4 states, 2 units: a 12-cell table
+  ItemAutomaton automaton(items, ItemAutomaton::Answer::kEndings);
+  const std::u16string text = u"xxabyb";
+  std::size_t read = 0, hits = 0;
+  while (!automaton.has_table()) {
+    automaton.Forward(text, [&](std::size_t, int32_t) { ++hits; });
+    read += text.size();
+    ASSERT_LE(read, 4u * 3 + 2 * 256 + text.size());
+  }
+  EXPECT_GE(read, 4u * 3 + 2 * 256);
+  hits = 0;
+  automaton.Forward(text, [&](std::size_t, int32_t) { ++hits; });
+  EXPECT_EQ(hits, 2u);  // 'ab' (with 'b' on its chain) and 'b'
 }
 
 TEST(FilterEngines, ExtractionThatWouldOutgrowItsLimitFails) {

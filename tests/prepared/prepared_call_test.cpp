@@ -156,6 +156,9 @@ const char16_t* const kFormulas[] = {
     u"lvMIDR([a], [b], 2)",
     u"lvEXCLUDE([a], [b], \"n\")",
     u"lvEXTRACT([b], \"a\", [a])",
+    u"lvEXTRACT([a], [b], \"a\")",
+    u"lvEXCLUDENOTNUM([b], [a], 1)",
+    u"lvEXTRACTNUM([b], [b], \"1\", [a])",
     u"lvGETWORD([a], [b])",
     u"lvSEARCH([a], [b])",
     u"lvFUZZYCOMPARE([b], [a])",
@@ -277,7 +280,8 @@ TEST(PreparedCalls, ABodyIsKeptWhileTheOtherVaryingArgumentsStayTheSame) {
       {u"lvREGEX([a], [b])", 10, 4},
       {u"lvREGEX([a], \"n+\", , [b], -1)", 0, 1},  // replace_text read row by row, the pattern kept
       {u"lvFINDR([b], [a])", 0, 16},  // prepared again on every row until it is judged not to pay
-      {u"lvEXCLUDE([a], [b])", 0, 16},
+      {u"lvEXCLUDE([a], [b])", 0, 1},  // a list element read row by row, the others' items kept
+      {u"lvEXTRACT([a], \"a\", [b], 7)", 0, 1},
       {u"lvISFUZZYMATCH([a], [b])", 0, 1},  // the other text read row by row
       {u"lvFUZZYCOMPARE([b], [a], 2)", 0, 1},
   };
