@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "component/values/failure.h"
@@ -58,8 +59,13 @@ class ReplacementTemplate {
 //   LV_ASSIGN(std::u16string result, changed.Finish());
 class ReplacedText {
  public:
-  // `text` and `expansion` must outlive it.
-  ReplacedText(std::u16string_view text, const ReplacementTemplate& expansion) : text_(text), expansion_(expansion) {}
+  // `text` and `expansion` must outlive it. The result is built in `storage` (emptied
+  // first): a column body passes the text that its host gave back, so that a row's result
+  // costs no allocation.
+  ReplacedText(std::u16string_view text, const ReplacementTemplate& expansion, std::u16string storage = {})
+      : text_(text), expansion_(expansion), changed_(std::move(storage)) {
+    changed_.clear();
+  }
   // Adds the replacement of one match; false (and Finish fails) when the result would grow
   // past kMaxTextLength.
   bool Add(std::span<const std::size_t> groups);
