@@ -37,6 +37,9 @@ class ReplacementTemplate {
   void AppendTo(std::u16string& out, std::u16string_view text, std::span<const std::size_t> groups) const;
   // How many units AppendTo would append, without building them.
   std::size_t Length(std::u16string_view text, std::span<const std::size_t> groups) const;
+  // At least Length() for any match of a text of `text_size` units: its literals, and the
+  // whole text for each piece taken from it.
+  std::size_t LengthBound(std::size_t text_size) const { return literal_length_ + text_pieces_ * text_size; }
 
  private:
   enum class Kind : uint8_t { kLiteral, kGroup, kBefore, kAfter };
@@ -48,6 +51,8 @@ class ReplacementTemplate {
   };
   std::u16string_view replacement_;
   std::vector<Piece> pieces_;
+  std::size_t literal_length_ = 0;  // the units of the kLiteral pieces
+  std::size_t text_pieces_ = 0;     // the pieces of any other kind
 };
 
 // A text with its matches replaced, built match by match as a scan hands them out
