@@ -49,13 +49,17 @@ inline bool WidenAscii(const char* in, std::size_t size, char16_t* out) {
 inline bool NarrowPlainAscii(const char16_t* in, std::size_t size, char* out, char separator) {
   using namespace ascii_blocks;
   const auto sep = static_cast<std::uint16_t>(static_cast<unsigned char>(separator));
+  // The units that make CSV quote a field, each in every lane (compared as vectors of the
+  // same type: clang 14 fails on a vector compared with a char16_t).
+  const Units seps = Units{} + sep, quotes = Units{} + std::uint16_t{'"'}, line_feeds = Units{} + std::uint16_t{'\n'},
+              returns = Units{} + std::uint16_t{'\r'};
   std::size_t i = 0;
   Units bits = {}, quote = {};
   for (; i + kUnits <= size; i += kUnits) {
     Units units;
     std::memcpy(&units, in + i, sizeof units);
     bits |= units;
-    quote |= reinterpret_cast<Units>((units == sep) | (units == u'"') | (units == u'\n') | (units == u'\r'));
+    quote |= reinterpret_cast<Units>((units == seps) | (units == quotes) | (units == line_feeds) | (units == returns));
     const Bytes bytes = __builtin_convertvector(units, Bytes);
     std::memcpy(out + i, &bytes, sizeof bytes);
   }
