@@ -251,10 +251,10 @@ class FindColumn final : public ColumnBodyWithArguments {
     if (parameter == 2) return HoldPassedValue(params_[2], value);
     if (parameter != 0) return false;
     if (!search_) return RebindReversed(params_[0], reversed_find_, value);
-    // lvSEARCHR rewrites find_text and writes it back, as the general way does.
+    // lvSEARCHR rewrites find_text and writes it back as a Text, as the general way does
+    // (so that no host cell is held).
     if (value.is_missing()) return false;
-    WorksheetValue find_text;
-    HoldRowValue(find_text, value);
+    WorksheetValue find_text = value;
     Outcome<WorksheetValue> reversed = ReversedSearchText(find_text);
     if (!reversed.ok()) return false;
     params_[0] = std::move(find_text);
