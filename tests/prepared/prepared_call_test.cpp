@@ -338,7 +338,8 @@ TEST(PreparedCalls, AColumnCallOfOneValuePerParameterKeepsItsBody) {
       {"lvFUZZYCOMPARE", {M(), M(), N(1), WorksheetValue::Boolean(false)}, {0, 1}, 1, false},
       {"lvISFUZZYMATCH", {M(), M()}, {0, 1}, 1, false},
       {"lvREGEX", {M(), T(u"n+"), M(), M(), N(-1)}, {0, 3}, 1, false},  // the replacement read row by row
-      {"lvFINDR", {M(), M()}, {0, 1}, 16, true},  // prepared again until judged not to pay
+      {"lvFINDR", {M(), M()}, {0, 1}, 1, false},  // the find text reversed row by row
+      {"lvMIDR", {M(), M(), N(2)}, {0, 1}, 2, true},  // a start that is no number: no body for either place
   };
   constexpr std::size_t kRows = 40;
   for (const auto& c : cases) {
