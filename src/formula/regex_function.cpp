@@ -193,7 +193,7 @@ class RegexColumn final : public ColumnBodyWithArguments {
     if (compiled_->status().ok() && settings_.replacing) expansion_.emplace(settings_.replacement, *compiled_);
     return true;
   }
-  Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
+  Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
     std::u16string_view text;
     LV_TRY(ReadText(cell, text_storage_, text));
     const WorksheetValue& not_found_return = params_[kNotFoundReturn];
@@ -211,7 +211,7 @@ class RegexColumn final : public ColumnBodyWithArguments {
     const std::size_t next = platform::CompiledRegex::NextStart(0, regex.groups());
     platform::CompiledRegex::Budget rest_budget;
     if (settings_.replacing) {
-      platform::ReplacedText changed(text, *expansion_);
+      platform::ReplacedText changed(text, *expansion_, self.TakeSpareText());
       if (changed.Add(regex.groups()) && all)
         LV_TRY(regex.Scan(text, next, true, rest_budget, [&](std::span<const std::size_t> groups) { return changed.Add(groups); }));
       LV_ASSIGN(std::u16string result, changed.Finish());

@@ -70,6 +70,10 @@ ReplacementTemplate::ReplacementTemplate(std::u16string_view replacement, const 
     }
   }
   if (n > literal_start) pieces_.push_back({Kind::kLiteral, 0, literal_start, n - literal_start});
+  for (const Piece& piece : pieces_) {
+    if (piece.kind == Kind::kLiteral) literal_length_ += piece.length;
+    else ++text_pieces_;
+  }
 }
 
 void ReplacementTemplate::AppendTo(std::u16string& out, std::u16string_view text,
@@ -117,11 +121,18 @@ std::size_t ReplacementTemplate::Length(std::u16string_view text, std::span<cons
 
 bool ReplacedText::Add(std::span<const std::size_t> groups) {
   const std::size_t gap = groups[0] > copied_ ? groups[0] - copied_ : 0;
-  const std::size_t added = expansion_.Length(text_, groups);
-  length_ = CheckTextLength(changed_.size() + gap + added);
-  if (!length_.ok()) return false;
+  // The exact length of the replacement is counted only where its bound could pass the
+  // limit: for the short texts of most cells that is never, and the count would read the
+  // match's groups a second time.
+  std::size_t added = expansion_.LengthBound(text_.size());
+  if (changed_.size() + gap + added > kMaxTextLength) {
+    added = expansion_.Length(text_, groups);
+    length_ = CheckTextLength(changed_.size() + gap + added);
+    if (!length_.ok()) return false;
+  }
   // Room for the text with one replacement more: most results need no second allocation.
-  if (copied_ == 0) changed_.reserve(std::min(text_.size() + added, kMaxTextLength));
+  // A bound far above the text's size (many pieces) reserves no more than twice it.
+  if (copied_ == 0) changed_.reserve(std::min(text_.size() + std::min(added, text_.size() + 64), kMaxTextLength));
   changed_.append(text_.substr(copied_, gap));
   expansion_.AppendTo(changed_, text_, groups);
   copied_ = std::max(copied_, groups[1]);

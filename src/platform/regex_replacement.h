@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "component/values/failure.h"
@@ -36,6 +37,9 @@ class ReplacementTemplate {
   void AppendTo(std::u16string& out, std::u16string_view text, std::span<const std::size_t> groups) const;
   // How many units AppendTo would append, without building them.
   std::size_t Length(std::u16string_view text, std::span<const std::size_t> groups) const;
+  // At least Length() for any match of a text of `text_size` units: its literals, and the
+  // whole text for each piece taken from it.
+  std::size_t LengthBound(std::size_t text_size) const { return literal_length_ + text_pieces_ * text_size; }
 
  private:
   enum class Kind : uint8_t { kLiteral, kGroup, kBefore, kAfter };
@@ -47,6 +51,8 @@ class ReplacementTemplate {
   };
   std::u16string_view replacement_;
   std::vector<Piece> pieces_;
+  std::size_t literal_length_ = 0;  // the units of the kLiteral pieces
+  std::size_t text_pieces_ = 0;     // the pieces of any other kind
 };
 
 // A text with its matches replaced, built match by match as a scan hands them out
@@ -58,8 +64,13 @@ class ReplacementTemplate {
 //   LV_ASSIGN(std::u16string result, changed.Finish());
 class ReplacedText {
  public:
-  // `text` and `expansion` must outlive it.
-  ReplacedText(std::u16string_view text, const ReplacementTemplate& expansion) : text_(text), expansion_(expansion) {}
+  // `text` and `expansion` must outlive it. The result is built in `storage` (emptied
+  // first): a column body passes the text that its host gave back, so that a row's result
+  // costs no allocation.
+  ReplacedText(std::u16string_view text, const ReplacementTemplate& expansion, std::u16string storage = {})
+      : text_(text), expansion_(expansion), changed_(std::move(storage)) {
+    changed_.clear();
+  }
   // Adds the replacement of one match; false (and Finish fails) when the result would grow
   // past kMaxTextLength.
   bool Add(std::span<const std::size_t> groups);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "component/held_row_value.h"
 #include "component/method_table.h"
 #include "component/values/conversions.h"
 #include "component/values/text_primitives.h"
@@ -209,6 +210,29 @@ Outcome<WorksheetValue> lvSUBSTITUTER(FunctionContext& self, Arguments args) {
 // fail one take the general way. A cell is read before the fixed arguments in the general
 // way only where its failure comes first (lvREPLACER, lvMIDR, lvSUBSTITUTER read it first;
 // lvFINDR and lvSEARCHR read find_text first, which the body then has read).
+//
+// Where another argument varies too (lvFINDR([other], [name])), a body takes the row's
+// value (Rebind) as its preparation would have taken it: a text converted and reversed
+// again, a position the host reads held as it is, lvMIDR's cut read again. A value whose
+// conversion fails, or a Missing (which the general way would default), is refused, so
+// that the caller prepares again and the general way gives the row's failure.
+
+// Holds a row's `value` as the argument `held` that a body passes on unread; false for a
+// Missing, which the general way would give its default.
+bool HoldPassedValue(WorksheetValue& held, const WorksheetValue& value) {
+  if (value.is_missing()) return false;
+  HoldRowValue(held, value);
+  return true;
+}
+
+// Holds a row's text argument in `held` and writes it reversed into `reversed`, as a
+// body's preparation did; false (nothing changed) for a Missing or a value that does not
+// convert.
+bool RebindReversed(WorksheetValue& held, WorksheetValue& reversed, const WorksheetValue& value) {
+  if (value.is_missing() || !ReverseInto(value, reversed).ok()) return false;
+  HoldRowValue(held, value);
+  return true;
+}
 class FindColumn final : public ColumnBodyWithArguments {
  public:
   FindColumn(std::span<const WorksheetValue> fixed, HostFind find, bool search)
@@ -222,6 +246,20 @@ class FindColumn final : public ColumnBodyWithArguments {
   Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
     LV_TRY(ReverseInto(cell, reversed_within_));
     return (self.host().*find_)(reversed_find_, reversed_within_, params_[2]);
+  }
+  bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
+    if (parameter == 2) return HoldPassedValue(params_[2], value);
+    if (parameter != 0) return false;
+    if (!search_) return RebindReversed(params_[0], reversed_find_, value);
+    // lvSEARCHR rewrites find_text and writes it back as a Text, as the general way does
+    // (so that no host cell is held).
+    if (value.is_missing()) return false;
+    WorksheetValue find_text = value;
+    Outcome<WorksheetValue> reversed = ReversedSearchText(find_text);
+    if (!reversed.ok()) return false;
+    params_[0] = std::move(find_text);
+    reversed_find_ = std::move(reversed).value();
+    return true;
   }
 
  private:
@@ -257,6 +295,10 @@ class ReplaceColumn final : public ColumnBodyWithArguments {
     LV_TRY(ReverseInto(cell, reversed_old_));
     return ReplaceFromTheRight(self, reversed_old_, params_[1], params_[2], reversed_new_);
   }
+  bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
+    if (parameter == 1 || parameter == 2) return HoldPassedValue(params_[parameter], value);
+    return parameter == 3 && RebindReversed(params_[3], reversed_new_, value);
+  }
 
  private:
   WorksheetValue reversed_new_;
@@ -275,6 +317,14 @@ class MidColumn final : public ColumnBodyWithArguments {
   Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
     LV_TRY(ReverseInto(cell, reversed_));
     return MidFromTheRight(reversed_.text(), cut_);
+  }
+  bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
+    if ((parameter != 1 && parameter != 2) || value.is_missing()) return false;
+    Outcome<MidCut> cut = ReadMidCut(parameter == 1 ? value : params_[1], parameter == 2 ? value : params_[2]);
+    if (!cut.ok()) return false;
+    HoldRowValue(params_[parameter], value);
+    cut_ = cut.value();
+    return true;
   }
 
  private:
@@ -296,6 +346,11 @@ class SubstituteColumn final : public ColumnBodyWithArguments {
   Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
     LV_TRY(ReverseInto(cell, reversed_));
     return SubstituteFromTheRight(self, reversed_, reversed_old_, reversed_new_, params_[3]);
+  }
+  bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
+    if (parameter == 1) return RebindReversed(params_[1], reversed_old_, value);
+    if (parameter == 2) return RebindReversed(params_[2], reversed_new_, value);
+    return parameter == 3 && HoldPassedValue(params_[3], value);
   }
 
  private:

@@ -29,7 +29,8 @@ WorksheetValue M() { return WorksheetValue::Missing(); }
 WorksheetValue Cell(WorksheetValue value) { return WorksheetValue::Range(RangeValue::SingleCell(std::move(value))); }
 
 // The rows' cells [a] and [b]: texts with and without what the formulas look for, empty
-// ones, numbers, an error, a one-cell range as `lorvane apply` passes a cell.
+// ones, numbers, an error, a one-cell range as `lorvane apply` passes a cell; [b] also as a
+// position: a number within the text or beyond it, a negative one, an empty cell.
 const std::vector<std::pair<WorksheetValue, WorksheetValue>>& Rows() {
   static const std::vector<std::pair<WorksheetValue, WorksheetValue>> rows = {
       {T(u"Anna Smith 12"), T(u"Smith 9594")},
@@ -47,6 +48,12 @@ const std::vector<std::pair<WorksheetValue, WorksheetValue>>& Rows() {
       {T(u"Mia"), T(u"1<>2")},
       {T(u"x"), T(u"2**3")},
       {T(u"y"), T(u"1e3+")},
+      {T(u"Zoë Quinn"), N(-2)},
+      {T(u"Bo Li"), Cell(WorksheetValue::Empty())},
+      {T(u"Eve Long Name"), N(40)},
+      {T(u"Ann a~?"), N(2)},
+      {T(u"Ann Lee"), Cell(N(0))},
+      {T(u"Sam Ray"), T(u"~?")},
   };
   return rows;
 }
@@ -153,7 +160,16 @@ const char16_t* const kFormulas[] = {
     u"lvSUBSTITUTER([a], [b], \"x\")",
     u"lvSUBSTITUTER([a], \" \", [b])",
     u"lvREPLACER([a], 1, 2, [b])",
+    u"lvREPLACER([a], [b], 1, \"Z\")",
+    u"lvREPLACER([a], 2, [b], [a])",
     u"lvMIDR([a], [b], 2)",
+    u"lvMIDR([a], 2, [b])",
+    u"lvFINDR(\"n\", [a], [b])",
+    u"lvFINDR([b], [a], [b])",
+    u"lvSEARCHR([a], [b])",
+    u"lvSEARCHR(\"n\", [a], [b])",
+    u"lvSUBSTITUTER([a], \"n\", \"N\", [b])",
+    u"lvSUBSTITUTER([a], [b], [b], [b])",
     u"lvEXCLUDE([a], [b], \"n\")",
     u"lvEXTRACT([b], \"a\", [a])",
     u"lvEXTRACT([a], [b], \"a\")",
@@ -273,13 +289,16 @@ TEST(PreparedCalls, ABodyIsKeptWhileTheOtherVaryingArgumentsStayTheSame) {
     std::size_t run;
     std::size_t preparations;  // over kRows rows
   } cases[] = {
-      {u"lvFINDR([b], [a])", 10, 4},                             // one per run
-      {u"lvSUBSTITUTER([a], [b], \"x\")", 20, 2},
+      {u"lvFINDR([b], [a])", 10, 1},  // find_text taken row by row, reversed
+      {u"lvSUBSTITUTER([a], [b], \"x\")", 20, 1},
+      {u"lvSUBSTITUTER([a], \" \", [b])", 0, 1},
+      {u"lvSEARCHR([b], [a], 2)", 0, 1},
+      {u"lvREPLACER([a], 1, 2, [b])", 0, 1},
       {u"lvREGEX([a], \"[0-9]+\", , \"#\", -1, [a])", 0, 1},  // not_found_return taken row by row
       {u"lvREGEX([a], \"[0-9]+\", , \"#\", -1, [b])", 0, 1},
       {u"lvREGEX([a], [b])", 10, 4},
       {u"lvREGEX([a], \"n+\", , [b], -1)", 0, 1},  // replace_text read row by row, the pattern kept
-      {u"lvFINDR([b], [a])", 0, 16},  // prepared again on every row until it is judged not to pay
+      {u"lvFINDR([b], [a])", 0, 1},
       {u"lvEXCLUDE([a], [b])", 0, 1},  // a list element read row by row, the others' items kept
       {u"lvEXTRACT([a], \"a\", [b], 7)", 0, 1},
       {u"lvISFUZZYMATCH([a], [b])", 0, 1},  // the other text read row by row
@@ -323,7 +342,8 @@ TEST(PreparedCalls, AColumnCallOfOneValuePerParameterKeepsItsBody) {
       {"lvFUZZYCOMPARE", {M(), M(), N(1), WorksheetValue::Boolean(false)}, {0, 1}, 1, false},
       {"lvISFUZZYMATCH", {M(), M()}, {0, 1}, 1, false},
       {"lvREGEX", {M(), T(u"n+"), M(), M(), N(-1)}, {0, 3}, 1, false},  // the replacement read row by row
-      {"lvFINDR", {M(), M()}, {0, 1}, 16, true},  // prepared again until judged not to pay
+      {"lvFINDR", {M(), M()}, {0, 1}, 1, false},  // the find text reversed row by row
+      {"lvMIDR", {M(), M(), N(2)}, {0, 1}, 2, true},  // a start that is no number: no body for either place
   };
   constexpr std::size_t kRows = 40;
   for (const auto& c : cases) {
