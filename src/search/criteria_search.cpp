@@ -425,6 +425,17 @@ WorksheetValue CriteriaColumn::Search(const WorksheetValue& cell) {
   return *args_[kNotFoundReturn];
 }
 
+bool CriteriaColumn::RebindFindText(const WorksheetValue& value) {
+  // find_text is the last argument that a call takes, so no failure of another one can
+  // come after its conversion.
+  static_assert(kCriteriaArgumentRules[kCriteriaArgumentCount - 1].argument == kFindText);
+  WorksheetValue& find_text = *args_[kFindText];
+  find_text = value;
+  if (!ConvertToText(find_text).ok()) return false;
+  ticket_ = 0;  // the entry of the last cell was that of the old find text
+  return true;
+}
+
 Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) { return Prepare(args, criteria); }
 
 WorksheetValue CriteriaSearch(const CriteriaArguments& args) {

@@ -65,6 +65,29 @@ TEST(LiteralSearch, FindsWhatPcre2Finds) {
   }
 }
 
+// A literal is taken without PCRE2 up to a length, and then looks to its callers as
+// PCRE2's compile of it would: the same status, no group, no name.
+TEST(LiteralSearch, LooksAsPcre2WouldMakeIt) {
+  for (const std::u16string& literal :
+       {std::u16string(u"a"), std::u16string(u"needle \xD83D"), std::u16string(4096, u'x'), std::u16string(4097, u'x'),
+        std::u16string(40000, u'y')}) {
+    SCOPED_TRACE(literal.size());
+    const auto fast = CompiledRegex::Compile(literal, false);
+    const auto pcre2 = CompiledRegex::Compile(u"(?:" + literal + u")", false);
+    EXPECT_EQ(fast->status().ok(), pcre2->status().ok());
+    if (!fast->status().ok()) continue;
+    EXPECT_EQ(fast->group_count(), pcre2->group_count());
+    EXPECT_EQ(fast->has_named_groups(), pcre2->has_named_groups());
+    EXPECT_EQ(fast->GroupNumber(u"x"), 0u);
+    CompiledRegex::Budget budget;
+    const std::u16string text = u"z" + literal + u"z";
+    ASSERT_TRUE(*fast->Find(text, 0, budget));
+    EXPECT_EQ(fast->groups().size(), 2u);
+    EXPECT_EQ(fast->groups()[0], 1u);
+    EXPECT_EQ(fast->groups()[1], 1 + literal.size());
+  }
+}
+
 // CountMatches against the matches that CollectMatches lists, for the literals (one unit,
 // counted by CountUnit, and longer), the runs and patterns that PCRE2 searches.
 TEST(CountMatches, CountsWhatCollectMatchesLists) {
