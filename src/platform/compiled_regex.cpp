@@ -159,6 +159,31 @@ std::shared_ptr<CompiledRegex> CompiledRegex::Compile(std::u16string_view patter
   return compiled;
 }
 
+void CompiledRegex::CompileInto(std::shared_ptr<CompiledRegex>& slot, std::u16string_view pattern,
+                                bool ignore_case) {
+  if (slot == nullptr || slot.use_count() != 1) {
+    slot = Compile(pattern, ignore_case);
+    return;
+  }
+  CompiledRegex& regex = *slot;
+  regex.pattern_.assign(pattern);
+  regex.ignore_case_ = ignore_case;
+  regex.pcre2_.reset();
+  regex.ovector_ = nullptr;
+  regex.literal_ = false;
+  regex.unit_runs_ = UnitRuns();
+  regex.group_count_ = 0;
+  regex.has_names_ = false;
+  regex.jit_state_ = JitState::kNotYet;
+  regex.units_scanned_ = 0;
+  // A ticket of the old pattern's first match never finds one of the new.
+  ++regex.last_ticket_;
+  regex.first_match_text_.clear();
+  regex.first_match_.found = false;
+  regex.first_match_.groups.clear();
+  regex.status_ = regex.CompileNow();
+}
+
 Status CompiledRegex::CompileNow() {
   if (!ignore_case_ && pattern_.size() <= kMostLiteralUnits && IsLiteralPattern(pattern_)) {
     // A literal is searched without PCRE2 (see Search), and PCRE2 compiles every literal

@@ -43,6 +43,9 @@ class CompiledRegex {
   static std::shared_ptr<CompiledRegex> Cached(std::u16string_view pattern, bool ignore_case);
   // Compiles without the cache.
   static std::shared_ptr<CompiledRegex> Compile(std::u16string_view pattern, bool ignore_case);
+  // Compile into `slot`: in the pattern it holds, when nothing else shares it (its
+  // buffers reused), else into a new one.
+  static void CompileInto(std::shared_ptr<CompiledRegex>& slot, std::u16string_view pattern, bool ignore_case);
 
   ~CompiledRegex();
   // The PCRE2 objects are owned; a copy would free them twice.
