@@ -3,7 +3,7 @@
 # on the same generated file in the same run, and prints each ratio (the peer's time
 # over lorvane's: 1.00 or more means lorvane is at least as fast). Medians of RUNS runs.
 #
-#   bash bench/apply_bench.sh [LORVANE]   ROWS=1000000 RUNS=3 FUZZY_ROWS=ROWS JOBS=cores CORE=last FUNCTIONS=1
+#   bash bench/apply_bench.sh [LORVANE]   ROWS=1000000 RUNS=3 FUZZY_ROWS=ROWS JOBS=cores CORE=last FUNCTIONS=1 PASS_ONLY=0
 #     FUNCTION_ROWS=REGEX: only the function rows whose formula matches the extended regex
 #
 # The tasks: the CSV pass itself on a file of two short columns (a constant formula and
@@ -13,7 +13,7 @@
 # measures something else but is the fastest peer a user would script, and Python's
 # difflib.SequenceMatcher.ratio). Each task has a row for one job on one core and a row
 # for all the jobs. Then the function rows (bench/function_rows.bash; FUNCTIONS=0 leaves
-# them out). Nothing here asserts a figure.
+# them out; PASS_ONLY=1 stops after the CSV pass). Nothing here asserts a figure.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 lorvane=${1:-$root/build/hosts/cli/lorvane}
@@ -182,6 +182,27 @@ copied_peer() { "$mawk" -F, 'NR > 1 {print $0","$1}' "$names"; }
 same "copied cell [name]" task_copied copied_peer
 name_word_peer() { "$mawk" -F, 'NR > 1 {split($1, a, " "); print $0","a[2]}' "$names"; }
 same "2nd word of [name]" task_name_word name_word_peer
+# The processor time of the constant pass (user and system, all threads): what the
+# pass costs whatever the machine's load, where the wall-clock rows show what it waits.
+# perf counts it to the microsecond (time(1) to ten milliseconds); the median of RUNS.
+if command -v perf >/dev/null || [ -x /usr/bin/time ]; then
+  cpu_once() {
+    if command -v perf >/dev/null; then
+      perf stat -x, -e task-clock "$@" 2>&1 >/dev/null | awk -F, '/task-clock/ {printf "%.1f\n", $1}'
+    else
+      /usr/bin/time -f '%U %S' "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%.0f\n", ($1 + $2) * 1000}'
+    fi
+  }
+  cpu_ms() {
+    local r
+    for ((r = 0; r < runs; r++)); do cpu_once "$@"; done | sort -g | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+  }
+  printf 'processor time of the constant pass: %s ms on 1 job, %s ms on %s jobs; mawk %s ms\n' \
+    "$(cpu_ms taskset -c "$core" "$lorvane" apply "$names" --no-progress -j 1 -f 'x="x"')" \
+    "$(cpu_ms "$lorvane" apply "$names" --no-progress -j "$jobs" -f 'x="x"')" "$jobs" \
+    "$(cpu_ms taskset -c "$core" "$mawk" '{print $0",x"}' "$names")"
+fi
+if [ "${PASS_ONLY:-0}" = 1 ]; then exit 0; fi
 
 task_word() { "$lorvane" apply "$words" --no-progress -j "$1" -f 'w=lvGETWORD([text], 2, , , , "")' --keep ''; }
 peer_word() { awk -F, '{split($1, a, " "); print a[2]}' "$words" | tail -n +2; }

@@ -9,6 +9,7 @@
 #include "hosting/csv_writer.h"
 #include "file_run.h"
 #include "hosting/instance.h"
+#include "system_calls.h"
 #include "replacing_output.h"
 
 namespace lorvane::cli {
@@ -114,6 +115,17 @@ int RunApply(const ApplyOptions& options, std::FILE* err) {
   if (options.header) pipeline.start_text += HeaderLine(plan, pipeline.line_end);
   pipeline.out_fd = to_stdout ? STDOUT_FILENO : output_file.fd();
   pipeline.jobs = JobsFor(options.jobs);
+  // A regular file is read and cut into parts by the workers themselves, with a worker
+  // for each part at most, so that a small file does not wait for threads that would
+  // find nothing to do.
+  if (pipeline.first_status == CsvReader::Status::kRecords && input.size() > 0 &&
+      ReadAt(input.fd(), nullptr, 0, 0) == 0) {
+    pipeline.file_fd = input.fd();
+    pipeline.file_size = input.size();
+    pipeline.rest_from = input.start() + reader.bytes_given();
+    const std::uint64_t rest = input.size() - std::min(input.size(), pipeline.rest_from);
+    pipeline.jobs = static_cast<unsigned>(std::min<std::uint64_t>(pipeline.jobs, 1 + rest / pipeline.part_bytes));
+  }
   const PipelineOutcome outcome = RunWithProgress(std::move(pipeline), options.progress, input.size(), err);
 
   return Finish(outcome, plan, input_name, options, to_stdout ? nullptr : &output_file, err);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "hosting/utf8_check.h"
+#include "system_calls.h"
 
 namespace lorvane::cli {
 
@@ -35,6 +36,10 @@ struct Job {
   std::uint64_t sequence = 0;
   CsvBatch batch;
   bool parsed = false;  // the first chunk comes parsed, the others are parsed by a worker
+  // For a file cut by the workers: the part of it that the chunk is cut from, and the
+  // part's bytes with what follows them up to the chunk's end (the batch reads them).
+  std::optional<std::size_t> part;
+  std::string bytes;
   bool ready = false;   // parsed, checked and cut into slices (by the first worker to take it)
   std::size_t skip = 0;
   // The input cannot be read or is malformed here: the rows before it are written, then
@@ -58,8 +63,9 @@ constexpr std::size_t kSpillWhenFull = std::size_t{4} << 10;
 // into writes of some size first (a slice of one row of `match`).
 constexpr std::size_t kWrittenAsItIs = std::size_t{1} << 14;
 
-// A slice's output larger than this keeps no memory once written.
-constexpr std::size_t kKeptSliceBytes = std::size_t{1} << 16;
+// A slice's output larger than this keeps no memory once written (a chunk's whole output,
+// with one worker, is about its size).
+constexpr std::size_t kKeptSliceBytes = std::size_t{1} << 18;
 
 bool WriteAll(int fd, std::string_view text, int& error) {
   while (!text.empty()) {
@@ -83,6 +89,11 @@ class Pipeline {
     for (std::size_t i = 0; i < jobs + 2; ++i) {
       pool_.push_back(std::make_unique<Job>());
       free_.push_back(pool_.back().get());
+    }
+    if (in_.file_fd >= 0) {
+      in_.part_bytes = std::max<std::size_t>(1, in_.part_bytes);
+      in_.rest_from = std::min(in_.rest_from, in_.file_size);
+      parts_ = static_cast<std::size_t>((in_.file_size - in_.rest_from + in_.part_bytes - 1) / in_.part_bytes);
     }
   }
 
@@ -118,6 +129,7 @@ class Pipeline {
     job_free_.notify_all();
     job_done_.notify_all();
     turn_.notify_all();
+    parity_known_.notify_all();
   }
 
   // Takes the input in chunks that end at record boundaries and queues them in order;
@@ -133,29 +145,29 @@ class Pipeline {
         job = free_.back();
         free_.pop_back();
       }
-      job->ready = false;
-      job->skip = 0;
-      job->error.reset();
-      job->non_utf8.reset();
-      job->lines = 0;
-      job->slice_count = job->next_slice = 0;
+      Reset(*job);
       CsvReader::Status status;
+      bool more;  // whether chunks follow this one
       if (first) {
         std::swap(job->batch, in_.first);
         job->parsed = true;
         job->skip = in_.first_skip;
         job->lines = in_.reader->lines_read();  // its lines are counted from the input's first
         status = in_.first_status;
+        more = status == CsvReader::Status::kRecords && in_.file_fd < 0;
         first = false;
       } else {
         status = in_.reader->ReadChunk(job->batch);
         job->parsed = status != CsvReader::Status::kRecords;
+        more = status == CsvReader::Status::kRecords;
       }
       if (status == CsvReader::Status::kError) job->error = in_.reader->error();
-      if (in_.bytes_read) in_.bytes_read->store(in_.reader->bytes_read(), std::memory_order_relaxed);
+      if (in_.bytes_read && in_.file_fd < 0) in_.bytes_read->store(in_.reader->bytes_read(), std::memory_order_relaxed);
       const bool queued = status != CsvReader::Status::kEnd;
       {
         std::lock_guard lock(mutex_);
+        // A file's parts are taken by the workers themselves from here on.
+        if (!more && status == CsvReader::Status::kRecords && in_.file_fd >= 0 && parts_ > 0) parts_open_ = true;
         if (queued) {
           job->sequence = sequences_++;
           work_.push_back(job);
@@ -165,19 +177,54 @@ class Pipeline {
         }
       }
       if (queued) work_ready_.notify_one();  // a worker to prepare it
-      if (status != CsvReader::Status::kRecords) break;
+      if (!more) break;
     }
     {
       std::lock_guard lock(mutex_);
+      if (parts_open_) {
+        work_ready_.notify_all();
+        return;
+      }
       reading_done_ = true;
     }
     work_ready_.notify_all();
     job_done_.notify_all();
   }
 
+  static void Reset(Job& job) {
+    job.ready = false;
+    job.skip = 0;
+    job.error.reset();
+    job.non_utf8.reset();
+    job.lines = 0;
+    job.slice_count = job.next_slice = 0;
+    job.part.reset();
+  }
+
+  // Whether a worker may take the next part of a file (with the mutex held): one is left
+  // and a job is free for it.
+  bool PartToTake() const { return parts_open_ && next_part_ < parts_ && !free_.empty(); }
+
+  // Takes the next part of a file into a free job, queued in input order (with the mutex
+  // held); the taker cuts and prepares it. Taking the last ends the reading.
+  Job* TakePart() {
+    Job* job = free_.back();
+    free_.pop_back();
+    Reset(*job);
+    job->part = next_part_++;
+    job->parsed = false;
+    job->sequence = sequences_++;
+    queued_[job->sequence] = job;
+    if (next_part_ == parts_) reading_done_ = true;
+    if (in_.bytes_read)
+      in_.bytes_read->store(std::min(in_.file_size, in_.rest_from + next_part_ * in_.part_bytes), std::memory_order_relaxed);
+    return job;
+  }
+
   // Parses a chunk, checks that its records have the columns of the first, finds its
   // first field that is not UTF-8 and cuts its rows into slices.
-  void Prepare(Job& job) const {
+  void Prepare(Job& job) {
+    if (job.part) Cut(job);
     if (!job.parsed) {
       const ParsedChunk parsed = in_.reader->Parse(job.batch);
       job.lines = parsed.lines;
@@ -196,30 +243,137 @@ class Pipeline {
     }
     job.non_utf8 = FirstNonUtf8Field(job.batch);
     const std::size_t rows = job.batch.size() > job.skip ? job.batch.size() - job.skip : 0;
-    const std::size_t per_slice = std::max<std::size_t>(1, in_.slice_rows);
-    job.slice_count = (rows + per_slice - 1) / per_slice;
+    const std::size_t per_slice = SliceRows();
+    job.slice_count = rows == 0 ? 0 : 1 + (rows - 1) / per_slice;
     if (job.slices.size() < job.slice_count) job.slices.resize(job.slice_count);
     for (std::size_t i = 0; i < job.slice_count; ++i) job.slices[i].done = false;
     job.next_slice = 0;
+  }
+
+  // Cuts a part of the file into its chunk: the records from the first record boundary
+  // after the part's start to the first after its end (csv_reader.h tells how). Whether
+  // the part starts inside quotes waits for the quotes of the parts before it, which
+  // their workers count first thing.
+  void Cut(Job& job) {
+    const std::size_t part = *job.part;
+    const std::uint64_t start = std::min(in_.file_size, in_.rest_from + std::uint64_t{part} * in_.part_bytes);
+    const std::size_t part_size = static_cast<std::size_t>(std::min<std::uint64_t>(in_.part_bytes, in_.file_size - start));
+    std::string& bytes = job.bytes;
+    bytes.clear();
+    // The byte after the part too: whether a CR at its end is a CR LF.
+    std::string problem = Append(bytes, start, part_size + 1);
+    const std::size_t in_part = std::min(part_size, bytes.size());
+    const std::size_t quotes = QuotesIn(std::string_view(bytes).substr(0, in_part));
+    bool inside;
+    {
+      std::unique_lock lock(mutex_);
+      quotes_of_[part] = quotes;
+      for (auto next = quotes_of_.begin(); next != quotes_of_.end() && next->first == parity_part_;
+           next = quotes_of_.erase(next)) {
+        start_inside_[parity_part_++] = parity_inside_;
+        parity_inside_ ^= (next->second & 1) != 0;
+      }
+      parity_known_.notify_all();
+      parity_known_.wait(lock, [&] { return parity_part_ > part || abort_; });
+      inside = abort_ ? false : start_inside_[part];
+      start_inside_.erase(part);
+    }
+    job.batch.Borrow({}, false);
+    if (!problem.empty()) return Unreadable(job, problem);
+    // The first part starts where the records read before the pipeline end.
+    std::size_t begin = 0;
+    if (part > 0) {
+      RecordStartScan scan(inside);
+      begin = scan.Next(std::string_view(bytes).substr(0, in_part));
+      if (begin == std::string_view::npos) {
+        if (!scan.ends_in_cr()) return;  // no record starts in the part: no chunk
+        begin = in_part + (bytes.size() > in_part && bytes[in_part] == '\n');
+      }
+    }
+    // The end: the first boundary after the part, read on until it comes, the input ends
+    // or the record would be longer than any allowed (the parser then refuses it).
+    std::size_t end = in_part;
+    bool final = start + in_part >= in_.file_size;
+    if (!final) {
+      RecordStartScan scan(inside != (quotes % 2 != 0));
+      for (std::size_t more = std::size_t{1} << 12;; more = std::min(more * 2, std::size_t{1} << 20)) {
+        const std::size_t found = scan.Next(std::string_view(bytes).substr(end));
+        if (found != std::string_view::npos) {
+          end += found;
+          break;
+        }
+        end = bytes.size();
+        if (end - in_part > CsvReader::kMaxRecordBytes) break;
+        const std::size_t had = bytes.size();
+        problem = Append(bytes, start + had, more);
+        if (!problem.empty()) return Unreadable(job, problem);
+        if (bytes.size() == had) {  // the end of the file
+          final = true;
+          break;
+        }
+      }
+    }
+    begin = std::min(begin, end);
+    job.batch.Borrow(std::string_view(bytes).substr(begin, end - begin), final);
+  }
+
+  // Appends up to `size` bytes of the file from `offset` (fewer at its end); a message
+  // when it cannot.
+  std::string Append(std::string& bytes, std::uint64_t offset, std::size_t size) const {
+    const std::size_t had = bytes.size();
+    bytes.resize(had + size);
+    std::size_t got = 0;
+    while (got < size) {
+      const long long read = ReadAt(in_.file_fd, bytes.data() + had + got, size - got, offset + got);
+      if (read < 0 && errno == EINTR) continue;
+      if (read < 0) {
+        bytes.resize(had + got);
+        return std::string("cannot read the input: ") + std::strerror(errno);
+      }
+      if (read == 0) break;
+      got += static_cast<std::size_t>(read);
+    }
+    bytes.resize(had + got);
+    return "";
+  }
+
+  // The file cannot be read here: the rows before it are written, then the run stops at
+  // the chunk's first line.
+  static void Unreadable(Job& job, const std::string& problem) {
+    job.batch.Borrow({}, false);
+    job.error = CsvError{1, 0, problem};
+    job.parsed = true;
+  }
+
+  // The records of a slice. With one worker a chunk is one slice: there is no one to
+  // share it with, and each slice costs a wake-up of the writer and back (on one core,
+  // slices of kSliceRows took half again the context switches and a sixth more processor
+  // time of the constant pass).
+  std::size_t SliceRows() const {
+    return in_.jobs <= 1 ? std::numeric_limits<std::size_t>::max() : std::max<std::size_t>(1, in_.slice_rows);
   }
 
   void Work() {
     auto made = in_.make_worker();
     if (const auto* message = std::get_if<std::string>(&made)) return Abort(*message);
     RowWorker& worker = *std::get<std::unique_ptr<RowWorker>>(made);
-    const std::size_t per_slice = std::max<std::size_t>(1, in_.slice_rows);
+    const std::size_t per_slice = SliceRows();
     while (true) {
       Job* job;
       std::size_t index;
       {
         std::unique_lock lock(mutex_);
         // Done once the input is read and no chunk that is being prepared may bring slices.
-        work_ready_.wait(lock, [&] { return !work_.empty() || (reading_done_ && preparing_ == 0) || abort_; });
-        if (abort_ || work_.empty()) return;
-        job = work_.front();
+        work_ready_.wait(lock, [&] {
+          return !work_.empty() || PartToTake() || (reading_done_ && preparing_ == 0) || abort_;
+        });
+        if (abort_) return;
+        const bool take_part = work_.empty();
+        if (take_part && !PartToTake()) return;
+        job = take_part ? TakePart() : work_.front();
         if (!job->ready) {
           // The first worker to take a chunk prepares it; the others go on to the next.
-          work_.pop_front();
+          if (!take_part) work_.pop_front();
           ++preparing_;
           lock.unlock();
           Prepare(*job);
@@ -231,13 +385,14 @@ class Pipeline {
           // or all of them once the last chunk is prepared (so that they can end).
           const bool last = reading_done_ && preparing_ == 0;
           const std::size_t slices = job->slice_count;
+          const bool writer_waits = writer_waits_for_ == job->sequence;
           lock.unlock();
           if (last) {
             work_ready_.notify_all();
           } else {
             for (std::size_t i = 1; i < slices; ++i) work_ready_.notify_one();
           }
-          job_done_.notify_one();  // the writer may wait for it
+          if (writer_waits || last) job_done_.notify_one();
           continue;
         }
         index = job->next_slice++;
@@ -250,17 +405,19 @@ class Pipeline {
       // Once much output waits for the writer, a slice hands its own over sooner.
       worker.spill_at_ = held_.load(std::memory_order_relaxed) > kHeldBytes ? kSpillWhenFull : kSpillBytes;
       const std::size_t begin = job->skip + index * per_slice;
-      const std::size_t end = std::min(job->batch.size(), begin + per_slice);
+      const std::size_t end = begin + std::min(job->batch.size() - begin, per_slice);
       for (std::size_t i = begin; i < end; ++i)
         worker.AppendRow(job->batch, job->batch.record(i), in_.line_end, slice.out, slice.failures);
+      bool writer_waits;
       {
         std::lock_guard lock(mutex_);
         slice.done = true;
         held_ += slice.out.size();
         largest_held_ = std::max(largest_held_, slice.out.size());
         largest_batch_ = std::max(largest_batch_, end - begin);
+        writer_waits = writer_waits_for_ == job->sequence;
       }
-      job_done_.notify_one();
+      if (writer_waits) job_done_.notify_one();
     }
   }
 
@@ -302,10 +459,12 @@ class Pipeline {
       Job* job = nullptr;
       {
         std::unique_lock lock(mutex_);
+        writer_waits_for_ = next;
         job_done_.wait(lock, [&] {
           const auto found = queued_.find(next);
           return (found != queued_.end() && found->second->ready) || abort_ || (reading_done_ && next == sequences_);
         });
+        writer_waits_for_ = kNone;
         const auto found = queued_.find(next);
         if (!abort_ && found != queued_.end()) {
           job = found->second;
@@ -332,7 +491,9 @@ class Pipeline {
           writing_job_ = next;
           writing_slice_ = index;
           turn_.notify_all();
+          writer_waits_for_ = next;
           job_done_.wait(lock, [&] { return slice.done || abort_; });
+          writer_waits_for_ = kNone;
           writing_job_ = kNone;
           spilled = spill_error_;
           ready = slice.done && !abort_;
@@ -367,11 +528,14 @@ class Pipeline {
         return Abort("");  // the chunks after it are not written
       }
       lines_before += job->lines;
+      bool parts_open;
       {
         std::lock_guard lock(mutex_);
         free_.push_back(job);
+        parts_open = parts_open_;
       }
       job_free_.notify_one();
+      if (parts_open) work_ready_.notify_one();  // a worker may take the next part into it
     }
   }
 
@@ -384,7 +548,7 @@ class Pipeline {
   PipelineInput in_;
   std::vector<std::unique_ptr<Job>> pool_;
   std::mutex mutex_;
-  std::condition_variable work_ready_, job_free_, job_done_, turn_;
+  std::condition_variable work_ready_, job_free_, job_done_, turn_, parity_known_;
   std::vector<Job*> free_;
   std::deque<Job*> work_;
   std::map<std::uint64_t, Job*> queued_;  // by sequence, until the writer takes them
@@ -392,9 +556,21 @@ class Pipeline {
   bool reading_done_ = false;
   bool abort_ = false;
   std::size_t preparing_ = 0;  // chunks that workers are preparing
+  // A file's parts: how many, the next to hand out, the quotes counted in parts
+  // whose start is not yet known to be inside quotes or not, and what is known: the parts
+  // before parity_part_ are counted and folded, the part parity_part_ starts inside quotes
+  // when parity_inside_, and start_inside_ holds that for the parts not yet cut.
+  std::size_t parts_ = 0, next_part_ = 0;
+  bool parts_open_ = false;  // the first chunk is queued: workers take the parts
+  std::map<std::size_t, std::size_t> quotes_of_;
+  std::size_t parity_part_ = 0;
+  bool parity_inside_ = false;
+  std::map<std::size_t, bool> start_inside_;
   // The slice that the writer waits for, when it waits for one.
   static constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
   std::uint64_t writing_job_ = kNone;
+  // The chunk whose preparation or slice the writer waits for: only its worker wakes it.
+  std::uint64_t writer_waits_for_ = kNone;
   std::size_t writing_slice_ = 0;
   std::atomic<std::size_t> held_{0};  // the output of slices done and not yet written
   int spill_error_ = 0;        // a worker's write failed (errno)

@@ -1,5 +1,8 @@
 // The rows of `lorvane apply` and `lorvane match` through a pipeline: one thread takes
-// the input in chunks that end at record boundaries, `jobs` workers parse the chunks and
+// the input in chunks that end at record boundaries (or, for a regular file, only hands
+// out parts of it, and each worker reads its part and cuts it at record boundaries
+// itself, so that nothing of the pass is serial but the writing), `jobs` workers parse
+// the chunks and
 // turn their records into output rows, each with its own state (a clsLorvane instance
 // among it) made on its own thread, and the calling thread writes the finished chunks in
 // input order. A fixed number of chunks is in flight at a time, so memory does not grow
@@ -22,6 +25,13 @@ namespace lorvane::cli {
 // The records of a chunk are handed to the workers in slices of at most this many, so
 // that the rows of one chunk can run on several workers at once.
 inline constexpr std::size_t kSliceRows = 2048;
+
+// A file is handed to the workers in parts of this size, the block reader's chunk size:
+// large enough that a part's cut and hand-over cost little next to its rows, small
+// enough that what the chunks in flight hold (bytes, records, output) stays small, since
+// every page of it is faulted in and given back once (parts of 256 KiB took four times
+// the page faults of parts of 64 KiB on 15 workers, with no gain in time).
+inline constexpr std::size_t kPartBytes = std::size_t{1} << 17;
 
 // A worker's output past this size goes to the writer before its slice ends (in its
 // turn: it waits until the slices before it are written), so that rows of many output
@@ -62,6 +72,12 @@ struct PipelineInput {
   CsvBatch first;
   CsvReader::Status first_status = CsvReader::Status::kRecords;
   std::size_t first_skip = 0;
+  // When set, the input is the regular file open as `file_fd` (read at offsets, ReadAt):
+  // the chunks after `first` are cut from its bytes from `rest_from` (where `first` ends)
+  // to `file_size`, in parts of `part_bytes`, by the workers; `reader` is read no more.
+  int file_fd = -1;
+  std::uint64_t file_size = 0, rest_from = 0;
+  std::size_t part_bytes = kPartBytes;
   std::string start_text;  // written before the first row: a byte order mark, the header
   std::string line_end = "\n";
   int out_fd = 1;

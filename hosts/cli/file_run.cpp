@@ -33,6 +33,10 @@ std::string InputFile::Open(const std::string& path) {
   }
   struct stat input_stat;
   size_ = ::fstat(fd_, &input_stat) == 0 && S_ISREG(input_stat.st_mode) ? static_cast<std::uint64_t>(input_stat.st_size) : 0;
+  if (size_ > 0) {
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    start_ = at > 0 ? std::min(size_, static_cast<std::uint64_t>(at)) : 0;
+  }
   return "";
 }
 

@@ -32,12 +32,16 @@ class InputFile {
   const std::string& name() const { return name_; }
   // The size of a regular file (for the progress bar's share); 0 for a pipe.
   std::uint64_t size() const { return size_; }
+  // Where in a regular file its descriptor stood when opened (standard input may be a
+  // file that a shell has read some of): where the input starts.
+  std::uint64_t start() const { return start_; }
 
  private:
   int fd_ = 0;
   bool owned_ = false;
   std::string name_;
   std::uint64_t size_ = 0;
+  std::uint64_t start_ = 0;
 };
 
 // "people.csv, line 3, column B (city): a quote inside ..."; `columns` may be null

@@ -1,6 +1,8 @@
 #include "result_cell.h"
 
+#include "component/column_body.h"
 #include "hosting/cell_display.h"
+#include "hosting/csv_writer.h"
 
 namespace lorvane::cli {
 
@@ -25,6 +27,14 @@ void WriteResultCell(const WorksheetValue& value, const std::string* join, Outpu
   const std::size_t columns = one_row ? array.extent(1) : array.extent(2);
   for (std::size_t r = 0; r < rows; ++r)
     for (std::size_t c = 0; c < columns; ++c) write(one_row ? array.at_offset(c, 0) : array.at_offset(r, c));
+}
+
+void AppendResultField(const WorksheetValue& value, const std::string* join, char separator, OutputBuffer& scratch,
+                       std::string& out) {
+  if (const std::u16string* text = TextInPlace(value); text && AppendPlainAsciiField(out, *text, separator)) return;
+  scratch.Clear();
+  WriteResultCell(value, join, scratch);
+  AppendCsvField(out, scratch.text(), separator);
 }
 
 }  // namespace lorvane::cli

@@ -14,4 +14,10 @@ namespace lorvane::cli {
 // `join` null: no joining.
 void WriteResultCell(const WorksheetValue& value, const std::string* join, OutputBuffer& out);
 
+// The result as the CSV field that AppendCsvField gives for WriteResultCell's text,
+// appended to `out`. A text that is ASCII and needs no quotes (a Text, or a one-cell
+// range of one) goes straight into `out`; any other value is shown in `scratch` first.
+void AppendResultField(const WorksheetValue& value, const std::string* join, char separator, OutputBuffer& scratch,
+                       std::string& out);
+
 }  // namespace lorvane::cli

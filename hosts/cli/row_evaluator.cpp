@@ -23,10 +23,16 @@ std::string CallFailures::message() const {
 }
 
 RowEvaluator::RowEvaluator(const ApplyPlan& plan, clsLorvane& lorvane)
-    : plan_(plan), lorvane_(lorvane), cells_(plan.columns.count), results_(std::make_unique<OutputBuffer[]>(plan.formulas.size())),
-      passed_(plan.formulas.size(), false) {
+    : plan_(plan),
+      lorvane_(lorvane),
+      cells_(plan.columns.count),
+      results_(plan.formulas.size()),
+      failed_(plan.formulas.size(), false),
+      passed_(plan.formulas.size(), false),
+      constant_fields_(plan.formulas.size()) {
   for (const PlannedFormula& formula : plan.formulas) {
     evaluations_.emplace_back(*formula.formula.tree);
+    for (const auto& [reference, column] : formula.references) evaluations_.back().TieCell(*reference, cells_[column].value());
     resolvers_.push_back(ResolveTied(formula.references, [this](std::size_t column) { return cells_[column].value(); }));
   }
 }
@@ -38,9 +44,9 @@ void RowEvaluator::AppendRow(const CsvBatch& batch, const CsvBatch::Record& reco
   const std::string* join = plan_.join ? &*plan_.join : nullptr;
   for (std::size_t f = 0; f < plan_.formulas.size(); ++f) {
     const PlannedFormula& formula = plan_.formulas[f];
-    OutputBuffer& shown = results_[f];
-    shown.Clear();
     passed_[f] = false;
+    failed_[f] = false;
+    if (constant_fields_[f]) continue;
     if (formula.passes_column) {
       // An unquoted ASCII field that shows as itself is the result as it stands.
       const std::size_t column = *formula.passes_column;
@@ -51,10 +57,14 @@ void RowEvaluator::AppendRow(const CsvBatch& batch, const CsvBatch::Record& reco
     }
     Outcome<WorksheetValue> result = evaluations_[f].Evaluate(lorvane_, resolvers_[f]);
     if (result.ok()) {
-      WriteResultCell(*result, join, shown);
+      results_[f] = std::move(result).value();
+      if (evaluations_[f].constant()) {
+        constant_fields_[f].emplace();
+        AppendResultField(results_[f], join, plan_.separator, scratch_, *constant_fields_[f]);
+      }
     } else {
       failures.Add(record.line, formula.formula.name, result.failure());
-      shown.Append("#VALUE!");
+      failed_[f] = true;
     }
   }
   const std::size_t row_start = out.size();
@@ -66,12 +76,22 @@ void RowEvaluator::AppendRow(const CsvBatch& batch, const CsvBatch::Record& reco
   for (; c < plan_.output.size(); ++c) {
     if (c > 0) out.push_back(plan_.separator);
     const OutputColumn& column = plan_.output[c];
-    if (column.is_result && passed_[column.index]) {
+    if (!column.is_result) {
+      AppendCsvField(out, batch.field(record, column.index), plan_.separator);
+    } else if (passed_[column.index]) {
       out.append(batch.field(record, *plan_.formulas[column.index].passes_column));
-      continue;
+    } else if (constant_fields_[column.index]) {
+      out.append(*constant_fields_[column.index]);
+    } else if (failed_[column.index]) {
+      out.append("#VALUE!");
+    } else {
+      AppendResultField(results_[column.index], join, plan_.separator, scratch_, out);
     }
-    AppendCsvField(out, column.is_result ? std::string_view(results_[column.index].text()) : batch.field(record, column.index),
-                   plan_.separator);
+  }
+  // A text's storage goes back to the instance for the next row's result (TakeSpareText).
+  for (WorksheetValue& result : results_) {
+    if (result.owns_text()) lorvane_.KeepSpareText(std::move(result).TakeText());
+    if (result.is_range() || result.is_array() || result.is_text()) result = WorksheetValue::Empty();
   }
   // A row of one empty field would be an empty line, which CSV readers skip (this one
   // too): written as "" it stays a row.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,15 @@ class RowEvaluator {
   std::vector<CellSlot> cells_;  // by input column: this row's referenced cells
   std::vector<RepeatedEvaluation> evaluations_;  // by formula
   std::vector<ReferenceResolver> resolvers_;     // by formula: the row's cells of cells_
-  std::unique_ptr<OutputBuffer[]> results_;  // by formula: this row's result as shown
+  // By formula: this row's result (let go once the row is written, so that the cells'
+  // ranges are unshared again for the next row's cells), and whether it failed.
+  std::vector<WorksheetValue> results_;
+  std::vector<char> failed_;
   std::vector<char> passed_;  // by formula: this row's result is its column's field as read
+  // By formula: the field of a constant formula's result, made at its first row and
+  // written as it stands on every row after it.
+  std::vector<std::optional<std::string>> constant_fields_;
+  OutputBuffer scratch_;  // a result's text that is not written straight into the row
 };
 
 }  // namespace lorvane::cli

@@ -4,6 +4,8 @@
 // the process may use, and the standard streams.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,11 @@ namespace lorvane::cli {
 // Opens `path` for reading bytes as they are (no text-mode translation); -1 and errno
 // when it cannot.
 int OpenForReading(const std::string& path);
+
+// Reads up to `size` bytes of the file open as `fd` from `offset`, without moving its
+// position, so that several threads read one file at once; the bytes read, 0 at its end,
+// -1 and errno when it cannot (on Windows always: its inputs are read as streams).
+long long ReadAt(int fd, char* bytes, std::size_t size, std::uint64_t offset);
 
 // Opens an existing file that is no regular file (a terminal, a pipe, /dev/stdout) for
 // writing in place; -1 and errno when it cannot. It never becomes the process's

@@ -18,6 +18,10 @@ namespace lorvane::cli {
 
 int OpenForReading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
 
+long long ReadAt(int fd, char* bytes, std::size_t size, std::uint64_t offset) {
+  return ::pread(fd, bytes, size, static_cast<off_t>(offset));
+}
+
 int OpenForWritingInPlace(const std::string& path) { return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC); }
 
 std::string FolderOfPath(const std::string& path) {

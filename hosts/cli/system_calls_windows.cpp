@@ -27,6 +27,11 @@ int OpenForReading(const std::string& path) {
   return ::_wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
 
+long long ReadAt(int, char*, std::size_t, std::uint64_t) {
+  errno = ENOSYS;
+  return -1;
+}
+
 int OpenForWritingInPlace(const std::string& path) {
   return ::_wopen(Wide(path).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
 }

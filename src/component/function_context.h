@@ -39,6 +39,15 @@ class FunctionContext {
   platform::SpreadsheetHost& host() { return *host_; }
   // The best common text of the last fuzzy comparison.
   std::u16string& best_common_text() { return best_common_text_; }
+  // Storage for a result's text, empty, with the capacity of a text that a host gave back
+  // (KeepSpareText) when it had one: a column body builds each row's result in it, so
+  // that a host that writes a result and gives its text back costs no allocation a row.
+  std::u16string TakeSpareText() {
+    std::u16string text = std::move(spare_text_);
+    text.clear();
+    return text;
+  }
+  void KeepSpareText(std::u16string text) { spare_text_ = std::move(text); }
   // The instance's object of type T, made (default-constructed) on first use and
   // destroyed with the instance: state that a family of functions keeps per instance
   // (the fuzzy lookups' prepared tables), declared with that family, so that this class
@@ -58,6 +67,7 @@ class FunctionContext {
  private:
   HostObject host_;
   std::u16string best_common_text_;
+  std::u16string spare_text_;
   // One address per type T: the key of its state.
   template <class T>
   static constexpr char kStateKey = 0;

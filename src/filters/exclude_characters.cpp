@@ -132,11 +132,19 @@ void ForEachKeptPiece(std::u16string_view text, ExclusionItems* items, Kept kept
   KeptPieces<Kept>(text, *items, kept).Run();
 }
 
-std::u16string Exclude(std::u16string_view text, ExclusionItems* items, bool number_mode, char16_t separator) {
-  std::u16string out;
+std::u16string Exclude(std::u16string_view text, ExclusionItems* items, bool number_mode, char16_t separator,
+                       std::u16string out) {
+  out.clear();
   if (!number_mode) {
-    out.reserve(text.size());
-    ForEachKeptPiece(text, items, [&](std::u16string_view piece) { out.append(piece); });
+    // The kept pieces are disjoint runs of the text in order: they fit in its length, and
+    // are copied into place without append's checks for each piece.
+    out.resize(text.size());
+    std::size_t length = 0;
+    ForEachKeptPiece(text, items, [&](std::u16string_view piece) {
+      std::copy(piece.begin(), piece.end(), out.begin() + static_cast<std::ptrdiff_t>(length));
+      length += piece.size();
+    });
+    out.resize(length);
     return out;
   }
   NumberFilter number(separator);
@@ -150,8 +158,9 @@ class PreparedExclusion final : public PreparedFilter {
   explicit PreparedExclusion(const std::vector<std::u16string_view>& items) {
     if (!items.empty()) items_.emplace(items);
   }
-  Outcome<std::u16string> Run(std::u16string_view text, bool number_mode, char16_t separator) override {
-    return Exclude(text, items_ ? &*items_ : nullptr, number_mode, separator);
+  Outcome<std::u16string> Run(std::u16string_view text, bool number_mode, char16_t separator,
+                              std::u16string storage) override {
+    return Exclude(text, items_ ? &*items_ : nullptr, number_mode, separator, std::move(storage));
   }
 
  private:
@@ -163,7 +172,7 @@ class PreparedExclusion final : public PreparedFilter {
 Outcome<std::u16string> ExcludeCharacters(const WorksheetValue& list, bool number_mode) {
   LV_ASSIGN(const char16_t separator, LocaleDecimalSeparator());
   LV_ASSIGN(const FilterList filter, ReadFilterList(list));
-  return PreparedExclusion(filter.items).Run(filter.text, number_mode, separator);
+  return PreparedExclusion(filter.items).Run(filter.text, number_mode, separator, {});
 }
 
 std::unique_ptr<PreparedFilter> PreparedFilter::Exclusion(const std::vector<std::u16string_view>& items) {

@@ -45,8 +45,8 @@ class ReversedItems {
 };
 
 // Plain mode: the items found, built back to front and turned round at the end.
-Outcome<std::u16string> ExtractItems(std::u16string_view text, const ReversedItems* items) {
-  std::u16string out;
+Outcome<std::u16string> ExtractItems(std::u16string_view text, const ReversedItems* items, std::u16string out) {
+  out.clear();
   if (items == nullptr) return out;
   const ReversedItems& reversed = *items;
   bool too_long = false;
@@ -64,16 +64,19 @@ Outcome<std::u16string> ExtractItems(std::u16string_view text, const ReversedIte
   return out;
 }
 
+// An item found at a position of the text.
+struct ItemMatch {
+  std::size_t position;
+  int32_t item;
+};
+
 // Number mode: the items found, with the number filter's output of the other positions
 // in their place.
 Outcome<std::u16string> ExtractItemsAndNumber(std::u16string_view text,
                                               const std::vector<std::u16string_view>& items,
-                                              const ReversedItems* reversed, char16_t separator) {
-  struct Match {
-    std::size_t position;
-    int32_t item;
-  };
-  std::vector<Match> matches;  // last position first
+                                              const ReversedItems* reversed, char16_t separator,
+                                              std::vector<ItemMatch>& matches, std::u16string out) {
+  matches.clear();  // last position first
   std::size_t length = text.size() + 2;  // the number filter writes at most 2 more than it is fed
   if (reversed != nullptr) {
     reversed->FromTheEnd(text, [&](std::size_t position, int32_t item) {
@@ -82,7 +85,7 @@ Outcome<std::u16string> ExtractItemsAndNumber(std::u16string_view text,
     });
   }
   if (length > kMaxFilterResultLength + text.size() + 2) return TooLong();
-  std::u16string out;
+  out.clear();
   out.reserve(length);
   NumberFilter number(separator);
   std::size_t from = 0;
@@ -101,13 +104,15 @@ class PreparedExtraction final : public PreparedFilter {
   explicit PreparedExtraction(const std::vector<std::u16string_view>& items) : items_(items) {
     if (!items.empty()) reversed_.emplace(items);
   }
-  Outcome<std::u16string> Run(std::u16string_view text, bool number_mode, char16_t separator) override {
+  Outcome<std::u16string> Run(std::u16string_view text, bool number_mode, char16_t separator,
+                              std::u16string storage) override {
     const ReversedItems* reversed = reversed_ ? &*reversed_ : nullptr;
-    if (number_mode) return ExtractItemsAndNumber(text, items_, reversed, separator);
-    return ExtractItems(text, reversed);
+    if (number_mode) return ExtractItemsAndNumber(text, items_, reversed, separator, matches_, std::move(storage));
+    return ExtractItems(text, reversed, std::move(storage));
   }
 
  private:
+  std::vector<ItemMatch> matches_;  // a run's scratch, kept for the next text
   const std::vector<std::u16string_view>& items_;
   std::optional<ReversedItems> reversed_;
 };
@@ -117,7 +122,7 @@ class PreparedExtraction final : public PreparedFilter {
 Outcome<std::u16string> ExtractCharacters(const WorksheetValue& list, bool number_mode) {
   LV_ASSIGN(const char16_t separator, LocaleDecimalSeparator());
   LV_ASSIGN(const FilterList filter, ReadFilterList(list));
-  return PreparedExtraction(filter.items).Run(filter.text, number_mode, separator);
+  return PreparedExtraction(filter.items).Run(filter.text, number_mode, separator, {});
 }
 
 std::unique_ptr<PreparedFilter> PreparedFilter::Extraction(const std::vector<std::u16string_view>& items) {

@@ -45,14 +45,16 @@ Outcome<std::u16string> ExtractCharacters(const WorksheetValue& list, bool numbe
 //
 //   const std::vector<std::u16string_view> items = {u"a", u"e"};
 //   const auto exclusion = PreparedFilter::Exclusion(items);
-//   exclusion->Run(u"Peter", false, u'.');   // 'Ptr'
+//   exclusion->Run(u"Peter", false, u'.', {});   // 'Ptr'
 class PreparedFilter {
  public:
   virtual ~PreparedFilter() = default;
   // `items` must outlive the filter.
   static std::unique_ptr<PreparedFilter> Exclusion(const std::vector<std::u16string_view>& items);
   static std::unique_ptr<PreparedFilter> Extraction(const std::vector<std::u16string_view>& items);
-  virtual Outcome<std::u16string> Run(std::u16string_view text, bool number_mode, char16_t separator) = 0;
+  // The result is built in `storage` (cleared first), whose capacity it then keeps.
+  virtual Outcome<std::u16string> Run(std::u16string_view text, bool number_mode, char16_t separator,
+                                      std::u16string storage) = 0;
 };
 
 }  // namespace lorvane

@@ -63,11 +63,11 @@ class FilterColumn final : public ColumnBodyWithArguments {
     return true;
   }
 
-  Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
+  Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
     LV_ASSIGN(const char16_t separator, LocaleDecimalSeparator());
     const std::u16string_view text = TextOf(cell);
     if (text.empty()) return RunFilter(GeneralArguments(params_, place_, cell), kGeneral, kNumberMode);
-    LV_ASSIGN(std::u16string filtered, filter_->Run(text, kNumberMode, separator));
+    LV_ASSIGN(std::u16string filtered, filter_->Run(text, kNumberMode, separator, self.TakeSpareText()));
     return WorksheetValue::Text(std::move(filtered));
   }
 

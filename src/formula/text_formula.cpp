@@ -3,6 +3,9 @@
 // Nothing is parsed: the criteria search engine splits the text once, at the leftmost
 // operator (return type 3 gives the operator, 5 the text before it, 6 the text after
 // it), and both sides must read as numbers.
+#include <optional>
+
+#include "component/column_body.h"
 #include "component/values/conversions.h"
 #include "formula/formula_functions.h"
 #include "formula/one_operator.h"
@@ -26,12 +29,18 @@ WorksheetValue SplitAtOperator(std::u16string_view text, double return_type) {
   return CriteriaSearch(args);
 }
 
-// The formula's text, without its one leading "=" (in "==5" the second is the operator).
+// The formula's text, without its one leading "=" (in "==5" the second is the operator);
+// a text (or a cell holding one) is read where it is, anything else converted into storage.
 Outcome<std::u16string_view> FormulaText(const WorksheetValue& value, std::u16string& storage) {
-  Outcome<std::u16string> formula = ToText(value);
-  if (!formula.ok()) return std::move(formula).failure();
-  storage = std::move(formula).value();
-  std::u16string_view text = storage;
+  std::u16string_view text;
+  if (const std::u16string* in_place = TextInPlace(value)) {
+    text = *in_place;
+  } else {
+    Outcome<std::u16string> formula = ToText(value);
+    if (!formula.ok()) return std::move(formula).failure();
+    storage = std::move(formula).value();
+    text = storage;
+  }
   if (text.starts_with(u'=')) text.remove_prefix(1);
   return text;
 }
@@ -41,6 +50,14 @@ Outcome<WorksheetValue> Apply(const WorksheetValue& op, const WorksheetValue& le
   LV_ASSIGN(const double left_number, ToNumber(left));
   LV_ASSIGN(const double right_number, ToNumber(right));
   return ApplyOperator(op_text, left_number, right_number);
+}
+
+// Apply on the three texts as Text values, read in place (a Text's ToText is the text
+// itself, its ToNumber ParseNumberText of it).
+Outcome<WorksheetValue> ApplyTexts(std::u16string_view op, std::u16string_view left, std::u16string_view right) {
+  LV_ASSIGN(const double left_number, ParseNumberText(left));
+  LV_ASSIGN(const double right_number, ParseNumberText(right));
+  return ApplyOperator(op, left_number, right_number);
 }
 
 // lvCONCATULA over a column of formula texts: the operator criterion's steps taken once,
@@ -54,13 +71,16 @@ class TextFormulaColumn final : public ColumnBodyWithArguments {
     values_.fill(WorksheetValue::Missing());
     values_[kFindText] = WorksheetValue::Text(std::u16string(kOperatorCriterion));
     for (std::size_t i = 0; i < args_.size(); ++i) args_[i] = &values_[i];
+    // A text without an operator gives the same on every row.
+    const WorksheetValue not_found = ValueErrorText();
+    not_found_.emplace(Apply(not_found, not_found, not_found));
     return column_.Prepare(args_);
   }
   Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
     LV_ASSIGN(const std::u16string_view text, FormulaText(cell, storage_));
-    const WorksheetValue formula(WorksheetValue::TextCopy{}, text);
+    formula_.AssignText(text);  // into the storage of the last row's text
     PreparedCriteria criteria;
-    LV_TRY(column_.PrepareCell(formula, criteria));
+    LV_TRY(column_.PrepareCell(formula_, criteria));
     std::size_t first = 0, length = 0;
     bool found = false;
     LV_TRY(ForEachOccurrence(criteria, [&](const platform::RegexMatch& match) {
@@ -69,17 +89,14 @@ class TextFormulaColumn final : public ColumnBodyWithArguments {
       found = true;
       return false;
     }));
-    if (!found) {
-      const WorksheetValue not_found = ValueErrorText();
-      return Apply(not_found, not_found, not_found);
-    }
+    if (!found) return *not_found_;
     const std::u16string_view w = criteria.working_text();
-    return Apply(WorksheetValue(WorksheetValue::TextCopy{}, w.substr(first, length)),
-                 WorksheetValue(WorksheetValue::TextCopy{}, w.substr(0, first)),
-                 WorksheetValue(WorksheetValue::TextCopy{}, w.substr(first + length)));
+    return ApplyTexts(w.substr(first, length), w.substr(0, first), w.substr(first + length));
   }
 
  private:
+  std::optional<Outcome<WorksheetValue>> not_found_;
+  WorksheetValue formula_;
   std::array<WorksheetValue, kCriteriaArgumentCount> values_;
   CriteriaArguments args_;
   CriteriaColumn column_;

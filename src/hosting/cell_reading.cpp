@@ -2,6 +2,7 @@
 
 #include "component/values/conversions.h"
 #include "component/values/utf.h"
+#include "hosting/ascii_units.h"
 
 namespace lorvane {
 
@@ -16,19 +17,12 @@ bool MayBeNumber(std::string_view field) {
   return i < field.size() && field[i] >= '0' && field[i] <= '9';
 }
 
-// Decodes a field into `text`. Most fields are ASCII, which widens byte by byte in one
-// branch-free pass: for a field of a few bytes, that is about half the general decoder's time.
+// Decodes a field into `text`. Most fields are ASCII, which widens in one pass without a
+// branch per byte (ascii_units.h): for a field of a few bytes, about half the general
+// decoder's time.
 void Decode(std::string_view field_utf8, std::u16string& text) {
-  const std::size_t size = field_utf8.size();
-  text.resize(size);
-  const auto* in = reinterpret_cast<const unsigned char*>(field_utf8.data());
-  char16_t* out = text.data();
-  unsigned char bits = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    bits |= in[i];
-    out[i] = in[i];
-  }
-  if (bits >= 0x80) Utf8ToUtf16(field_utf8, text);
+  text.resize(field_utf8.size());
+  if (!WidenAscii(field_utf8.data(), field_utf8.size(), text.data())) Utf8ToUtf16(field_utf8, text);
 }
 
 // ReadCell's value written into `cell`, with `decoded` as the buffer of the decoding.

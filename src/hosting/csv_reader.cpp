@@ -85,8 +85,9 @@ struct CsvChunkParser {
   static ParsedChunk Parse(CsvBatch& batch, char separator, std::uint64_t first_line) {
     ParsedChunk result;
     const RunEnds run_ends(separator);
-    const char* const begin = batch.bytes_.data();
-    const char* const end = begin + batch.bytes_.size();
+    const std::string_view input = batch.input();
+    const char* const begin = input.data();
+    const char* const end = begin + input.size();
     const char* p = begin;
     std::uint64_t line = first_line;
     auto end_line = [&] {  // p at the CR or LF that ends a line
@@ -202,6 +203,36 @@ struct CsvChunkParser {
 ParsedChunk ParseCsvChunk(CsvBatch& batch, char separator, std::uint64_t first_line, CsvScan scan) {
   return scan == CsvScan::kWide ? CsvChunkParser::Parse<CsvScan::kWide>(batch, separator, first_line)
                                 : CsvChunkParser::Parse<CsvScan::kPlain>(batch, separator, first_line);
+}
+
+std::size_t QuotesIn(std::string_view bytes) {
+  std::size_t quotes = 0;
+  for (const char *p = bytes.data(), *stop = p + bytes.size();
+       (p = static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(stop - p)))) != nullptr; ++p)
+    ++quotes;
+  return quotes;
+}
+
+std::size_t RecordStartScan::Next(std::string_view bytes) {
+  const std::size_t size = bytes.size();
+  if (after_cr_) {
+    if (size == 0) return std::string_view::npos;
+    after_cr_ = false;
+    return bytes[0] == '\n' ? 1 : 0;
+  }
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = bytes[i];
+    if (c == '"') {
+      inside_quotes_ = !inside_quotes_;
+    } else if (!inside_quotes_ && c == '\n') {
+      return i + 1;
+    } else if (!inside_quotes_ && c == '\r') {
+      if (i + 1 < size) return bytes[i + 1] == '\n' ? i + 2 : i + 1;
+      after_cr_ = true;
+      break;
+    }
+  }
+  return std::string_view::npos;
 }
 
 CsvReader::CsvReader(int fd, char separator, std::size_t chunk_bytes, CsvScan scan)

@@ -22,6 +22,8 @@
 // block, quotes resolved), others ParseCsvChunk on what it gave; the line numbers of a
 // chunk's records and errors then count from the chunk's start (ParsedChunk::lines says
 // how many lines it holds, for the chunks after it).
+// An input held whole in memory (a mapped file) is cut on many threads at once instead:
+// see QuotesIn and NextRecordStart.
 #pragma once
 
 #include <algorithm>
@@ -58,16 +60,26 @@ class CsvBatch {
 
   void Clear() {
     bytes_.clear();
+    borrowed_ = {};
+    borrowing_ = false;
     unescaped_.clear();
     field_count_ = record_count_ = 0;
     final_ = false;
+  }
+  // Makes `bytes` (whole records, held elsewhere for as long as the batch is read) the
+  // chunk to parse, without a copy; `final` when the input ends with them.
+  void Borrow(std::string_view bytes, bool final) {
+    Clear();
+    borrowed_ = bytes;
+    borrowing_ = true;
+    final_ = final;
   }
   std::size_t size() const { return record_count_; }
   bool empty() const { return record_count_ == 0; }
   const Record& record(std::size_t index) const { return records_[index]; }
   std::string_view field(const Record& record, std::size_t column) const {
     const Field& f = fields_[record.first_field + column];
-    return std::string_view(f.unescaped ? unescaped_ : bytes_).substr(f.offset, f.size);
+    return (f.unescaped ? std::string_view(unescaped_) : input()).substr(f.offset, f.size);
   }
   // Whether a field was read unquoted and is ASCII: then it is written as it was read
   // (AppendCsvField changes nothing) and decodes unit for unit.
@@ -75,10 +87,10 @@ class CsvBatch {
     return fields_[record.first_field + column].plain_ascii;
   }
   std::string_view raw(const Record& record) const {
-    return std::string_view(bytes_).substr(record.raw_offset, record.raw_size);
+    return input().substr(record.raw_offset, record.raw_size);
   }
   // The input bytes of the chunk.
-  std::size_t byte_size() const { return bytes_.size(); }
+  std::size_t byte_size() const { return input().size(); }
   // Keeps the first `count` records.
   void Truncate(std::size_t count) { record_count_ = std::min(count, record_count_); }
 
@@ -91,7 +103,10 @@ class CsvBatch {
     bool unescaped;
     bool plain_ascii;
   };
-  std::string bytes_;
+  std::string_view input() const { return borrowing_ ? borrowed_ : std::string_view(bytes_); }
+  std::string bytes_;  // the chunk, when the batch holds it itself
+  std::string_view borrowed_;
+  bool borrowing_ = false;
   std::string unescaped_;
   // The first field_count_ and record_count_ entries hold this chunk's; the vectors only
   // grow, so that adding one is a store (push_back costs a call per field there).
@@ -159,6 +174,9 @@ class CsvReader {
   const CsvError& error() const { return error_; }
   // Bytes taken from the descriptor so far.
   std::uint64_t bytes_read() const { return bytes_read_; }
+  // Bytes of the input up to the end of the last chunk given (a byte order mark among
+  // them): where the next chunk starts, a record boundary.
+  std::uint64_t bytes_given() const { return bytes_read_ - carry_.size(); }
   // Line ends in what Read has parsed so far.
   std::uint64_t lines_read() const { return line_ - 1; }
   bool had_byte_order_mark() const { return bom_; }
@@ -184,6 +202,40 @@ class CsvReader {
   std::uint64_t line_ = 1;
   std::uint64_t bytes_read_ = 0;
   CsvError error_;
+};
+
+// Cutting a file into chunks on several threads at once: each part of it counts its own
+// quotes (QuotesIn), the parities of the parts before one tell whether it starts inside
+// a quoted field (an odd number of quotes before it, from a record boundary), and a
+// RecordStartScan from the part's start finds where its first record begins: where the
+// chunk before it ends and its own starts, the same place from either side, so that a
+// line break inside quotes is never a cut. A part without a record boundary gives no
+// chunk: the record that spans it belongs to the chunk before.
+//
+//   part k:  [start_k, start_k+1)   chunk k:  [first boundary after start_k, first boundary after start_k+1)
+//
+// In an invalid input (a stray quote) the parity misjudges the places after the stray
+// quote, but the chunk that holds it is refused before any place it misjudged.
+
+// The quotes in `bytes`.
+std::size_t QuotesIn(std::string_view bytes);
+
+// Finds the first record boundary (just after a line end that is outside quotes) in bytes
+// that come in pieces: a part of a file and what follows it.
+class RecordStartScan {
+ public:
+  explicit RecordStartScan(bool inside_quotes) : inside_quotes_(inside_quotes) {}
+  // Scans the bytes after those scanned so far: the offset in them just after the first
+  // line end outside quotes, or npos when no line end ends in them yet (a CR at their end
+  // waits for the byte after it, which may be the LF of a CR LF).
+  std::size_t Next(std::string_view bytes);
+  // Whether the bytes scanned so far end in a CR outside quotes: at the end of the input,
+  // the boundary is where they end.
+  bool ends_in_cr() const { return after_cr_; }
+
+ private:
+  bool inside_quotes_;
+  bool after_cr_ = false;
 };
 
 }  // namespace lorvane

@@ -1,5 +1,7 @@
 #include "hosting/csv_writer.h"
 
+#include "hosting/ascii_units.h"
+
 namespace lorvane {
 
 void AppendCsvField(std::string& out, std::string_view field, char separator) {
@@ -18,6 +20,16 @@ void AppendCsvField(std::string& out, std::string_view field, char separator) {
     out.push_back(c);
   }
   out.push_back('"');
+}
+
+bool AppendPlainAsciiField(std::string& out, std::u16string_view field, char separator) {
+  // Any unit from 0x80 on (a byte-order mark among them) or a character that needs quotes
+  // leaves the field to the general way; checked once, after a pass without a branch.
+  const std::size_t at = out.size();
+  out.resize(at + field.size());
+  if (NarrowPlainAscii(field.data(), field.size(), out.data() + at, separator)) return true;
+  out.resize(at);
+  return false;
 }
 
 }  // namespace lorvane

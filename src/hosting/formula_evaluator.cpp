@@ -15,7 +15,7 @@ Outcome<WorksheetValue> EvaluateFormula(const FormulaNode& formula, clsLorvane& 
 
 RepeatedEvaluation::RepeatedEvaluation(const FormulaNode& formula, bool prepared)
     : formula_(formula), prepared_(prepared) {
-  Prepare(formula);
+  constant_ = Prepare(formula);
 }
 
 // Calls are numbered in the order Evaluate reaches them: a call before its arguments'.
@@ -99,6 +99,9 @@ bool RepeatedEvaluation::ComputeFixed(const FormulaNode& node, CallArguments& ca
     call.written[i] = std::move(value).value();
   }
   call.fixed_computed = true;
+  if (call.varying.size() == 1)
+    for (const auto& [reference, value] : tied_)
+      if (reference == &node.arguments[call.varying.front()]) call.tied_cell = value;
   return true;
 }
 
@@ -175,6 +178,10 @@ bool RepeatedEvaluation::KeepColumn(const FormulaNode& node, CallArguments& call
 Outcome<WorksheetValue> RepeatedEvaluation::EvaluateColumn(const FormulaNode& node, CallArguments& call,
                                                            clsLorvane& lorvane, const ReferenceResolver& resolve) {
   if (call.varying.size() == 1 && call.column) {
+    if (call.tied_cell) {
+      ++calls_made_;
+      return lorvane.CallColumn(*node.method, *call.column, *call.tied_cell);
+    }
     // One varying argument, its body prepared: the cell alone, which lives only for the
     // call (most formulas; a row then costs no bookkeeping of other arguments).
     std::size_t at = call.argument_calls[call.varying.front()];

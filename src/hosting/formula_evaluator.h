@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "component/cls_lorvane.h"
@@ -45,9 +46,17 @@ class RepeatedEvaluation {
   // (for the tests that compare the two).
   explicit RepeatedEvaluation(const FormulaNode& formula, bool prepared = true);
   Outcome<WorksheetValue> Evaluate(clsLorvane& lorvane, const ReferenceResolver& resolve = nullptr);
+  // Ties a reference node of the tree to the place where the host keeps its value, row
+  // after row (a column's cell): a prepared body whose one varying argument is that
+  // reference then reads the value there, without the resolver's copy. `value` must outlive
+  // the evaluations; the resolver still gives the reference everywhere else.
+  void TieCell(const FormulaNode& reference, const WorksheetValue& value) { tied_.push_back({&reference, &value}); }
   // How many calls of methods the evaluations so far have made (a prepared body's run
   // counts as one): what the tests count to show that constant calls ran once.
   std::size_t calls_made() const { return calls_made_; }
+  // Whether every evaluation gives the same outcome: the formula is a constant, or a call
+  // that is computed once (see above). A host may then keep what it makes of the outcome.
+  bool constant() const { return constant_; }
   // How many bodies for a column the evaluations so far have asked methods for: what the
   // tests count to show that a body is kept from row to row.
   std::size_t preparations() const { return preparations_; }
@@ -68,6 +77,7 @@ class RepeatedEvaluation {
     std::vector<WorksheetValue> written;
     std::size_t cell = kNoCell;  // which of `varying` the body takes as its cell; kNoCell: none chosen yet
     std::unique_ptr<ColumnBody> column;  // nullptr: none for the last row's values
+    const WorksheetValue* tied_cell = nullptr;  // the one varying argument's value, when tied (TieCell)
     std::vector<WorksheetValue> bound;   // per varying argument but the cell: the value `column` was prepared for
     std::vector<bool> rebound;           // per varying argument: `column` takes it row by row (Rebind)
     std::size_t rows = 0, prepared_again = 0;  // rows run, and bodies prepared for a row's new values
@@ -93,6 +103,8 @@ class RepeatedEvaluation {
   std::vector<CallArguments> calls_;  // the call nodes in the order they are computed
   std::size_t calls_made_ = 0;
   std::size_t preparations_ = 0;
+  bool constant_ = false;
+  std::vector<std::pair<const FormulaNode*, const WorksheetValue*>> tied_;
 };
 
 }  // namespace lorvane

@@ -33,31 +33,45 @@ Failure NotFound() { return HostErrorFailure(u"#VALUE!: the text was not found")
 
 Outcome<WorksheetValue> BuiltinHost::Find(const WorksheetValue& find_text, const WorksheetValue& within_text,
                                           const WorksheetValue& start_num) {
-  LV_ASSIGN(const std::u16string find, SpreadsheetText(find_text));
-  LV_ASSIGN(const std::u16string within, SpreadsheetText(within_text));
+  std::u16string find_storage, within_storage;
+  LV_ASSIGN(const std::u16string_view find, SpreadsheetTextIn(find_text, find_storage));
+  LV_ASSIGN(const std::u16string_view within, SpreadsheetTextIn(within_text, within_storage));
   LV_ASSIGN(const std::size_t from, StartOffset(start_num, within.size()));
-  const std::size_t found = std::u16string_view(within).find(find, from);
+  const std::size_t found = within.find(find, from);
   if (found == std::u16string_view::npos) return NotFound();
   return Position(found);
 }
 
 Outcome<WorksheetValue> BuiltinHost::Search(const WorksheetValue& find_text, const WorksheetValue& within_text,
                                             const WorksheetValue& start_num) {
-  LV_ASSIGN(const std::u16string find, SpreadsheetText(find_text));
-  LV_ASSIGN(const std::u16string within, SpreadsheetText(within_text));
+  std::u16string find_storage, within_storage;
+  LV_ASSIGN(const std::u16string_view find, SpreadsheetTextIn(find_text, find_storage));
+  LV_ASSIGN(const std::u16string_view within, SpreadsheetTextIn(within_text, within_storage));
   LV_ASSIGN(const std::size_t from, StartOffset(start_num, within.size()));
-  const WildcardPattern pattern = WildcardPattern::Compile(find, /*ignore_case=*/true);
-  const std::size_t found = pattern.FindFirst(UpperText(within), from);
+  // A column of cells is searched for one text: its pattern is compiled at the first
+  // call and kept while the find text and the locale that upper-cased it stay the same
+  // (known by its address and, should a new locale come at the address of a freed one, its
+  // name, which names its case mapping).
+  const UserLocale& locale = CurrentLocale();
+  if (!search_.pattern || search_.find != find || search_.locale != &locale || search_.locale_name != locale.name()) {
+    search_.pattern = WildcardPattern::Compile(find, /*ignore_case=*/true);
+    search_.find.assign(find);
+    search_.locale = &locale;
+    search_.locale_name = locale.name();
+  }
+  UpperTextInto(within, search_.upper_within);
+  const std::size_t found = search_.pattern->FindFirst(search_.upper_within, from);
   if (found == WildcardPattern::npos) return NotFound();
   return Position(found);
 }
 
 Outcome<WorksheetValue> BuiltinHost::Replace(const WorksheetValue& old_text, const WorksheetValue& start_num,
                                              const WorksheetValue& num_chars, const WorksheetValue& new_text) {
-  LV_ASSIGN(const std::u16string old, SpreadsheetText(old_text));
+  std::u16string old_storage, replacement_storage;
+  LV_ASSIGN(const std::u16string_view old, SpreadsheetTextIn(old_text, old_storage));
   LV_ASSIGN(const int64_t start, SpreadsheetWholeNumber(start_num));
   LV_ASSIGN(const int64_t count, SpreadsheetWholeNumber(num_chars));
-  LV_ASSIGN(const std::u16string replacement, SpreadsheetText(new_text));
+  LV_ASSIGN(const std::u16string_view replacement, SpreadsheetTextIn(new_text, replacement_storage));
   if (start < 1) return HostErrorFailure(u"#VALUE!: the start must be at least 1");
   if (count < 0) return HostErrorFailure(u"#VALUE!: the number of characters must not be negative");
   // A start beyond the end appends; a count beyond the end removes the rest.
@@ -66,35 +80,38 @@ Outcome<WorksheetValue> BuiltinHost::Replace(const WorksheetValue& old_text, con
   LV_TRY(CheckTextLength(old.size() - removed + replacement.size()));
   std::u16string result;
   result.reserve(old.size() - removed + replacement.size());
-  result.append(old, 0, head).append(replacement).append(old, head + removed);
+  result.append(old.substr(0, head)).append(replacement).append(old.substr(head + removed));
   return WorksheetValue::Text(std::move(result));
 }
 
 Outcome<WorksheetValue> BuiltinHost::Substitute(const WorksheetValue& text, const WorksheetValue& old_text,
                                                 const WorksheetValue& new_text, const WorksheetValue& instance_num) {
-  LV_ASSIGN(const std::u16string source, SpreadsheetText(text));
-  LV_ASSIGN(const std::u16string old, SpreadsheetText(old_text));
-  LV_ASSIGN(const std::u16string replacement, SpreadsheetText(new_text));
+  std::u16string source_storage, old_storage, replacement_storage;
+  LV_ASSIGN(const std::u16string_view source, SpreadsheetTextIn(text, source_storage));
+  LV_ASSIGN(const std::u16string_view old, SpreadsheetTextIn(old_text, old_storage));
+  LV_ASSIGN(const std::u16string_view replacement, SpreadsheetTextIn(new_text, replacement_storage));
   int64_t instance = 0;  // 0: every occurrence
   if (!instance_num.is_missing()) {
     LV_ASSIGN(instance, SpreadsheetWholeNumber(instance_num));
     if (instance < 1) return HostErrorFailure(u"#VALUE!: the instance number must be at least 1");
   }
-  if (old.empty()) return WorksheetValue::Text(source);
+  if (old.empty()) return WorksheetValue::Text(std::u16string(source));
   // Occurrences are counted from the left and do not overlap: 'aa' in 'aaa' is found once.
   std::u16string result;
   std::size_t copied = 0;
   int64_t seen = 0;
-  for (std::size_t at = source.find(old); at != std::u16string::npos; at = source.find(old, at + old.size())) {
+  for (std::size_t at = source.find(old); at != std::u16string_view::npos; at = source.find(old, at + old.size())) {
     ++seen;
     if (instance != 0 && seen != instance) continue;
     LV_TRY(CheckTextLength(result.size() + (at - copied) + replacement.size()));
-    result.append(source, copied, at - copied).append(replacement);
+    // Room for the text as it is at the first replacement: most grow by little if at all.
+    if (result.empty()) result.reserve(source.size() + replacement.size());
+    result.append(source.substr(copied, at - copied)).append(replacement);
     copied = at + old.size();
     if (instance != 0) break;
   }
-  if (copied == 0) return WorksheetValue::Text(source);  // nothing replaced
-  result.append(source, copied);
+  if (copied == 0) return WorksheetValue::Text(std::u16string(source));  // nothing replaced
+  result.append(source.substr(copied));
   return WorksheetValue::Text(std::move(result));
 }
 

@@ -25,7 +25,12 @@
 // ("~a" finds "a"); texts have no length limit here.
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "component/values/locale.h"
 #include "platform/spreadsheet_host.h"
+#include "platform/wildcard_pattern.h"
 
 namespace lorvane::platform {
 
@@ -39,6 +44,17 @@ class BuiltinHost final : public SpreadsheetHost {
                                   const WorksheetValue& num_chars, const WorksheetValue& new_text) override;
   Outcome<WorksheetValue> Substitute(const WorksheetValue& text, const WorksheetValue& old_text,
                                      const WorksheetValue& new_text, const WorksheetValue& instance_num) override;
+
+ private:
+  // The last SEARCH's pattern, with the find text and the locale it was compiled for, and
+  // the storage of the upper-cased text searched, kept from call to call.
+  struct LastSearch {
+    std::u16string find;
+    const UserLocale* locale = nullptr;
+    std::string locale_name;
+    std::optional<WildcardPattern> pattern;
+    std::u16string upper_within;
+  } search_;
 };
 
 // Registers the built-in host (and, once built, its running-host side) in a registry.

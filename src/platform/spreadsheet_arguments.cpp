@@ -24,6 +24,15 @@ Outcome<WorksheetValue> SingleValue(const WorksheetValue& argument) {
   }
 }
 
+// A number as a position or count: truncated toward zero and clamped; not finite, #VALUE!.
+Outcome<int64_t> TruncatedPosition(double number) {
+  if (!std::isfinite(number)) return HostErrorFailure(u"#VALUE!: the number is not finite");
+  number = std::trunc(number);
+  if (number > kPositionLimit) number = kPositionLimit;
+  if (number < -kPositionLimit) number = -kPositionLimit;
+  return static_cast<int64_t>(number);
+}
+
 }  // namespace
 
 Failure HostErrorFailure(std::u16string_view description, int32_t host_error) {
@@ -40,7 +49,15 @@ Outcome<std::u16string> SpreadsheetText(const WorksheetValue& argument) {
   return std::move(text).value();
 }
 
+Outcome<std::u16string_view> SpreadsheetTextIn(const WorksheetValue& argument, std::u16string& storage) {
+  if (argument.is_text()) return std::u16string_view(argument.text());
+  LV_ASSIGN(storage, SpreadsheetText(argument));
+  return std::u16string_view(storage);
+}
+
 Outcome<int64_t> SpreadsheetWholeNumber(const WorksheetValue& argument) {
+  // A Number is read as it is: a position given as a constant comes again on every row.
+  if (argument.is_number()) return TruncatedPosition(argument.number());
   LV_ASSIGN(const WorksheetValue value, SingleValue(argument));
   double number = 0;
   if (value.is_boolean()) {
@@ -50,11 +67,7 @@ Outcome<int64_t> SpreadsheetWholeNumber(const WorksheetValue& argument) {
     if (!read) return HostErrorFailure(u"#VALUE!: the argument is not a number");
     number = *read;
   }
-  if (!std::isfinite(number)) return HostErrorFailure(u"#VALUE!: the number is not finite");
-  number = std::trunc(number);
-  if (number > kPositionLimit) number = kPositionLimit;
-  if (number < -kPositionLimit) number = -kPositionLimit;
-  return static_cast<int64_t>(number);
+  return TruncatedPosition(number);
 }
 
 }  // namespace lorvane::platform

@@ -22,6 +22,9 @@ Failure HostErrorFailure(std::u16string_view description, int32_t host_error = h
 // A text argument: Text itself, Empty "", a Number its number text, a Boolean "TRUE" or
 // "FALSE", a one-cell Range its cell. Missing, an Array and a larger Range give #VALUE!.
 Outcome<std::u16string> SpreadsheetText(const WorksheetValue& value);
+// The same text, read where it is when the argument is a Text (no copy), else converted
+// into `storage`; valid while both live.
+Outcome<std::u16string_view> SpreadsheetTextIn(const WorksheetValue& value, std::u16string& storage);
 
 // A position or count argument, truncated toward zero: a Number, a Boolean as 1 or 0,
 // Empty as 0, a Text that reads as a number in the user's locale, a one-cell Range its

@@ -1,5 +1,6 @@
 // lvREVERSE and the right-to-left versions of the host's FIND, SEARCH, REPLACE, MID and
 // SUBSTITUTE.
+#include <algorithm>
 #include <optional>
 
 #include "component/method_table.h"
@@ -87,8 +88,30 @@ class ReverseColumn final : public ColumnBodyWithArguments {
  public:
   explicit ReverseColumn(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
   bool Prepare() { return true; }
-  Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override { return Reversed(cell); }
+  Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
+    const std::u16string* in_place = TextInPlace(cell);
+    if (in_place == nullptr) return Reversed(cell);
+    std::u16string reversed = self.TakeSpareText();
+    ReverseTextInto(*in_place, reversed);
+    return WorksheetValue::Text(std::move(reversed));
+  }
 };
+
+Outcome<WorksheetValue> ReversedTextValue(const WorksheetValue& value) {
+  LV_ASSIGN(std::u16string reversed, ReverseText(value));
+  return WorksheetValue::Text(std::move(reversed));
+}
+
+// ReversedTextValue of a row's cell written into `reversed`, a Text whose storage a column
+// body keeps from row to row; fails where ReverseText fails.
+Status ReverseInto(const WorksheetValue& cell, WorksheetValue& reversed) {
+  if (const std::u16string* text = TextInPlace(cell)) {
+    ReverseTextInto(*text, reversed.TextToRefill());
+    return Ok();
+  }
+  LV_ASSIGN(reversed, ReversedTextValue(cell));
+  return Ok();
+}
 
 // lvFINDR and lvSEARCHR: the host's FIND or SEARCH on the reversed texts, its answer
 // unchanged; start_num goes to the host as given, or not at all when omitted.
@@ -126,24 +149,18 @@ Outcome<WorksheetValue> lvSEARCHR(FunctionContext& self, Arguments args) {
 }
 
 // The texts go to the host reversed; its answer comes back reversed again.
-Outcome<WorksheetValue> ReplaceFromTheRight(FunctionContext& self, std::u16string reversed_old,
+Outcome<WorksheetValue> ReplaceFromTheRight(FunctionContext& self, const WorksheetValue& reversed_old,
                                             const WorksheetValue& start_num, const WorksheetValue& num_chars,
                                             const WorksheetValue& reversed_new) {
-  LV_ASSIGN(const WorksheetValue replaced,
-            self.host().Replace(WorksheetValue::Text(std::move(reversed_old)), start_num, num_chars, reversed_new));
-  LV_ASSIGN(std::u16string result, ReverseText(replaced));
+  LV_ASSIGN(WorksheetValue replaced, self.host().Replace(reversed_old, start_num, num_chars, reversed_new));
+  LV_ASSIGN(std::u16string result, ReverseText(std::move(replaced)));
   return WorksheetValue::Text(std::move(result));
 }
 
-Outcome<WorksheetValue> ReversedTextValue(const WorksheetValue& value) {
-  LV_ASSIGN(std::u16string reversed, ReverseText(value));
-  return WorksheetValue::Text(std::move(reversed));
-}
-
 Outcome<WorksheetValue> lvREPLACER(FunctionContext& self, Arguments args) {
-  LV_ASSIGN(std::u16string reversed_old, ReverseText(args[0]));
+  LV_ASSIGN(const WorksheetValue reversed_old, ReversedTextValue(args[0]));
   LV_ASSIGN(const WorksheetValue reversed_new, ReversedTextValue(args[3]));
-  return ReplaceFromTheRight(self, std::move(reversed_old), args[1], args[2], reversed_new);
+  return ReplaceFromTheRight(self, reversed_old, args[1], args[2], reversed_new);
 }
 
 // start_num and num_chars as lvMIDR reads them.
@@ -161,8 +178,9 @@ Outcome<MidCut> ReadMidCut(const WorksheetValue& start_num, const WorksheetValue
 }
 
 Outcome<WorksheetValue> MidFromTheRight(std::u16string_view reversed, const MidCut& cut) {
-  LV_ASSIGN(const std::u16string part, MidText(reversed, cut.start, cut.count));
-  return WorksheetValue::Text(ReverseText(part));
+  LV_ASSIGN(std::u16string part, MidText(reversed, cut.start, cut.count));
+  std::reverse(part.begin(), part.end());
+  return WorksheetValue::Text(std::move(part));
 }
 
 Outcome<WorksheetValue> lvMIDR(FunctionContext&, Arguments args) {
@@ -171,20 +189,19 @@ Outcome<WorksheetValue> lvMIDR(FunctionContext&, Arguments args) {
   return MidFromTheRight(text, cut);
 }
 
-Outcome<WorksheetValue> SubstituteFromTheRight(FunctionContext& self, std::u16string reversed,
+Outcome<WorksheetValue> SubstituteFromTheRight(FunctionContext& self, const WorksheetValue& reversed,
                                                const WorksheetValue& reversed_old, const WorksheetValue& reversed_new,
                                                const WorksheetValue& instance_num) {
-  LV_ASSIGN(const WorksheetValue substituted,
-            self.host().Substitute(WorksheetValue::Text(std::move(reversed)), reversed_old, reversed_new, instance_num));
-  LV_ASSIGN(std::u16string result, ReverseText(substituted));
+  LV_ASSIGN(WorksheetValue substituted, self.host().Substitute(reversed, reversed_old, reversed_new, instance_num));
+  LV_ASSIGN(std::u16string result, ReverseText(std::move(substituted)));
   return WorksheetValue::Text(std::move(result));
 }
 
 Outcome<WorksheetValue> lvSUBSTITUTER(FunctionContext& self, Arguments args) {
-  LV_ASSIGN(std::u16string reversed, ReverseText(args[0]));
+  LV_ASSIGN(const WorksheetValue reversed, ReversedTextValue(args[0]));
   LV_ASSIGN(const WorksheetValue reversed_old, ReversedTextValue(args[1]));
   LV_ASSIGN(const WorksheetValue reversed_new, ReversedTextValue(args[2]));
-  return SubstituteFromTheRight(self, std::move(reversed), reversed_old, reversed_new, args[3]);
+  return SubstituteFromTheRight(self, reversed, reversed_old, reversed_new, args[3]);
 }
 
 // The column bodies: the fixed texts converted and reversed once, the cell per row. Each
@@ -203,13 +220,15 @@ class FindColumn final : public ColumnBodyWithArguments {
     return true;
   }
   Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
-    return FindFromTheRight(self, find_, reversed_find_, cell, params_[2]);
+    LV_TRY(ReverseInto(cell, reversed_within_));
+    return (self.host().*find_)(reversed_find_, reversed_within_, params_[2]);
   }
 
  private:
   const HostFind find_;
   const bool search_;
   WorksheetValue reversed_find_;
+  WorksheetValue reversed_within_;  // the row's cell reversed, in storage kept from row to row
 };
 
 std::unique_ptr<ColumnBody> PrepareFindRColumn(std::span<const WorksheetValue> fixed, std::size_t varying) {
@@ -235,12 +254,13 @@ class ReplaceColumn final : public ColumnBodyWithArguments {
     return true;
   }
   Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
-    LV_ASSIGN(std::u16string reversed_old, ReverseText(cell));
-    return ReplaceFromTheRight(self, std::move(reversed_old), params_[1], params_[2], reversed_new_);
+    LV_TRY(ReverseInto(cell, reversed_old_));
+    return ReplaceFromTheRight(self, reversed_old_, params_[1], params_[2], reversed_new_);
   }
 
  private:
   WorksheetValue reversed_new_;
+  WorksheetValue reversed_old_;  // the row's cell reversed, in storage kept from row to row
 };
 
 class MidColumn final : public ColumnBodyWithArguments {
@@ -253,12 +273,13 @@ class MidColumn final : public ColumnBodyWithArguments {
     return true;
   }
   Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
-    LV_ASSIGN(const std::u16string text, ReverseText(cell));
-    return MidFromTheRight(text, cut_);
+    LV_TRY(ReverseInto(cell, reversed_));
+    return MidFromTheRight(reversed_.text(), cut_);
   }
 
  private:
   MidCut cut_;
+  WorksheetValue reversed_;  // the row's cell reversed, in storage kept from row to row
 };
 
 class SubstituteColumn final : public ColumnBodyWithArguments {
@@ -273,12 +294,13 @@ class SubstituteColumn final : public ColumnBodyWithArguments {
     return true;
   }
   Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
-    LV_ASSIGN(std::u16string reversed, ReverseText(cell));
-    return SubstituteFromTheRight(self, std::move(reversed), reversed_old_, reversed_new_, params_[3]);
+    LV_TRY(ReverseInto(cell, reversed_));
+    return SubstituteFromTheRight(self, reversed_, reversed_old_, reversed_new_, params_[3]);
   }
 
  private:
   WorksheetValue reversed_old_, reversed_new_;
+  WorksheetValue reversed_;  // the row's cell reversed, in storage kept from row to row
 };
 
 }  // namespace

@@ -32,6 +32,7 @@ PY
 expected() {
   "$python" - "$1" <<'PY'
 import csv, sys
+csv.field_size_limit(1 << 30)
 with open(sys.argv[1], newline="") as f:
     rows = list(csv.reader(f))
 out = csv.writer(sys.stdout, lineterminator="\n")
@@ -49,6 +50,30 @@ for jobs in 1 3 16; do
 done
 cat "$work/lf.csv" | apply -j 8 -f 'same=[text]' >"$work/lf.piped"
 expect "many chunks from a pipe: the same rows" "" "$(cmp "$work/lf.piped" "$work/lf.expected" 2>&1)"
+
+# Standard input that is a file the shell has read the first line of: the input starts
+# where the descriptor stands.
+{ read -r _; apply -j 8 --no-header -f 'same=B'; } <"$work/lf.csv" >"$work/after_first.out"
+expect "a file on standard input, read from where it stands" "40000 " \
+  "$(cmp "$work/after_first.out" <(tail -n +2 "$work/lf.csv" | apply -j 8 --no-header -f 'same=B') 2>&1)$(grep -c '^r' "$work/after_first.out") "
+
+# A quoted field longer than the parts that workers cut a file into (64 KiB), its line
+# breaks at every place, between ordinary rows: one record, wherever the parts begin.
+"$python" - "$work/long.csv" <<'PY'
+import sys
+with open(sys.argv[1], "w", newline="") as out:
+    out.write("id,text\n")
+    for i in range(3000):
+        out.write(f"r{i},row {i}\n")
+    out.write('r-long,"' + "".join(f"line {i} of a long, quoted field\r\n" if i % 3 else f'say ""{i}""\n' for i in range(20000)) + '"\n')
+    for i in range(3000, 9000):
+        out.write(f'r{i},"x\ny {i}"\n' if i % 4 == 0 else f"r{i},row {i}\n")
+PY
+expected "$work/long.csv" >"$work/long.expected"
+for jobs in 1 8; do
+  expect "a quoted field over many parts, $jobs job(s): every row as Python's csv reads it" "" \
+    "$(cmp <(apply "$work/long.csv" -j $jobs -f 'same=[text]') "$work/long.expected" 2>&1)"
+done
 
 # CR LF and CR alone: the line ends are kept (the first record's), and a CR at the end of
 # a chunk is not taken for a lone CR before its LF arrives.
@@ -96,6 +121,9 @@ sed -i 's/^r31111,.*$/r31111,bad \xff byte/; s/^r35555,.*$/r35555,later \xfe one
 expect "the first field that is not UTF-8, far into the input: warned of at its line" \
   "lorvane apply: warning: standard input, line $(bad_line "$work/bytes.csv" r31111), column B (text): bytes that are not UTF-8, each read as U+FFFD where the field is read as text (the first such field; there may be more)" \
   "$(cat "$work/bytes.csv" | apply -j 8 -f 'w=[id]' 2>&1 >/dev/null)"
+expect "the first field that is not UTF-8, far into a file: warned of at its line" \
+  "lorvane apply: warning: $work/bytes.csv, line $(bad_line "$work/bytes.csv" r31111), column B (text): bytes that are not UTF-8, each read as U+FFFD where the field is read as text (the first such field; there may be more)" \
+  "$(apply "$work/bytes.csv" -j 8 -f 'w=[id]' 2>&1 >/dev/null)"
 
 # A failed call: the first in input order is reported, by its line. The texts have no
 # space but in two rows far into the input (a space makes the search give an Array,

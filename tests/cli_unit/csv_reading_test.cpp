@@ -288,6 +288,46 @@ TEST(CsvReader, WideScanAndChunkBoundariesChangeNothing) {
   }
 }
 
+// The first record boundary after a place, from bytes that come in pieces: a line end
+// outside quotes, a CR LF split over two pieces, a CR at the end waiting for what follows.
+TEST(RecordStartScan, FindsTheFirstBoundaryOverPieces) {
+  constexpr std::size_t kNone = std::string_view::npos;
+  struct Case {
+    bool inside_quotes;
+    std::vector<std::string> pieces;
+    std::size_t boundary;  // counted from the first piece's start
+    bool ends_in_cr;
+  } cases[] = {
+      {false, {"ab\ncd"}, 3, false},
+      {false, {"ab\r\ncd"}, 4, false},
+      {false, {"ab\rcd"}, 3, false},
+      {false, {"ab\r", "\ncd"}, 4, false},
+      {false, {"ab\r", "cd"}, 3, false},
+      {false, {"ab", "", "\r"}, kNone, true},
+      {false, {"\"a\nb\"\"c\",d\ne"}, 11, false},  // the first line end is quoted
+      {true, {"a\nb\"\nc"}, 5, false},            // starting inside quotes, so is this one
+      {true, {"a\r", "\nb"}, kNone, false},
+      {false, {"no line end"}, kNone, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.pieces));
+    RecordStartScan scan(c.inside_quotes);
+    std::size_t offset = 0, found = kNone;
+    for (const std::string& piece : c.pieces) {
+      const std::size_t in_piece = scan.Next(piece);
+      if (in_piece != kNone) {
+        found = offset + in_piece;
+        break;
+      }
+      offset += piece.size();
+    }
+    EXPECT_EQ(found, c.boundary);
+    if (found == kNone) {
+      EXPECT_EQ(scan.ends_in_cr(), c.ends_in_cr);
+    }
+  }
+}
+
 // A cell's text is decoded, and a result's encoded, the ASCII way when it is ASCII: the
 // same as the general coding on random texts, ASCII or not, valid or not.
 TEST(CellTextCoding, TheAsciiWayGivesWhatTheGeneralOneGives) {

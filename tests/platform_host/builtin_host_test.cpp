@@ -124,8 +124,25 @@ TEST(BuiltinHost, Search) {
   BuiltinHost host;
   for (const FindCase& c : cases) {
     SCOPED_TRACE(c.formula);
+    // The second call reuses the pattern that the first compiled.
+    ExpectAnswer(host.Search(c.find, c.within, c.start), c.answer);
     ExpectAnswer(host.Search(c.find, c.within, c.start), c.answer);
   }
+}
+
+// The pattern kept from the last call is not reused under a locale that upper-cases
+// another way.
+TEST(BuiltinHost, SearchCompilesAgainInAnotherLocale) {
+  auto utf8 = UserLocale::Named("C.UTF-8"), ascii = UserLocale::Named("C");
+  if (!utf8 || !ascii) GTEST_SKIP() << "C.UTF-8 or C is not installed";
+  if (utf8->ToUpper(u'\u00e9') == ascii->ToUpper(u'\u00e9')) GTEST_SKIP() << "the two map case alike";
+  BuiltinHost host;
+  {
+    ScopedLocaleOverride in_place(utf8);
+    ExpectAnswer(host.Search(T(u"\u00e9t\u00e9"), T(u"\u00c9T\u00c9"), M), Is(N(1)));
+  }
+  ScopedLocaleOverride in_place(ascii);
+  ExpectAnswer(host.Search(T(u"\u00e9t\u00e9"), T(u"\u00c9T\u00c9"), M), kValueError);
 }
 
 TEST(BuiltinHost, SearchIgnoresCaseByTheUserLocale) {

@@ -162,6 +162,12 @@ const char16_t* const kFormulas[] = {
     u"lvST([a], [b])",
 };
 
+void TieReferences(const FormulaNode& node, RepeatedEvaluation& evaluation, const WorksheetValue& a,
+                   const WorksheetValue& b) {
+  if (node.kind == FormulaNode::Kind::kReference) evaluation.TieCell(node, node.reference == u"a" ? a : b);
+  for (const FormulaNode& argument : node.arguments) TieReferences(argument, evaluation, a, b);
+}
+
 TEST(PreparedCalls, FormulasOverRowsGiveWhatTheGeneralWayGives) {
   std::unique_ptr<clsLorvane> prepared_instance = Instance(true), plain_instance = Instance(false);
   for (const char16_t* text : kFormulas) {
@@ -169,7 +175,10 @@ TEST(PreparedCalls, FormulasOverRowsGiveWhatTheGeneralWayGives) {
     auto parsed = ParseFormula(text, FormulaOptions{.references = true});
     ASSERT_TRUE(std::holds_alternative<FormulaNode>(parsed));
     const FormulaNode& formula = std::get<FormulaNode>(parsed);
-    RepeatedEvaluation prepared(formula), plain(formula, /*prepared=*/false);
+    RepeatedEvaluation prepared(formula), plain(formula, /*prepared=*/false), tied(formula);
+    // The tied evaluation reads the row's cells where they are kept, as `lorvane apply` has them.
+    WorksheetValue cell_a, cell_b;
+    TieReferences(formula, tied, cell_a, cell_b);
     // Twice over the rows, as a long column runs its body again and again.
     for (int round = 0; round < 2; ++round) {
       for (std::size_t r = 0; r < Rows().size(); ++r) {
@@ -177,7 +186,15 @@ TEST(PreparedCalls, FormulasOverRowsGiveWhatTheGeneralWayGives) {
         const auto resolve = [&](const FormulaNode& reference) -> Outcome<WorksheetValue> {
           return reference.reference == u"a" ? Rows()[r].first : Rows()[r].second;
         };
-        ExpectSameOutcome(prepared.Evaluate(*prepared_instance, resolve), plain.Evaluate(*plain_instance, resolve));
+        const Outcome<WorksheetValue> expected = plain.Evaluate(*plain_instance, resolve);
+        ExpectSameOutcome(prepared.Evaluate(*prepared_instance, resolve), expected);
+        cell_a = Rows()[r].first;
+        cell_b = Rows()[r].second;
+        Outcome<WorksheetValue> from_tied = tied.Evaluate(*prepared_instance, resolve);
+        ExpectSameOutcome(from_tied, expected);
+        // As `lorvane apply` does, the result's storage goes back for the next row's.
+        if (from_tied.ok() && from_tied->owns_text())
+          prepared_instance->KeepSpareText(std::move(from_tied).value().TakeText());
       }
     }
   }
@@ -253,6 +270,31 @@ TEST(PreparedCalls, AFindTextFromTheRowGivesWhatTheGeneralWayGives) {
   }
 }
 
+// A body builds its result in the storage that the host gave back: no allocation a row.
+TEST(PreparedCalls, ResultsAreBuiltInTheTextGivenBack) {
+  std::unique_ptr<clsLorvane> lorvane = Instance(true);
+  for (const char16_t* text : {u"lvEXCLUDE([a], \"a\")", u"lvEXTRACT([a], \"n\", \"a\")",
+                               u"lvEXTRACTNUM([a], \"1\", \"2\")", u"lvREVERSE([a])",
+                               u"lvST([a])", u"lvST([a], FALSE, TRUE)"}) {
+    SCOPED_TRACE(Utf16ToUtf8(text));
+    auto parsed = ParseFormula(text, FormulaOptions{.references = true});
+    ASSERT_TRUE(std::holds_alternative<FormulaNode>(parsed));
+    const FormulaNode& formula = std::get<FormulaNode>(parsed);
+    RepeatedEvaluation evaluation(formula);
+    const WorksheetValue cell = T(u"Anna Smith 12");
+    TieReferences(formula, evaluation, cell, cell);
+    std::u16string spare;
+    spare.reserve(100);
+    const char16_t* storage = spare.data();
+    lorvane->KeepSpareText(std::move(spare));
+    const auto resolve = [&](const FormulaNode&) -> Outcome<WorksheetValue> { return cell; };
+    Outcome<WorksheetValue> result = evaluation.Evaluate(*lorvane, resolve);
+    ASSERT_TRUE(result.ok());
+    ASSERT_TRUE(result->owns_text());
+    EXPECT_EQ(result->text().data(), storage);
+  }
+}
+
 // What runs once and what runs per row, counted: a call of constants alone once, a call
 // with a cell once per row, and the general way every call on every row.
 TEST(PreparedCalls, ConstantCallsRunOnceForAllRows) {
@@ -260,12 +302,14 @@ TEST(PreparedCalls, ConstantCallsRunOnceForAllRows) {
   const struct {
     const char16_t* formula;
     std::size_t prepared_calls, general_calls;  // over kRows rows
+    bool constant;  // every row gives the same outcome
   } cases[] = {
-      {u"lvCONCATULA(\"1+2\")", 1, 5},
-      {u"lvEXCLUDE(lvREVERSE(\"abc\"), lvVERSION())", 3, 15},
-      {u"lvEXCLUDE([a], lvREVERSE(\"an\"))", 1 + 5, 10},
-      {u"lvREVERSE(lvREVERSE([a]))", 10, 10},
-      {u"\"x\"", 0, 0},
+      {u"lvCONCATULA(\"1+2\")", 1, 5, true},
+      {u"lvEXCLUDE(lvREVERSE(\"abc\"), lvVERSION())", 3, 15, true},
+      {u"lvEXCLUDE([a], lvREVERSE(\"an\"))", 1 + 5, 10, false},
+      {u"lvREVERSE(lvREVERSE([a]))", 10, 10, false},
+      {u"\"x\"", 0, 0, true},
+      {u"[a]", 0, 0, false},
   };
   constexpr std::size_t kRows = 5;
   for (const auto& c : cases) {
@@ -280,6 +324,7 @@ TEST(PreparedCalls, ConstantCallsRunOnceForAllRows) {
     }
     EXPECT_EQ(prepared.calls_made(), c.prepared_calls);
     EXPECT_EQ(plain.calls_made(), c.general_calls);
+    EXPECT_EQ(prepared.constant(), c.constant);
   }
 }
 

@@ -26,10 +26,15 @@ Outcome<std::u16string> MidText(std::u16string_view s, int64_t start, std::optio
 }
 
 std::u16string UpperText(std::u16string_view s) {
-  const platform::UserLocale& locale = platform::CurrentLocale();
-  std::u16string out(s);
-  for (char16_t& unit : out) unit = locale.ToUpper(unit);
+  std::u16string out;
+  UpperTextInto(s, out);
   return out;
+}
+
+void UpperTextInto(std::u16string_view s, std::u16string& out) {
+  const platform::UserLocale& locale = platform::CurrentLocale();
+  if (s.data() != out.data() || s.size() != out.size()) out.assign(s);
+  for (char16_t& unit : out) unit = locale.ToUpper(unit);
 }
 
 Status CheckTextLength(std::size_t length) {

@@ -20,6 +20,9 @@ Outcome<std::u16string> RightText(std::u16string_view s, int64_t n);
 Outcome<std::u16string> MidText(std::u16string_view s, int64_t start, std::optional<int64_t> n = std::nullopt);
 // s with each unit upper-cased by the user's locale, one unit in and one out.
 std::u16string UpperText(std::u16string_view s);
+// The same into `out`, whose storage is kept (a text upper-cased call after call); `s`
+// may be `out` itself, which is then upper-cased in place.
+void UpperTextInto(std::u16string_view s, std::u16string& out);
 
 // The longest text that a function builds: 2^27 units (256 MiB). A replacement that
 // repeats a long text at every match could otherwise grow without bound; past this it

@@ -204,6 +204,14 @@ class WorksheetValue {
   bool is_array() const { return kind() == ValueKind::kArray; }
 
   // Accessors; each requires the matching kind (another kind throws std::logic_error).
+  // A Text value's text, moved out when the value owns it (copied from a ConstantText):
+  // what a function that rewrites a result it got takes, instead of a copy.
+  // Whether the value is a Text that holds its own storage (not a ConstantText).
+  bool owns_text() const { return rep() == Rep::kOwnedText; }
+  std::u16string TakeText() && {
+    if (rep() == Rep::kOwnedText) return std::move(text_);
+    return text();
+  }
   const std::u16string& text() const {
     if (rep() == Rep::kOwnedText) return text_;
     Require(ValueKind::kText);
