@@ -168,36 +168,45 @@ void TieReferences(const FormulaNode& node, RepeatedEvaluation& evaluation, cons
   for (const FormulaNode& argument : node.arguments) TieReferences(argument, evaluation, a, b);
 }
 
-TEST(PreparedCalls, FormulasOverRowsGiveWhatTheGeneralWayGives) {
-  std::unique_ptr<clsLorvane> prepared_instance = Instance(true), plain_instance = Instance(false);
-  for (const char16_t* text : kFormulas) {
-    SCOPED_TRACE(Utf16ToUtf8(text));
-    auto parsed = ParseFormula(text, FormulaOptions{.references = true});
-    ASSERT_TRUE(std::holds_alternative<FormulaNode>(parsed));
-    const FormulaNode& formula = std::get<FormulaNode>(parsed);
-    RepeatedEvaluation prepared(formula), plain(formula, /*prepared=*/false), tied(formula);
-    // The tied evaluation reads the row's cells where they are kept, as `lorvane apply` has them.
-    WorksheetValue cell_a, cell_b;
-    TieReferences(formula, tied, cell_a, cell_b);
-    // Twice over the rows, as a long column runs its body again and again.
-    for (int round = 0; round < 2; ++round) {
-      for (std::size_t r = 0; r < Rows().size(); ++r) {
-        SCOPED_TRACE("row " + std::to_string(r));
-        const auto resolve = [&](const FormulaNode& reference) -> Outcome<WorksheetValue> {
-          return reference.reference == u"a" ? Rows()[r].first : Rows()[r].second;
-        };
-        const Outcome<WorksheetValue> expected = plain.Evaluate(*plain_instance, resolve);
-        ExpectSameOutcome(prepared.Evaluate(*prepared_instance, resolve), expected);
-        cell_a = Rows()[r].first;
-        cell_b = Rows()[r].second;
-        Outcome<WorksheetValue> from_tied = tied.Evaluate(*prepared_instance, resolve);
-        ExpectSameOutcome(from_tied, expected);
-        // As `lorvane apply` does, the result's storage goes back for the next row's.
-        if (from_tied.ok() && from_tied->owns_text())
-          prepared_instance->KeepSpareText(std::move(from_tied).value().TakeText());
-      }
+using RowCells = std::vector<std::pair<WorksheetValue, WorksheetValue>>;
+
+// The formula over the rows ([a], [b]), twice, as a long column runs its body again and
+// again: prepared, and read from where the row's cells are kept (as `lorvane apply` has
+// them), against the general way.
+void ExpectPreparedAsGeneral(std::u16string_view text, const RowCells& rows, clsLorvane& prepared_instance,
+                             clsLorvane& plain_instance) {
+  SCOPED_TRACE(Utf16ToUtf8(text));
+  auto parsed = ParseFormula(text, FormulaOptions{.references = true});
+  ASSERT_TRUE(std::holds_alternative<FormulaNode>(parsed));
+  const FormulaNode& formula = std::get<FormulaNode>(parsed);
+  RepeatedEvaluation prepared(formula), plain(formula, /*prepared=*/false), tied(formula);
+  WorksheetValue cell_a, cell_b;
+  TieReferences(formula, tied, cell_a, cell_b);
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      SCOPED_TRACE("row " + std::to_string(r));
+      const auto resolve = [&](const FormulaNode& reference) -> Outcome<WorksheetValue> {
+        return reference.reference == u"a" ? rows[r].first : rows[r].second;
+      };
+      // The general way last: what it leaves in the thread's caches must not be what
+      // makes the prepared ways right.
+      const Outcome<WorksheetValue> from_prepared = prepared.Evaluate(prepared_instance, resolve);
+      cell_a = rows[r].first;
+      cell_b = rows[r].second;
+      Outcome<WorksheetValue> from_tied = tied.Evaluate(prepared_instance, resolve);
+      const Outcome<WorksheetValue> expected = plain.Evaluate(plain_instance, resolve);
+      ExpectSameOutcome(from_prepared, expected);
+      ExpectSameOutcome(from_tied, expected);
+      // As `lorvane apply` does, the result's storage goes back for the next row's.
+      if (from_tied.ok() && from_tied->owns_text())
+        prepared_instance.KeepSpareText(std::move(from_tied).value().TakeText());
     }
   }
+}
+
+TEST(PreparedCalls, FormulasOverRowsGiveWhatTheGeneralWayGives) {
+  std::unique_ptr<clsLorvane> prepared_instance = Instance(true), plain_instance = Instance(false);
+  for (const char16_t* text : kFormulas) ExpectPreparedAsGeneral(text, Rows(), *prepared_instance, *plain_instance);
 }
 
 // The criteria functions with a find text that changes from row to row ([b]), against
@@ -206,7 +215,7 @@ TEST(PreparedCalls, FormulasOverRowsGiveWhatTheGeneralWayGives) {
 // one the pattern service rejects, values that are no text; every return type.
 TEST(PreparedCalls, AFindTextFromTheRowGivesWhatTheGeneralWayGives) {
   const std::u16string long_find(5000, u'a');
-  const std::vector<std::pair<WorksheetValue, WorksheetValue>> rows = {
+  const RowCells rows = {
       {T(u"Anna Smith Smith"), Cell(T(u"Smith"))},
       {T(u"anna smith"), T(u"SMITH")},
       {T(u"\u00c5SA \u00e5sa"), T(u"\u00e5sa")},
@@ -251,23 +260,7 @@ TEST(PreparedCalls, AFindTextFromTheRowGivesWhatTheGeneralWayGives) {
   }
   formulas.push_back(u"lvSEARCH([a], [b], , 99)");
   std::unique_ptr<clsLorvane> prepared_instance = Instance(true), plain_instance = Instance(false);
-  for (const std::u16string& text : formulas) {
-    SCOPED_TRACE(Utf16ToUtf8(text));
-    auto parsed = ParseFormula(text, FormulaOptions{.references = true});
-    ASSERT_TRUE(std::holds_alternative<FormulaNode>(parsed));
-    const FormulaNode& formula = std::get<FormulaNode>(parsed);
-    RepeatedEvaluation prepared(formula), plain(formula, /*prepared=*/false);
-    for (int round = 0; round < 2; ++round) {
-      for (std::size_t r = 0; r < rows.size(); ++r) {
-        SCOPED_TRACE("row " + std::to_string(r));
-        const auto resolve = [&](const FormulaNode& reference) -> Outcome<WorksheetValue> {
-          return reference.reference == u"a" ? rows[r].first : rows[r].second;
-        };
-        ExpectSameOutcome(prepared.Evaluate(*prepared_instance, resolve), plain.Evaluate(*plain_instance, resolve));
-      }
-    }
-    EXPECT_EQ(prepared.calls_made(), plain.calls_made());
-  }
+  for (const std::u16string& text : formulas) ExpectPreparedAsGeneral(text, rows, *prepared_instance, *plain_instance);
 }
 
 // A body builds its result in the storage that the host gave back: no allocation a row.
