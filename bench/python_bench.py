@@ -4,6 +4,7 @@ names in the same process, with the ratio of each (lorvane's time over the peer'
 nothing here asserts a figure.
 
     PYTHONPATH=build/python /usr/bin/python3 bench/python_bench.py     ROWS=200000 RUNS=5
+    ONLY=fuzzy taskset -c 10 ...     just the rows named (word, fuzzy, scalar, match, memory)
 
   - lorvane.lvGETWORD.map(s, 2) against s.str.split().str[1]
   - lorvane.lvFUZZYCOMPARE.map(a, b, 5) against [Levenshtein.ratio(x, y) for x, y in zip(a, b)]
@@ -33,6 +34,7 @@ import lorvane
 
 ROWS = int(os.environ.get("ROWS", 200_000))
 RUNS = int(os.environ.get("RUNS", 5))
+ONLY = set(os.environ.get("ONLY", "word,fuzzy,scalar,match,memory").split(","))
 
 FIRST = "Anna Peter Maria John Li Ola Sven Fatima Carlos Yuki Aisha Tom Emma Noah Mia José".split()
 LAST = "Smith Jones Garcia Nordmann Wei Tanaka Okafor Muller Rossi Dubois Kowalski Silva Álvarez".split()
@@ -128,28 +130,35 @@ def main():
 
     print(f"{ROWS} generated names, medians of {RUNS} runs; ratio = lorvane's time / the peer's")
     s = pd.Series(names(ROWS))
-    compare("2nd word", lambda jobs: lorvane.lvGETWORD.map(s, 2, jobs=jobs), lambda: s.str.split().str[1],
+    if "word" in ONLY:
+        compare("2nd word", lambda jobs: lorvane.lvGETWORD.map(s, 2, jobs=jobs), lambda: s.str.split().str[1],
             "s.str.split().str[1]")
 
     rng = random.Random(5)
     a = names(ROWS, seed=12)
     b = [typo(x, rng) for x in a]
-    compare("fuzzy score of pairs, lists", lambda jobs: lorvane.lvFUZZYCOMPARE.map(a, b, 5, jobs=jobs),
-            lambda: [Levenshtein.ratio(x, y) for x, y in zip(a, b)], "Levenshtein.ratio loop")
-    # The peer over the lists still: iterating the Series would make it slower.
-    sa, sb = pd.Series(a), pd.Series(b)
-    compare("fuzzy score of pairs, Series (a Series back)", lambda jobs: lorvane.lvFUZZYCOMPARE.map(sa, sb, 5, jobs=jobs),
-            lambda: [Levenshtein.ratio(x, y) for x, y in zip(a, b)], "Levenshtein.ratio loop over the lists")
+    if "fuzzy" in ONLY:
+        compare("fuzzy score of pairs, lists", lambda jobs: lorvane.lvFUZZYCOMPARE.map(a, b, 5, jobs=jobs),
+                lambda: [Levenshtein.ratio(x, y) for x, y in zip(a, b)], "Levenshtein.ratio loop")
+        # The peer over the lists still: iterating the Series would make it slower.
+        sa, sb = pd.Series(a), pd.Series(b)
+        compare("fuzzy score of pairs, Series (a Series back)",
+                lambda jobs: lorvane.lvFUZZYCOMPARE.map(sa, sb, 5, jobs=jobs),
+                lambda: [Levenshtein.ratio(x, y) for x, y in zip(a, b)], "Levenshtein.ratio loop over the lists")
 
-    few = a[:50_000]
-    scalar, mapped, plain = (seconds / len(few) for seconds in alternated_medians([
-        lambda: [lorvane.lvGETWORD(x, 2) for x in few], lambda: lorvane.lvGETWORD.map(few, 2, jobs=1),
-        lambda: [x.split()[1:2] for x in few]]))
-    print(f"per row, lvGETWORD: scalar call from Python {scalar * 1e6:.2f} us, .map with 1 job {mapped * 1e6:.2f} us "
-          f"(a Python loop of str.split: {plain * 1e6:.2f} us)")
+    if "scalar" in ONLY:
+        few = a[:50_000]
+        scalar, mapped, plain = (seconds / len(few) for seconds in alternated_medians([
+            lambda: [lorvane.lvGETWORD(x, 2) for x in few], lambda: lorvane.lvGETWORD.map(few, 2, jobs=1),
+            lambda: [x.split()[1:2] for x in few]]))
+        print(f"per row, lvGETWORD: scalar call from Python {scalar * 1e6:.2f} us, .map with 1 job {mapped * 1e6:.2f} us "
+              f"(a Python loop of str.split: {plain * 1e6:.2f} us)")
 
-    compare_match()
+    if "match" in ONLY:
+        compare_match()
 
+    if "memory" not in ONLY:
+        return
     print("peak memory growth (KiB per 1,000 rows), each in its own process:")
     for what in ("map", "apply"):
         figures = []

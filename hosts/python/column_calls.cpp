@@ -10,6 +10,7 @@
 #include "column_cells.h"
 #include "component/values/utf.h"
 #include "hosting/call.h"
+#include "hosting/varying_column_call.h"
 #include "hosting/varying_place.h"
 #include "hosting/column_references.h"
 #include "hosting/first_failure.h"
@@ -141,37 +142,43 @@ py::object MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, 
   if (rows == kNoRow)
     throw py::type_error(name + ".map needs a column: a list, tuple, numpy array or pandas Series");
 
-  // With one column and every other argument the same for all rows, the body that the
-  // method prepares for a column (where it has one) serves every row. Each parameter has
-  // one value then (no list gathered), so its written place is the parameter.
+  // Where no parameter gathers several values, each has one (or none), so that its place
+  // as written is the parameter: the bodies that the method prepares for a column then
+  // serve the rows (VaryingColumnCall), the parameters that take a column varying.
   std::vector<bool> varies(plan.parameters.size(), false);
+  std::vector<int> column_of_parameter(plan.parameters.size(), -1);
+  ArgumentPlan by_parameter;  // the parameters' values as they are, one each
   bool gathered = false;
   for (std::size_t p = 0; p < plan.parameters.size(); ++p) {
     const ArgumentShare& share = plan.parameters[p].share;
     gathered = gathered || plan.parameters[p].gathered;
-    varies[p] = share.begin != share.end && column_of[share.begin] >= 0;
+    const bool given = share.begin != share.end;
+    if (given) column_of_parameter[p] = column_of[share.begin];
+    varies[p] = given && column_of[share.begin] >= 0;
+    by_parameter.parameters.push_back({given ? ArgumentShare{p, p + 1} : ArgumentShare{p, p}, false});
   }
-  const std::optional<std::size_t> column_parameter =
-      gathered || columns.size() != 1 ? std::nullopt : VaryingPlace(method, varies);
+  const std::vector<std::size_t> varying_parameters =
+      gathered ? std::vector<std::size_t>{} : VaryingPlaces(method, varies);
+  // The fixed arguments, one per parameter; a varying parameter's value is this row's.
+  std::vector<WorksheetValue> fixed_written;
+  if (!varying_parameters.empty()) {
+    ArrangeArguments(plan,
+                     [&](std::size_t source, WorksheetValue& target) {
+                       target = column_of[source] >= 0 ? WorksheetValue::Missing() : same_for_all[source];
+                     },
+                     fixed_written);
+  }
 
   std::vector<WorksheetValue> results(rows);
   Failures failures;
-  // Each thread's worker: its arguments kept from row to row, and the column body (where
-  // the method gives one) prepared once for all the blocks it takes.
+  // Each thread's worker: its arguments kept from row to row, and the bodies for a column
+  // (where the method gives them) kept for all the blocks it takes.
   RowWorkers workers = [&](clsLorvane& lorvane) {
-    std::vector<WorksheetValue> call_args;
-    std::unique_ptr<ColumnBody> body;
-    if (column_parameter) {
-      // The fixed arguments; the column's parameter is only a place.
-      ArrangeArguments(plan,
-                       [&](std::size_t source, WorksheetValue& target) {
-                         target = column_of[source] >= 0 ? WorksheetValue::Missing() : same_for_all[source];
-                       },
-                       call_args);
-      body = method.prepare_column(call_args, *column_parameter);
-    }
-    return WorkerOf([&, &lorvane = lorvane, call_args = std::move(call_args), body = std::move(body),
-                     cell = WorksheetValue(), tried_rows = std::size_t{0},
+    std::unique_ptr<VaryingColumnCall> column_call;
+    if (!varying_parameters.empty())
+      column_call = std::make_unique<VaryingColumnCall>(method, by_parameter, varying_parameters);
+    return WorkerOf([&, &lorvane = lorvane, call_args = std::vector<WorksheetValue>(),
+                     written = fixed_written, column_call = std::move(column_call), tried_rows = std::size_t{0},
                      hits_before = lorvane.prepared_calls().hits(),
                      kept_pay = true](std::size_t begin, std::size_t end) mutable {
       FirstFailure block_failures;
@@ -182,37 +189,42 @@ py::object MapMethod(const MethodSpec& method, py::tuple args, py::dict kwargs, 
           block_failures.Add(row, 0, outcome.failure());
         }
       };
-      if (body) {
-        for (std::size_t row = begin; row < end; ++row) {
-          columns[0].Put(row, cell);
-          keep_outcome(row, lorvane.CallColumn(method, *body, cell));
-        }
-      } else {
-        std::size_t row = begin;
-        // A column's value of `row` goes straight into the argument kept from row to row,
-        // so that a text reuses its storage; any other argument is the same for every row.
-        const auto put = [&](std::size_t source, WorksheetValue& target) {
-          if (column_of[source] >= 0) {
-            columns[column_of[source]].Put(row, target);
-          } else {
-            target = same_for_all[source];
-          }
-        };
-        // When the worker's first rows were seldom served by the kept preparations, the
-        // fixed arguments seldom come again (two cells of each row vary): its later rows
-        // go straight to the method, with the same results, without each paying the
-        // lookup of its fixed arguments.
-        KeptPreparationsOff kept_off(lorvane);
-        if (!kept_pay) kept_off.Engage();
-        for (; row < end; ++row) {
-          if (kept_pay && tried_rows++ == kKeptPreparationTrialRows &&
-              (lorvane.prepared_calls().hits() - hits_before) * kKeptPreparationMinShare < kKeptPreparationTrialRows) {
-            kept_pay = false;
-            kept_off.Engage();
-          }
-          ArrangeArguments(plan, put, call_args);
+      std::size_t row = begin;
+      // A column's value of `row` goes straight into the argument kept from row to row,
+      // so that a text reuses its storage.
+      for (; row < end && column_call && !column_call->general(); ++row) {
+        for (std::size_t p : varying_parameters) columns[column_of_parameter[p]].Put(row, written[p]);
+        if (std::optional<Outcome<WorksheetValue>> outcome = column_call->Call(lorvane, written)) {
+          keep_outcome(row, std::move(*outcome));
+        } else {
+          // No body for this row's values: the general way with them (a row's value is
+          // taken from its column once).
+          ArrangeArguments(by_parameter, [&](std::size_t p, WorksheetValue& target) { target = written[p]; }, call_args);
           keep_outcome(row, CallFunction(lorvane, method, call_args));
         }
+      }
+      // Any other argument is the same for every row.
+      const auto put = [&](std::size_t source, WorksheetValue& target) {
+        if (column_of[source] >= 0) {
+          columns[column_of[source]].Put(row, target);
+        } else {
+          target = same_for_all[source];
+        }
+      };
+      // When the worker's first rows were seldom served by the kept preparations, the
+      // fixed arguments seldom come again (two cells of each row vary): its later rows
+      // go straight to the method, with the same results, without each paying the
+      // lookup of its fixed arguments.
+      KeptPreparationsOff kept_off(lorvane);
+      if (!kept_pay) kept_off.Engage();
+      for (; row < end; ++row) {
+        if (kept_pay && tried_rows++ == kKeptPreparationTrialRows &&
+            (lorvane.prepared_calls().hits() - hits_before) * kKeptPreparationMinShare < kKeptPreparationTrialRows) {
+          kept_pay = false;
+          kept_off.Engage();
+        }
+        ArrangeArguments(plan, put, call_args);
+        keep_outcome(row, CallFunction(lorvane, method, call_args));
       }
       failures.Merge(block_failures);
     });

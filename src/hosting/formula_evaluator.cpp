@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "hosting/varying_place.h"
-#include "component/held_row_value.h"
 #include "component/prepared_call_cache.h"
 
 namespace lorvane {
@@ -105,89 +104,19 @@ bool RepeatedEvaluation::ComputeFixed(const FormulaNode& node, CallArguments& ca
   return true;
 }
 
-// A body for this row's values with varying argument `cell` as its cell: the other
-// varying ones are taken as fixed, as they stand now, each held in `bound` (so that the
-// body keeps none of the host's cells).
-bool RepeatedEvaluation::PrepareColumn(const FormulaNode& node, CallArguments& call, std::size_t cell) {
-  call.bound.resize(call.varying.size());
-  call.rebound.assign(call.varying.size(), false);
-  std::vector<WorksheetValue> written = call.written;
-  for (std::size_t k = 0; k < call.varying.size(); ++k) {
-    const std::size_t place = call.varying[k];
-    if (k == cell) {
-      written[place] = WorksheetValue::Missing();
-    } else {
-      HoldRowValue(call.bound[k], call.written[place]);
-      written[place] = call.bound[k];
-    }
-  }
-  const std::vector<WorksheetValue> fixed = ArrangeArguments(*node.method, std::move(written));
-  ++preparations_;
-  call.column = node.method->prepare_column(fixed, call.varying[cell]);
-  return call.column != nullptr;
-}
-
-// Whether the body serves this row: prepared (on the first row, with the first place that
-// the method gives a body for as its cell, the single call's cell first), or kept because
-// every other varying argument is the same as the body holds or was handed to it; else a
-// body prepared again for this row's values.
-bool RepeatedEvaluation::KeepColumn(const FormulaNode& node, CallArguments& call) {
-  if (call.cell == kNoCell) {
-    std::vector<std::size_t> order;
-    const std::optional<ColumnPlace>& preferred = node.method->call_cell;
-    for (std::size_t k = 0; k < call.varying.size(); ++k)
-      if (preferred && call.varying[k] == preferred->written()) order.push_back(k);
-    for (std::size_t k = 0; k < call.varying.size(); ++k)
-      if (order.empty() || order.front() != k) order.push_back(k);
-    for (std::size_t k : order) {
-      if (PrepareColumn(node, call, k)) {
-        call.cell = k;
-        return true;
-      }
-    }
-    return false;
-  }
-  if (!call.column) {
-    ++call.prepared_again;
-    return PrepareColumn(node, call, call.cell);
-  }
-  // Parameters one per written place where no list takes part of them (VaryingPlaces
-  // refuses a list before another parameter, so a place below the list's is its parameter).
-  const std::size_t list_at = node.method->params.size() - 1;
-  const bool has_list = !node.method->params.empty() && node.method->params[list_at].is_list();
-  for (std::size_t k = 0; k < call.varying.size(); ++k) {
-    if (k == call.cell) continue;
-    const std::size_t place = call.varying[k];
-    const WorksheetValue& value = call.written[place];
-    // An argument that the body took row by row once is handed to it on every row, without
-    // a comparison.
-    if (call.rebound[k]) {
-      if (call.column->Rebind(place, value)) continue;
-    } else if (SameRowValue(value, call.bound[k])) {
-      continue;
-    } else if ((!has_list || place < list_at) && call.column->Rebind(place, value)) {
-      call.rebound[k] = true;
-      continue;
-    }
-    ++call.prepared_again;
-    return PrepareColumn(node, call, call.cell);
-  }
-  return true;
-}
-
 Outcome<WorksheetValue> RepeatedEvaluation::EvaluateColumn(const FormulaNode& node, CallArguments& call,
                                                            clsLorvane& lorvane, const ReferenceResolver& resolve) {
-  if (call.varying.size() == 1 && call.column) {
+  if (call.varying.size() == 1 && call.column && call.column->body() != nullptr) {
     if (call.tied_cell) {
       ++calls_made_;
-      return lorvane.CallColumn(*node.method, *call.column, *call.tied_cell);
+      return lorvane.CallColumn(*node.method, *call.column->body(), *call.tied_cell);
     }
     // One varying argument, its body prepared: the cell alone, which lives only for the
     // call (most formulas; a row then costs no bookkeeping of other arguments).
     std::size_t at = call.argument_calls[call.varying.front()];
     LV_ASSIGN(const WorksheetValue cell, Evaluate(node.arguments[call.varying.front()], at, lorvane, resolve));
     ++calls_made_;
-    return lorvane.CallColumn(*node.method, *call.column, cell);
+    return lorvane.CallColumn(*node.method, *call.column->body(), cell);
   }
   // This row's varying values live only for the call, so that a host's one-cell ranges
   // are let go at once (but where a body holds one).
@@ -202,23 +131,19 @@ Outcome<WorksheetValue> RepeatedEvaluation::EvaluateColumn(const FormulaNode& no
     LV_ASSIGN(call.written[place], Evaluate(node.arguments[place], at, lorvane, resolve));
   }
   ++calls_made_;
-  ++call.rows;
-  // A body prepared again on most rows costs more than the general way: after a few rows
-  // that show it, every row takes the general way.
-  const bool give_up = call.rows > kRowsToJudge && 2 * call.prepared_again > call.rows;
-  if (give_up || !KeepColumn(node, call)) {
-    // No body for these values: the general way with them; for every row from now on when
-    // the method has no body for any of the places.
-    std::vector<WorksheetValue> args = call.written;
-    if (give_up || call.cell == kNoCell) {
-      for (std::size_t place : call.varying) call.written[place] = WorksheetValue::Missing();
-      call.varying.clear();
-      call.column.reset();
-      call.bound.clear();
-    }
-    return CallFunction(lorvane, *node.method, args, ArgumentForm::kWorksheet);
+  if (!call.column)
+    call.column.emplace(*node.method, WorksheetPlan(*node.method, call.written.size()), call.varying, &preparations_);
+  if (std::optional<Outcome<WorksheetValue>> outcome = call.column->Call(lorvane, call.written))
+    return std::move(*outcome);
+  // No body for these values: the general way with them; for every row from now on when
+  // the body gives way for good.
+  std::vector<WorksheetValue> args = call.written;
+  if (call.column->general()) {
+    for (std::size_t place : call.varying) call.written[place] = WorksheetValue::Missing();
+    call.varying.clear();
+    call.column.reset();
   }
-  return lorvane.CallColumn(*node.method, *call.column, call.written[call.varying[call.cell]]);
+  return CallFunction(lorvane, *node.method, args, ArgumentForm::kWorksheet);
 }
 
 Outcome<WorksheetValue> RepeatedEvaluation::EvaluateGeneral(const FormulaNode& node, CallArguments& call,

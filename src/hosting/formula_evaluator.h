@@ -18,6 +18,7 @@
 #include "component/cls_lorvane.h"
 #include "hosting/call.h"
 #include "hosting/formula_tree.h"
+#include "hosting/varying_column_call.h"
 
 namespace lorvane {
 
@@ -75,22 +76,14 @@ class RepeatedEvaluation {
     // The written arguments: the fixed ones computed once, the varying ones this row's
     // during a row only.
     std::vector<WorksheetValue> written;
-    std::size_t cell = kNoCell;  // which of `varying` the body takes as its cell; kNoCell: none chosen yet
-    std::unique_ptr<ColumnBody> column;  // nullptr: none for the last row's values
+    std::optional<VaryingColumnCall> column;  // the body for the varying arguments, made at the first row
     const WorksheetValue* tied_cell = nullptr;  // the one varying argument's value, when tied (TieCell)
-    std::vector<WorksheetValue> bound;   // per varying argument but the cell: the value `column` was prepared for
-    std::vector<bool> rebound;           // per varying argument: `column` takes it row by row (Rebind)
-    std::size_t rows = 0, prepared_again = 0;  // rows run, and bodies prepared for a row's new values
     // Where the calls inside each argument begin, and where those of this call end, in
     // the order of calls_.
     std::vector<std::size_t> argument_calls;
     std::size_t end = 0;
   };
-  static constexpr std::size_t kNoCell = static_cast<std::size_t>(-1);
-  static constexpr std::size_t kRowsToJudge = 16;
   bool ComputeFixed(const FormulaNode& node, CallArguments& call, clsLorvane& lorvane, const ReferenceResolver& resolve);
-  bool PrepareColumn(const FormulaNode& node, CallArguments& call, std::size_t cell);
-  bool KeepColumn(const FormulaNode& node, CallArguments& call);
   Outcome<WorksheetValue> EvaluateColumn(const FormulaNode& node, CallArguments& call, clsLorvane& lorvane,
                                          const ReferenceResolver& resolve);
   Outcome<WorksheetValue> EvaluateGeneral(const FormulaNode& node, CallArguments& call, std::size_t& next_call,

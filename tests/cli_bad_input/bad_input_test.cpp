@@ -8,6 +8,7 @@
 // several cells) in a required parameter of a trapped function gives that function's
 // failure result. The process must answer every line, the one after a bad call too.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -129,7 +130,8 @@ std::string ExpectedFailureResult(const MethodSpec& method, const testing::JsonN
 }
 
 std::vector<std::string> RunCalls(const std::vector<Case>& cases, int& status) {
-  const std::string input = ::testing::TempDir() + "bad_input_calls.jsonl";
+  // A name of this process's own: test runs of other builds may share the folder.
+  const std::string input = ::testing::TempDir() + "bad_input_calls_" + std::to_string(::getpid()) + ".jsonl";
   {
     std::ofstream file(input, std::ios::binary);
     for (const Case& c : cases) file << c.line << '\n';

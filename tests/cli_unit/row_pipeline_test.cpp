@@ -215,7 +215,8 @@ TEST(RowPipeline, AFileCutInPartsReadsAsFromTheStart) {
     stray = false;
     return text;
   };
-  const std::string path = ::testing::TempDir() + "cut_in_parts.csv";
+  // A name of this process's own: test runs of other builds may share the folder.
+  const std::string path = ::testing::TempDir() + "cut_in_parts_" + std::to_string(::getpid()) + ".csv";
   for (int round = 0; round < 150; ++round) {
     // Mostly one kind of line end, as files have; a blank line now and then; a last line
     // with or without its line end; every fifth file with a fault somewhere.

@@ -162,6 +162,10 @@ TEST(PreparedCallCache, AFingerprintAloneNeverPicksABody) {
 }
 
 TEST(PreparedCallCache, SameValueIsTheSameValueExactly) {
+  // Constant texts live to the end of the program; held here so that they stay reachable.
+  static const std::u16string& abc = ConstantTextOf(u"abc");
+  static const std::u16string& abc_again = ConstantTextOf(u"abc");
+  static const std::u16string& abd = ConstantTextOf(u"abd");
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     WorksheetValue a, b;
@@ -191,9 +195,9 @@ TEST(PreparedCallCache, SameValueIsTheSameValueExactly) {
        false},
       {WorksheetValue::Range(RangeValue::SingleCell(T(u"a"))), WorksheetValue::Range(RangeValue::SingleCell(T(u"a"))),
        false},
-      {WorksheetValue::ConstantText(ConstantTextOf(u"abc")), T(u"abc"), true},
-      {WorksheetValue::ConstantText(ConstantTextOf(u"abc")), WorksheetValue::ConstantText(ConstantTextOf(u"abc")), true},
-      {WorksheetValue::ConstantText(ConstantTextOf(u"abc")), WorksheetValue::ConstantText(ConstantTextOf(u"abd")), false},
+      {WorksheetValue::ConstantText(abc), T(u"abc"), true},
+      {WorksheetValue::ConstantText(abc), WorksheetValue::ConstantText(abc_again), true},
+      {WorksheetValue::ConstantText(abc), WorksheetValue::ConstantText(abd), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(&c - cases));
@@ -205,7 +209,7 @@ TEST(PreparedCallCache, SameValueIsTheSameValueExactly) {
   // And it says the same of plain values that are: the kinds a call omits or gives most.
   for (const WorksheetValue& plain : {WorksheetValue::Missing(), N(2.5), N(nan), WorksheetValue::Boolean(true),
                                       WorksheetValue::Error(2042), WorksheetValue::Int16(-1),
-                                      WorksheetValue::ConstantText(ConstantTextOf(u"abc"))})
+                                      WorksheetValue::ConstantText(abc)})
     EXPECT_TRUE(WorksheetValue(plain).SamePlainWord(plain)) << ::testing::PrintToString(plain);
   EXPECT_FALSE(T(u"abc").SamePlainWord(T(u"abc")));  // owned texts: compared by their units
 }

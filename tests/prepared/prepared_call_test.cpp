@@ -17,6 +17,7 @@
 #include "component/values/utf.h"
 #include "hosting/formula_evaluator.h"
 #include "hosting/formula_parser.h"
+#include "hosting/varying_column_call.h"
 #include "hosting/instance.h"
 
 namespace lorvane {
@@ -367,6 +368,52 @@ TEST(PreparedCalls, ABodyIsKeptWhileTheOtherVaryingArgumentsStayTheSame) {
     }
     EXPECT_EQ(prepared.preparations(), c.preparations);
     EXPECT_EQ(prepared.calls_made(), kRows);
+  }
+}
+
+// The same step with the parameters' values as they are, one each (Python's .map over
+// several columns): the body kept, handed the other text row by row, or given way after
+// the first rows; every row's result that of the general call.
+TEST(PreparedCalls, AColumnCallOfOneValuePerParameterKeepsItsBody) {
+  std::unique_ptr<clsLorvane> prepared_instance = Instance(true), plain_instance = Instance(false);
+  const struct {
+    std::string_view function;
+    std::vector<WorksheetValue> fixed;  // by parameter, the varying ones and those after Missing
+    std::vector<std::size_t> varying;
+    std::size_t preparations;  // over kRows rows, the second text new on every row
+    bool general;              // every later row takes the general way
+  } cases[] = {
+      {"lvFUZZYCOMPARE", {M(), M(), N(5)}, {0, 1}, 1, false},
+      {"lvFUZZYCOMPARE", {M(), M(), N(1), WorksheetValue::Boolean(false)}, {0, 1}, 1, false},
+      {"lvISFUZZYMATCH", {M(), M()}, {0, 1}, 1, false},
+      {"lvREGEX", {M(), T(u"n+"), M(), M(), N(-1)}, {0, 3}, 1, false},  // the replacement read row by row
+      {"lvFINDR", {M(), M()}, {0, 1}, 16, true},  // prepared again until judged not to pay
+  };
+  constexpr std::size_t kRows = 40;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.function));
+    const MethodSpec& method = *FindMethod(c.function);
+    std::vector<WorksheetValue> written = c.fixed;
+    written.resize(method.params.size(), M());
+    ArgumentPlan by_parameter;
+    for (std::size_t p = 0; p < written.size(); ++p) by_parameter.parameters.push_back({{p, p + 1}, false});
+    std::size_t preparations = 0;
+    VaryingColumnCall call(method, by_parameter, c.varying, &preparations);
+    for (std::size_t r = 0; r < kRows; ++r) {
+      SCOPED_TRACE("row " + std::to_string(r));
+      written[c.varying[0]] = T(r % 3 == 0 ? u"Anna Smith 12" : r % 3 == 1 ? u"Jon Nordmann" : u"a+n");
+      written[c.varying[1]] = T(u"n" + std::u16string(r % 4, u'+') + Utf8ToUtf16(std::to_string(r)));
+      std::vector<WorksheetValue> plain = written;
+      const Outcome<WorksheetValue> expected = CallFunction(*plain_instance, method, plain);
+      std::optional<Outcome<WorksheetValue>> outcome = call.Call(*prepared_instance, written);
+      if (!outcome) {
+        std::vector<WorksheetValue> args = written;
+        outcome = CallFunction(*prepared_instance, method, args);
+      }
+      ExpectSameOutcome(*outcome, expected);
+    }
+    EXPECT_EQ(preparations, c.preparations);
+    EXPECT_EQ(call.general(), c.general);
   }
 }
 

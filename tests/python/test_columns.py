@@ -73,6 +73,43 @@ def test_map_gives_a_series_with_the_index():
     assert list(lorvane.lvGETWORD.map(names, nth)) == [lorvane.lvGETWORD(n, int(k)) for n, k in zip(NAMES, nth)]
 
 
+# Two Series that both vary, in every place a column may take, against the scalar calls
+# row by row: the body prepared for the first row serves the later ones (the second
+# value handed to it, or a body prepared again where it changes), or gives way.
+TWO_COLUMNS = [
+    *[(lorvane.lvFUZZYCOMPARE, (t,), {}) for t in (None, 1, 2, 3, 4, 5)],
+    (lorvane.lvFUZZYCOMPARE, (5, False, False), {}),
+    (lorvane.lvISFUZZYMATCH, (), {}),
+    (lorvane.lvFINDR, (), {}),
+    (lorvane.lvSUBSTITUTER, ("_",), {}),
+    (lorvane.lvEXCLUDE, (), {}),
+    (lorvane.lvREGEX, (), {"regex": "[aeiou]"}),
+    *[(lorvane.lvREGEX, (), {"regex": "[aeiou]", "case_sensitive": False, "return_type": t}) for t in (0, -1)],
+]
+
+
+@pytest.mark.parametrize("function, more, keywords", TWO_COLUMNS)
+@pytest.mark.parametrize("jobs", [1, 3])
+def test_map_of_two_series_equals_the_scalar_calls(function, more, keywords, jobs):
+    rng = random.Random(7)
+    cells = NAMES + ["o", "a", "Anna", "", None, float("nan"), 3, 2.5, True]
+    # Runs of repeated second values between fresh ones, so that a body is kept, handed a
+    # new value and prepared again in the same column; then all fresh.
+    second = [rng.choice(cells) for _ in range(40) for _ in range(rng.choice((1, 1, 5)))] + \
+        [f"{rng.choice(NAMES)} {i}" for i in range(300)]
+    first = pd.Series([rng.choice(cells) for _ in second], dtype=object)
+    second = pd.Series(second, dtype=object)
+    # A column's NaN is pandas' missing value: a missing cell, as None is.
+    scalar = [[None if isinstance(v, float) and v != v else v for v in column] for column in (first, second)]
+    if function is lorvane.lvREGEX:
+        # The replacement varies beside the text.
+        got = function.map(first, replace_text=second, jobs=jobs, **keywords)
+        plain = [function(a, replace_text=b, **keywords) for a, b in zip(*scalar)]
+    else:
+        got = function.map(first, second, *more, jobs=jobs, **keywords)
+        plain = [function(a, b, *more, **keywords) for a, b in zip(*scalar)]
+    pd.testing.assert_series_equal(got, pd.Series(plain, index=first.index))
+
 @pytest.mark.parametrize("function, more", [
     (lorvane.lvFUZZYCOMPARE, (5,)),     # numbers: float64
     (lorvane.lvFUZZYCOMPARE, (2,)),     # whole numbers, ints in Python: int64
