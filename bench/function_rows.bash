@@ -90,4 +90,13 @@ function_row 'lvMIDR([name], 2, lvFINDR(" ", [name]))'
 function_row 'lvMIDR([name], lvFINDR(" ", [name]), 2)'
 function_row 'lvEXCLUDE([name], [other])'
 function_row 'lvSEARCH([other], [name])'
+function_row 'lvSEARCH([other], [name], FALSE)'
+function_row 'lvCOUNTINCELL([other], [name])' "mawk index loop" peer_awk \
+  's = $2; n = 0; while ((i = index(s, $1)) > 0) { n++; s = substr(s, i + length($1)) } print n'
+function_row 'lvCOUNTINCELL([name], lvGETWORD([other], 1))' "mawk split, index loop" peer_awk \
+  'split($2, w, " "); s = $1; n = 0; while ((i = index(s, w[1])) > 0) { n++; s = substr(s, i + length(w[1])) } print n'
+function_row 'lvREPLACE([other], [name], "#", , -1)'
+function_row 'lvREPLACE([name], lvGETWORD([other], 1), "#", , -1)' "mawk split, gsub" peer_awk \
+  'split($2, w, " "); if (gsub(w[1], "#", $1) == 0) $1 = "#VALUE!"; print $1'
+function_row 'lvGETWORD([name], 2, lvMIDR([name], 4, 1))'
 function_row 'lvFUZZYCOMPARE([other], [name])'

@@ -159,7 +159,41 @@ std::shared_ptr<CompiledRegex> CompiledRegex::Compile(std::u16string_view patter
   return compiled;
 }
 
+void CompiledRegex::CompileInto(std::shared_ptr<CompiledRegex>& slot, std::u16string_view pattern,
+                                bool ignore_case) {
+  if (slot == nullptr || slot.use_count() != 1) {
+    slot = Compile(pattern, ignore_case);
+    return;
+  }
+  CompiledRegex& regex = *slot;
+  regex.pattern_.assign(pattern);
+  regex.ignore_case_ = ignore_case;
+  regex.pcre2_.reset();
+  regex.ovector_ = nullptr;
+  regex.literal_ = false;
+  regex.unit_runs_ = UnitRuns();
+  regex.group_count_ = 0;
+  regex.has_names_ = false;
+  regex.jit_state_ = JitState::kNotYet;
+  regex.units_scanned_ = 0;
+  // A ticket of the old pattern's first match never finds one of the new.
+  ++regex.last_ticket_;
+  regex.first_match_text_.clear();
+  regex.first_match_.found = false;
+  regex.first_match_.groups.clear();
+  regex.status_ = regex.CompileNow();
+}
+
 Status CompiledRegex::CompileNow() {
+  if (!ignore_case_ && pattern_.size() <= kMostLiteralUnits && IsLiteralPattern(pattern_)) {
+    // A literal is searched without PCRE2 (see Search), and PCRE2 compiles every literal
+    // of this size, with no group and no name: compiling it would be all of the cost of a
+    // criterion that changes from call to call (a column of find texts).
+    literal_ = true;
+    ovector_ = literal_groups_;
+    jit_state_ = JitState::kNotNeeded;
+    return Ok();
+  }
   pcre2_ = std::make_unique<Pcre2>();
   pcre2_->contexts = ThreadState<RegexThread>().contexts;
   if (!pcre2_->contexts->usable()) {
@@ -332,6 +366,7 @@ Failure CompiledRegex::SearchFailure(int code) {
 }
 
 uint32_t CompiledRegex::GroupNumber(std::u16string_view name) const {
+  if (pcre2_ == nullptr || pcre2_->limited == nullptr) return 0;  // a literal names no group
   std::u16string terminated(name);
   int number = pcre2_substring_number_from_name(pcre2_->limited, Units(terminated));
   return number > 0 ? static_cast<uint32_t>(number) : 0;

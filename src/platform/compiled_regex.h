@@ -43,6 +43,9 @@ class CompiledRegex {
   static std::shared_ptr<CompiledRegex> Cached(std::u16string_view pattern, bool ignore_case);
   // Compiles without the cache.
   static std::shared_ptr<CompiledRegex> Compile(std::u16string_view pattern, bool ignore_case);
+  // Compile into `slot`: in the pattern it holds, when nothing else shares it (its
+  // buffers reused), else into a new one.
+  static void CompileInto(std::shared_ptr<CompiledRegex>& slot, std::u16string_view pattern, bool ignore_case);
 
   ~CompiledRegex();
   // The PCRE2 objects are owned; a copy would free them twice.
@@ -182,6 +185,10 @@ class CompiledRegex {
   // calls on short cells).
   static constexpr std::size_t kJitAfterUnits = 1024;
   static constexpr std::size_t kMaxScanLength = 0x7fffffff;  // 32-bit match offsets
+  // The longest literal taken without PCRE2: far below the size of compiled pattern that
+  // PCRE2 refuses (64 Ki code units, two a literal unit), so that a pattern is refused or
+  // taken alike either way.
+  static constexpr std::size_t kMostLiteralUnits = 4096;
   void JitCompileNow();
   Status ScanRefused(std::u16string_view text) const;
   int SearchPcre2(std::u16string_view text, std::size_t start, Budget& budget);
@@ -195,6 +202,7 @@ class CompiledRegex {
   // Patterns found without PCRE2 when letter case counts (see plain_pattern.h): all
   // literal units, or runs of one of a few units.
   bool literal_ = false;
+  std::size_t literal_groups_[2] = {};  // a literal's match, which no PCRE2 match data holds
   UnitRuns unit_runs_;
   uint32_t group_count_ = 0;
   bool has_names_ = false;

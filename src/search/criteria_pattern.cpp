@@ -42,6 +42,13 @@ std::u16string TranslateCriterion(std::u16string_view criterion) {
 std::u16string BuildSearchPattern(std::u16string_view find_text, std::u16string_view find_before_text,
                                   std::u16string_view find_not_before_text) {
   std::u16string pattern;  // short patterns stay in the string's own buffer
+  BuildSearchPattern(find_text, find_before_text, find_not_before_text, pattern);
+  return pattern;
+}
+
+void BuildSearchPattern(std::u16string_view find_text, std::u16string_view find_before_text,
+                        std::u16string_view find_not_before_text, std::u16string& pattern) {
+  pattern.clear();
   AppendTranslated(pattern, find_text);
   if (!find_before_text.empty()) {
     pattern.append(u"(?=");
@@ -53,7 +60,6 @@ std::u16string BuildSearchPattern(std::u16string_view find_text, std::u16string_
     AppendTranslated(pattern, find_not_before_text);
     pattern.push_back(u')');
   }
-  return pattern;
 }
 
 }  // namespace lorvane

@@ -24,5 +24,8 @@ std::u16string TranslateCriterion(std::u16string_view criterion);
 // negative one for find_not_before_text, each only when that text is not empty.
 std::u16string BuildSearchPattern(std::u16string_view find_text, std::u16string_view find_before_text,
                                   std::u16string_view find_not_before_text);
+// The same, into `pattern` (its old content replaced, its buffer reused).
+void BuildSearchPattern(std::u16string_view find_text, std::u16string_view find_before_text,
+                        std::u16string_view find_not_before_text, std::u16string& pattern);
 
 }  // namespace lorvane

@@ -32,8 +32,10 @@ const CriteriaRegex& CriteriaRegexCache::Lookup(std::u16string_view find_text, s
     entry.find_before_text.assign(find_before_text);
     entry.find_not_before_text.assign(find_not_before_text);
     entry.ignore_case = ignore_case;
-    entry.pattern = BuildSearchPattern(find_text, find_before_text, find_not_before_text);
-    entry.regex = platform::CompiledRegex::Compile(entry.pattern, ignore_case);
+    // The entry's buffers and compiled pattern are reused: criteria that change on every
+    // call (a column of find texts) then cost no allocation for a short literal.
+    BuildSearchPattern(find_text, find_before_text, find_not_before_text, entry.pattern);
+    platform::CompiledRegex::CompileInto(entry.regex, entry.pattern, ignore_case);
     entry.ticket = last_ticket.fetch_add(1, std::memory_order_relaxed) + 1;
     hit = entries_.end() - 1;
   }

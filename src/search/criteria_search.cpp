@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "component/column_body.h"
 #include "component/values/conversions.h"
 #include "component/values/thread_state.h"
 #include "righttoleft/reverse_text.h"
@@ -423,6 +424,21 @@ WorksheetValue CriteriaColumn::Search(const WorksheetValue& cell) {
   Outcome<WorksheetValue> result = SearchUntrapped(cell);
   if (result.ok()) return std::move(result).value();
   return *args_[kNotFoundReturn];
+}
+
+bool CriteriaColumn::RebindFindText(const WorksheetValue& value) {
+  // find_text is the last argument that a call takes, so no failure of another one can
+  // come after its conversion.
+  static_assert(kCriteriaArgumentRules[kCriteriaArgumentCount - 1].argument == kFindText);
+  WorksheetValue& find_text = *args_[kFindText];
+  if (const std::u16string* text = TextInPlace(value)) {
+    find_text.AssignText(*text);  // what the conversion gives, in the last find text's buffer
+  } else {
+    find_text = value;
+    if (!ConvertToText(find_text).ok()) return false;
+  }
+  ticket_ = 0;  // the entry of the last cell was that of the old find text
+  return true;
 }
 
 Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) { return Prepare(args, criteria); }

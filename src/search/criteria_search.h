@@ -257,6 +257,11 @@ class CriteriaColumn {
   Status PrepareCell(const WorksheetValue& cell, PreparedCriteria& criteria);
   // CriteriaSearch with `cell` as string_to_search: not_found_return for any failure.
   WorksheetValue Search(const WorksheetValue& cell);
+  // Takes `value` as find_text from now on, converted as a call converts it, without
+  // taking the other arguments again: a column whose find text changes row by row (does
+  // column A hold column B). false when the conversion fails; the column is then left
+  // for a new one (Prepare), which fails there as a call would.
+  bool RebindFindText(const WorksheetValue& value);
 
  private:
   Status PrepareCellInline(const WorksheetValue& cell, PreparedCriteria& criteria);

@@ -82,6 +82,11 @@ class GetWordColumn final : public ColumnBodyWithArguments {
     if (!nth_word_) return nth_word_.failure();
     return NthWord(criteria, *nth_word_);
   }
+  // A separator that changes row by row is taken as it comes; an omitted one (whose
+  // default Prepare writes) is prepared again.
+  bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
+    return parameter == kWordSeparator && !value.is_missing() && column_.RebindFindText(value);
+  }
 
  private:
   BoundCriteriaArguments<kGetWordBinding> engine_;

@@ -248,6 +248,10 @@ class CriteriaColumnBody final : public ColumnBodyWithArguments {
     if constexpr (kEngineTraps) return column_.Search(cell);
     return column_.SearchUntrapped(cell);
   }
+  // A find text that changes row by row is taken as it comes.
+  bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
+    return static_cast<int>(parameter) == kBinding[kFindText].parameter && column_.RebindFindText(value);
+  }
 
  private:
   BoundCriteriaArguments<kBinding> engine_;

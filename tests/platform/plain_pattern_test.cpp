@@ -65,6 +65,67 @@ TEST(LiteralSearch, FindsWhatPcre2Finds) {
   }
 }
 
+// A literal is taken without PCRE2 up to a length, and then looks to its callers as
+// PCRE2's compile of it would: the same status, no group, no name.
+TEST(LiteralSearch, LooksAsPcre2WouldMakeIt) {
+  for (const std::u16string& literal :
+       {std::u16string(u"a"), std::u16string(u"needle \xD83D"), std::u16string(4096, u'x'), std::u16string(4097, u'x'),
+        std::u16string(40000, u'y')}) {
+    SCOPED_TRACE(literal.size());
+    const auto fast = CompiledRegex::Compile(literal, false);
+    const auto pcre2 = CompiledRegex::Compile(u"(?:" + literal + u")", false);
+    EXPECT_EQ(fast->status().ok(), pcre2->status().ok());
+    if (!fast->status().ok()) continue;
+    EXPECT_EQ(fast->group_count(), pcre2->group_count());
+    EXPECT_EQ(fast->has_named_groups(), pcre2->has_named_groups());
+    EXPECT_EQ(fast->GroupNumber(u"x"), 0u);
+    CompiledRegex::Budget budget;
+    const std::u16string text = u"z" + literal + u"z";
+    ASSERT_TRUE(*fast->Find(text, 0, budget));
+    EXPECT_EQ(fast->groups().size(), 2u);
+    EXPECT_EQ(fast->groups()[0], 1u);
+    EXPECT_EQ(fast->groups()[1], 1 + literal.size());
+  }
+}
+
+// A pattern compiled into the place of another (a cache entry reused) is the pattern
+// compiled anew, whatever kind each was: literal, runs, PCRE2's, refused, letter case
+// ignored; the old one's kept first match is never found for it.
+TEST(CompileInto, GivesWhatACompileGives) {
+  const struct {
+    const char16_t* pattern;
+    bool ignore_case;
+  } patterns[] = {{u"ab", false}, {u"(a+|b+)", false}, {u"a(b)?", false}, {u"ab", false}, {u"(", false},
+                  {u"AB", true},  {u"b", false},        {u"(?<n>b)", false}, {u"a", false}};
+  const std::u16string text = u"xaabbab AB b";
+  std::shared_ptr<CompiledRegex> reused;
+  uint64_t old_ticket = 0;
+  for (const auto& p : patterns) {
+    SCOPED_TRACE(Utf16ToUtf8(p.pattern));
+    CompiledRegex::CompileInto(reused, p.pattern, p.ignore_case);
+    const auto fresh = CompiledRegex::Compile(p.pattern, p.ignore_case);
+    ASSERT_EQ(reused->status().ok(), fresh->status().ok());
+    EXPECT_EQ(reused->pattern(), fresh->pattern());
+    EXPECT_EQ(reused->ignore_case(), fresh->ignore_case());
+    if (!fresh->status().ok()) {
+      EXPECT_EQ(reused->status().failure().description, fresh->status().failure().description);
+      continue;
+    }
+    EXPECT_EQ(reused->FirstMatchOf(old_ticket, text), nullptr);
+    EXPECT_EQ(reused->group_count(), fresh->group_count());
+    EXPECT_EQ(reused->GroupNumber(u"n"), fresh->GroupNumber(u"n"));
+    const std::vector<RegexMatch> expected = AllMatches(fresh, text), found = AllMatches(reused, text);
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t k = 0; k < found.size(); ++k) {
+      EXPECT_EQ(found[k].first_index, expected[k].first_index);
+      EXPECT_EQ(found[k].length, expected[k].length);
+    }
+    CompiledRegex::Budget budget;
+    ASSERT_TRUE(reused->KeepFirstMatch(text, budget).ok());
+    old_ticket = reused->first_match_ticket();
+  }
+}
+
 // CountMatches against the matches that CollectMatches lists, for the literals (one unit,
 // counted by CountUnit, and longer), the runs and patterns that PCRE2 searches.
 TEST(CountMatches, CountsWhatCollectMatchesLists) {

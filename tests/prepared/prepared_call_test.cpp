@@ -188,36 +188,99 @@ void TieReferences(const FormulaNode& node, RepeatedEvaluation& evaluation, cons
   for (const FormulaNode& argument : node.arguments) TieReferences(argument, evaluation, a, b);
 }
 
-TEST(PreparedCalls, FormulasOverRowsGiveWhatTheGeneralWayGives) {
-  std::unique_ptr<clsLorvane> prepared_instance = Instance(true), plain_instance = Instance(false);
-  for (const char16_t* text : kFormulas) {
-    SCOPED_TRACE(Utf16ToUtf8(text));
-    auto parsed = ParseFormula(text, FormulaOptions{.references = true});
-    ASSERT_TRUE(std::holds_alternative<FormulaNode>(parsed));
-    const FormulaNode& formula = std::get<FormulaNode>(parsed);
-    RepeatedEvaluation prepared(formula), plain(formula, /*prepared=*/false), tied(formula);
-    // The tied evaluation reads the row's cells where they are kept, as `lorvane apply` has them.
-    WorksheetValue cell_a, cell_b;
-    TieReferences(formula, tied, cell_a, cell_b);
-    // Twice over the rows, as a long column runs its body again and again.
-    for (int round = 0; round < 2; ++round) {
-      for (std::size_t r = 0; r < Rows().size(); ++r) {
-        SCOPED_TRACE("row " + std::to_string(r));
-        const auto resolve = [&](const FormulaNode& reference) -> Outcome<WorksheetValue> {
-          return reference.reference == u"a" ? Rows()[r].first : Rows()[r].second;
-        };
-        const Outcome<WorksheetValue> expected = plain.Evaluate(*plain_instance, resolve);
-        ExpectSameOutcome(prepared.Evaluate(*prepared_instance, resolve), expected);
-        cell_a = Rows()[r].first;
-        cell_b = Rows()[r].second;
-        Outcome<WorksheetValue> from_tied = tied.Evaluate(*prepared_instance, resolve);
-        ExpectSameOutcome(from_tied, expected);
-        // As `lorvane apply` does, the result's storage goes back for the next row's.
-        if (from_tied.ok() && from_tied->owns_text())
-          prepared_instance->KeepSpareText(std::move(from_tied).value().TakeText());
-      }
+using RowCells = std::vector<std::pair<WorksheetValue, WorksheetValue>>;
+
+// The formula over the rows ([a], [b]), twice, as a long column runs its body again and
+// again: prepared, and read from where the row's cells are kept (as `lorvane apply` has
+// them), against the general way.
+void ExpectPreparedAsGeneral(std::u16string_view text, const RowCells& rows, clsLorvane& prepared_instance,
+                             clsLorvane& plain_instance) {
+  SCOPED_TRACE(Utf16ToUtf8(text));
+  auto parsed = ParseFormula(text, FormulaOptions{.references = true});
+  ASSERT_TRUE(std::holds_alternative<FormulaNode>(parsed));
+  const FormulaNode& formula = std::get<FormulaNode>(parsed);
+  RepeatedEvaluation prepared(formula), plain(formula, /*prepared=*/false), tied(formula);
+  WorksheetValue cell_a, cell_b;
+  TieReferences(formula, tied, cell_a, cell_b);
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      SCOPED_TRACE("row " + std::to_string(r));
+      const auto resolve = [&](const FormulaNode& reference) -> Outcome<WorksheetValue> {
+        return reference.reference == u"a" ? rows[r].first : rows[r].second;
+      };
+      // The general way last: what it leaves in the thread's caches must not be what
+      // makes the prepared ways right.
+      const Outcome<WorksheetValue> from_prepared = prepared.Evaluate(prepared_instance, resolve);
+      cell_a = rows[r].first;
+      cell_b = rows[r].second;
+      Outcome<WorksheetValue> from_tied = tied.Evaluate(prepared_instance, resolve);
+      const Outcome<WorksheetValue> expected = plain.Evaluate(plain_instance, resolve);
+      ExpectSameOutcome(from_prepared, expected);
+      ExpectSameOutcome(from_tied, expected);
+      // As `lorvane apply` does, the result's storage goes back for the next row's.
+      if (from_tied.ok() && from_tied->owns_text())
+        prepared_instance.KeepSpareText(std::move(from_tied).value().TakeText());
     }
   }
+}
+
+TEST(PreparedCalls, FormulasOverRowsGiveWhatTheGeneralWayGives) {
+  std::unique_ptr<clsLorvane> prepared_instance = Instance(true), plain_instance = Instance(false);
+  for (const char16_t* text : kFormulas) ExpectPreparedAsGeneral(text, Rows(), *prepared_instance, *plain_instance);
+}
+
+// The criteria functions with a find text that changes from row to row ([b]), against
+// the general way: criteria that are literals and that are not, wildcards and escaped
+// ones, letter case ignored, empty and omitted find texts, surrogates (paired and alone),
+// one the pattern service rejects, values that are no text; every return type.
+TEST(PreparedCalls, AFindTextFromTheRowGivesWhatTheGeneralWayGives) {
+  const std::u16string long_find(5000, u'a');
+  const RowCells rows = {
+      {T(u"Anna Smith Smith"), Cell(T(u"Smith"))},
+      {T(u"anna smith"), T(u"SMITH")},
+      {T(u"\u00c5SA \u00e5sa"), T(u"\u00e5sa")},
+      {T(u"a.b$c+d.e"), T(u".")},
+      {T(u"a*b?c*"), T(u"\\*")},
+      {T(u"a*b?c*"), T(u"b?")},
+      {T(u"x\\y\\z"), T(u"\\\\")},
+      {T(u"abc"), T(u"")},
+      {T(u"abc"), Cell(WorksheetValue::Empty())},
+      {T(u"\U0001D11Ea\U0001D11Eb"), T(u"\U0001D11E")},
+      {T(u"x\xD834y\xD834"), T(u"\xD834")},
+      {T(u"aaaaa"), T(u"aa")},
+      {T(u"one  two three"), T(u" ")},
+      {T(u"a(b"), T(u"(")},
+      {T(u"ab ab"), T(u"a*")},
+      {T(u"k K \u212a"), T(u"k")},
+      {N(12.5), N(2)},
+      {T(u"TRUE or FALSE"), WorksheetValue::Boolean(true)},
+      {T(u"Ab"), WorksheetValue::Error(2015)},
+      {T(long_find + u"b"), T(long_find)},
+      {T(u"Smith"), T(u"Smith")},
+  };
+  std::vector<std::u16string> formulas = {
+      u"lvSEARCH([a], [b], FALSE)",
+      u"lvSEARCH([a], [b], , 3, \"b\")",
+      u"lvSEARCH([a], [b], , 1, , \"t\")",
+      u"lvSEARCH([a], [b], , 3, , , 1, 1)",
+      u"lvSEARCH([a], [b], , 8, , , , , TRUE)",
+      u"lvSEARCH([a], [b], , 2, , , , , , \"none\")",
+      u"lvSEARCH([b], [a])",
+      u"lvREPLACE([a], [b], \"_\")",
+      u"lvREPLACE([a], [b], \"<$&>\", , -1)",
+      u"lvREPLACE([a], [b], \"\", FALSE, TRUE, , , TRUE)",
+      u"lvCOUNTINCELL([a], [b])",
+      u"lvCOUNTINCELL([a], [b], FALSE)",
+      u"lvGETWORD([a], 1, [b])",
+      u"lvGETWORD([a], 2, [b], FALSE, TRUE)",
+  };
+  for (int type = 1; type <= 21; ++type) {
+    const std::string digits = std::to_string(type);
+    formulas.push_back(u"lvSEARCH([a], [b], , " + std::u16string(digits.begin(), digits.end()) + u")");
+  }
+  formulas.push_back(u"lvSEARCH([a], [b], , 99)");
+  std::unique_ptr<clsLorvane> prepared_instance = Instance(true), plain_instance = Instance(false);
+  for (const std::u16string& text : formulas) ExpectPreparedAsGeneral(text, rows, *prepared_instance, *plain_instance);
 }
 
 // A body builds its result in the storage that the host gave back: no allocation a row.
@@ -303,6 +366,11 @@ TEST(PreparedCalls, ABodyIsKeptWhileTheOtherVaryingArgumentsStayTheSame) {
       {u"lvEXTRACT([a], \"a\", [b], 7)", 0, 1},
       {u"lvISFUZZYMATCH([a], [b])", 0, 1},  // the other text read row by row
       {u"lvFUZZYCOMPARE([b], [a], 2)", 0, 1},
+      {u"lvSEARCH([a], [b])", 0, 1},  // the find text taken row by row, the other arguments kept
+      {u"lvSEARCH([a], [b], FALSE, 3, \"x\")", 0, 1},
+      {u"lvCOUNTINCELL([a], [b])", 0, 1},
+      {u"lvREPLACE([a], [b], \"_\", , -1)", 0, 1},
+      {u"lvGETWORD([a], 2, [b])", 0, 1},
   };
   constexpr std::size_t kRows = 40;
   for (const auto& c : cases) {
