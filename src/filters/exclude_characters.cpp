@@ -22,8 +22,13 @@ struct Span {
 class ExclusionItems {
  public:
   explicit ExclusionItems(const std::vector<std::u16string_view>& items)
-      : automaton_(items, ItemAutomaton::Answer::kEndings), resume_(items.size(), 0), seen_(items.size(), 0) {
-    for (std::u16string_view item : items) longest_ = std::max(longest_, item.size());
+      : automaton_(items, ItemAutomaton::Answer::kEndings) {
+    Size(items);
+  }
+  // Becomes the items of another list, in the room of these.
+  void Rebuild(const std::vector<std::u16string_view>& items) {
+    automaton_.Rebuild(items, ItemAutomaton::Answer::kEndings);
+    Size(items);
   }
 
   const ItemAutomaton& automaton() const { return automaton_; }
@@ -51,6 +56,14 @@ class ExclusionItems {
  private:
   ItemAutomaton automaton_;
   std::size_t longest_ = 0;
+  void Size(const std::vector<std::u16string_view>& items) {
+    longest_ = 0;
+    for (std::u16string_view item : items) longest_ = std::max(longest_, item.size());
+    resume_.assign(items.size(), 0);
+    seen_.assign(items.size(), 0);
+    pass_ = 0;
+  }
+
   std::vector<std::size_t> resume_;
   std::vector<uint32_t> seen_;  // the pass in which resume_ was last written
   uint32_t pass_ = 0;
@@ -155,16 +168,25 @@ std::u16string Exclude(std::u16string_view text, ExclusionItems* items, bool num
 
 class PreparedExclusion final : public PreparedFilter {
  public:
-  explicit PreparedExclusion(const std::vector<std::u16string_view>& items) {
-    if (!items.empty()) items_.emplace(items);
+  explicit PreparedExclusion(const std::vector<std::u16string_view>& items) { Rebuild(items); }
+  void Rebuild(const std::vector<std::u16string_view>& items) override {
+    has_items_ = !items.empty();
+    if (!has_items_) return;
+    if (items_) {
+      items_->Rebuild(items);
+    } else {
+      items_.emplace(items);
+    }
   }
   Outcome<std::u16string> Run(std::u16string_view text, bool number_mode, char16_t separator,
                               std::u16string storage) override {
-    return Exclude(text, items_ ? &*items_ : nullptr, number_mode, separator, std::move(storage));
+    return Exclude(text, has_items_ ? &*items_ : nullptr, number_mode, separator, std::move(storage));
   }
 
  private:
+  // Kept through a list without items, so that the next list reuses its room.
   std::optional<ExclusionItems> items_;
+  bool has_items_ = false;
 };
 
 }  // namespace

@@ -23,7 +23,11 @@ Failure TooLong() {
 class ReversedItems {
  public:
   explicit ReversedItems(const std::vector<std::u16string_view>& items)
-      : reversed_(items.begin(), items.end()), automaton_(Reverse(reversed_), ItemAutomaton::Answer::kFirstItem) {}
+      : automaton_(Reverse(items), ItemAutomaton::Answer::kFirstItem) {}
+  // Becomes the reversed items of another list, in the room of these.
+  void Rebuild(const std::vector<std::u16string_view>& items) {
+    automaton_.Rebuild(Reverse(items), ItemAutomaton::Answer::kFirstItem);
+  }
 
   // Calls found(position, item index) for each position at which an item starts, from the
   // last position to the first.
@@ -35,12 +39,19 @@ class ReversedItems {
   const std::u16string& operator[](int32_t item) const { return reversed_[static_cast<std::size_t>(item)]; }
 
  private:
-  static std::vector<std::u16string_view> Reverse(std::vector<std::u16string>& texts) {
-    for (std::u16string& text : texts) std::reverse(text.begin(), text.end());
-    return std::vector<std::u16string_view>(texts.begin(), texts.end());
+  // The items reversed into reversed_ (whose texts keep their room), viewed by views_.
+  const std::vector<std::u16string_view>& Reverse(const std::vector<std::u16string_view>& items) {
+    reversed_.resize(items.size());
+    views_.clear();
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      reversed_[k].assign(items[k].rbegin(), items[k].rend());
+      views_.push_back(reversed_[k]);
+    }
+    return views_;
   }
 
   std::vector<std::u16string> reversed_;
+  std::vector<std::u16string_view> views_;
   ItemAutomaton automaton_;
 };
 
@@ -101,20 +112,30 @@ Outcome<std::u16string> ExtractItemsAndNumber(std::u16string_view text,
 
 class PreparedExtraction final : public PreparedFilter {
  public:
-  explicit PreparedExtraction(const std::vector<std::u16string_view>& items) : items_(items) {
-    if (!items.empty()) reversed_.emplace(items);
+  explicit PreparedExtraction(const std::vector<std::u16string_view>& items) { Rebuild(items); }
+  void Rebuild(const std::vector<std::u16string_view>& items) override {
+    items_ = &items;
+    has_items_ = !items.empty();
+    if (!has_items_) return;
+    if (reversed_) {
+      reversed_->Rebuild(items);
+    } else {
+      reversed_.emplace(items);
+    }
   }
   Outcome<std::u16string> Run(std::u16string_view text, bool number_mode, char16_t separator,
                               std::u16string storage) override {
-    const ReversedItems* reversed = reversed_ ? &*reversed_ : nullptr;
-    if (number_mode) return ExtractItemsAndNumber(text, items_, reversed, separator, matches_, std::move(storage));
+    const ReversedItems* reversed = has_items_ ? &*reversed_ : nullptr;
+    if (number_mode) return ExtractItemsAndNumber(text, *items_, reversed, separator, matches_, std::move(storage));
     return ExtractItems(text, reversed, std::move(storage));
   }
 
  private:
   std::vector<ItemMatch> matches_;  // a run's scratch, kept for the next text
-  const std::vector<std::u16string_view>& items_;
+  const std::vector<std::u16string_view>* items_;
+  // Kept through a list without items, so that the next list reuses its room.
   std::optional<ReversedItems> reversed_;
+  bool has_items_ = false;
 };
 
 }  // namespace

@@ -52,6 +52,10 @@ class PreparedFilter {
   // `items` must outlive the filter.
   static std::unique_ptr<PreparedFilter> Exclusion(const std::vector<std::u16string_view>& items);
   static std::unique_ptr<PreparedFilter> Extraction(const std::vector<std::u16string_view>& items);
+  // Becomes the filter of another list, as if made anew for it, keeping the room that it
+  // has grown (a list that varies row by row is rebuilt for each row without allocating
+  // once that room is there). `items` must outlive the filter.
+  virtual void Rebuild(const std::vector<std::u16string_view>& items) = 0;
   // The result is built in `storage` (cleared first), whose capacity it then keeps.
   virtual Outcome<std::u16string> Run(std::u16string_view text, bool number_mode, char16_t separator,
                                       std::u16string storage) = 0;

@@ -104,9 +104,17 @@ Outcome<FilterList> ReadFilterList(const WorksheetValue& list) {
 
 Outcome<FilterList> ReadFilterItems(std::span<const WorksheetValue> elements) {
   FilterList out;
+  LV_TRY(ReadFilterItems(elements, out));
+  return out;
+}
+
+Status ReadFilterItems(std::span<const WorksheetValue> elements, FilterList& out) {
+  out.text = {};
+  out.items.clear();
+  out.converted.clear();
   ListReader reader(out, /*items_only=*/true);
   for (std::size_t i = 0; i < elements.size(); ++i) LV_TRY(reader.ReadElement(elements[i], i + 1));
-  return out;
+  return Ok();
 }
 
 }  // namespace lorvane

@@ -40,5 +40,8 @@ Outcome<FilterList> ReadFilterList(const WorksheetValue& list);
 // The elements of a list that come after its text (a column's cell), read as they would
 // be there: every non-empty text an item. `text` stays empty. Fails as ReadFilterList.
 Outcome<FilterList> ReadFilterItems(std::span<const WorksheetValue> elements);
+// The same into `out`, whose items' room it keeps (for items read again row after row);
+// `out` is left partly read when it fails.
+Status ReadFilterItems(std::span<const WorksheetValue> elements, FilterList& out);
 
 }  // namespace lorvane

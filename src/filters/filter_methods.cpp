@@ -76,9 +76,8 @@ class FilterColumn final : public ColumnBodyWithArguments {
     if (element <= place_.element || element - place_.element > held_.size() || value.is_missing()) return false;
     const std::size_t k = element - place_.element - 1;
     HoldRowValue(held_[k], value);
-    Outcome<FilterList> items = ReadFilterItems(std::span<const WorksheetValue>(&held_[k], 1));
-    if (!items.ok()) return false;
-    element_items_[k] = std::move(items).value();
+    // Read in place: on a failure the caller drops this body for one prepared anew.
+    if (!ReadFilterItems(std::span<const WorksheetValue>(&held_[k], 1), element_items_[k]).ok()) return false;
     rebound_ = true;
     BuildFilter();
     return true;
@@ -108,7 +107,11 @@ class FilterColumn final : public ColumnBodyWithArguments {
   void BuildFilter() {
     items_.clear();
     for (const FilterList& list : element_items_) items_.insert(items_.end(), list.items.begin(), list.items.end());
-    filter_ = kExclude ? PreparedFilter::Exclusion(items_) : PreparedFilter::Extraction(items_);
+    if (filter_) {
+      filter_->Rebuild(items_);
+    } else {
+      filter_ = kExclude ? PreparedFilter::Exclusion(items_) : PreparedFilter::Extraction(items_);
+    }
   }
 
   // The arguments with the row's values of the elements taken row by row.

@@ -43,7 +43,12 @@ class ItemAutomaton {
 
   // `items` are non-empty. Equal items share one state, which answers for the first of
   // them in list order.
-  ItemAutomaton(const std::vector<std::u16string_view>& items, Answer answer);
+  ItemAutomaton(const std::vector<std::u16string_view>& items, Answer answer) { Rebuild(items, answer); }
+
+  // Becomes the automaton of `items`, as if made anew, in the room of the one it held: a
+  // list rebuilt text after text (an item list read from each row) allocates nothing once
+  // its vectors have grown to the longest list seen.
+  void Rebuild(const std::vector<std::u16string_view>& items, Answer answer);
 
   struct Reached {
     Cursor cursor;
@@ -127,11 +132,17 @@ class ItemAutomaton {
   }
   State Child(State state, char16_t unit) const;
   State StepByFailureLinks(State state, char16_t unit) const;
+  void BuildTrie(const std::vector<std::u16string_view>& items);
+  void LinkFailures(Answer answer);
+  void EstimateTableCost();
   void BuildTable() const;
 
   // The most table cells (states times unit classes) kept for stepping by one look-up;
   // larger automata follow failure links instead, and their cursor is the state itself.
   static constexpr std::size_t kMaxTableCells = std::size_t{1} << 22;
+  // The most table cells whose room a rebuild keeps (512 KiB): a long list's table is let
+  // go when a shorter one follows, rather than held for as long as the automaton lives.
+  static constexpr std::size_t kKeptTableCells = std::size_t{1} << 16;
 
   // What the automaton knows of a state, kept together so that building one costs a
   // couple of allocations, not one per field.
@@ -153,6 +164,18 @@ class ItemAutomaton {
   std::vector<Node> nodes_;
   std::vector<Edge> edges_;
   std::array<uint64_t, 4> low_bytes_{};  // the low bytes of the units in the items, as bits
+  // The building's scratch, kept for the next rebuild: the items in sorted order, and the
+  // run of that order below each state.
+  struct Run {
+    std::size_t begin, end;
+  };
+  std::vector<int32_t> order_;
+  std::vector<Run> runs_;
+  // The distinct units of the edges, counted for the table's size: a 256-bit set per high
+  // byte in use, found through unit_page_ (its place in unit_bits_ plus one, 0 for none),
+  // which is cleared again after each count by the same edges.
+  std::array<uint16_t, 256> unit_page_{};
+  std::vector<std::array<uint64_t, 4>> unit_bits_;
   // What building the table costs (its class pages and cells); 0 when it would be too large.
   std::size_t table_cost_ = 0;
   // The table, built by the first reading that makes it worth its cost (WorthATable):

@@ -206,6 +206,65 @@ TEST(FilterEngines, APreparedListGivesTheSameResultsBeforeAndAfterItsTable) {
   }
 }
 
+// One filter rebuilt in place for list after list (as for a list element that varies row
+// by row): each list, read before and after its table, gives what a filter made anew for
+// it gives, whatever the lists before it held: a long list then a short one, units of
+// other pages, surrogates, an empty list, and back.
+TEST(FilterEngines, AFilterRebuiltForListAfterListForgetsTheLastOne) {
+  std::vector<std::u16string> long_list;
+  for (char16_t first = u'a'; first <= u'z'; ++first)
+    for (char16_t second : std::u16string_view(u"aeiou\u00e9\u4e2d"))
+      long_list.push_back(std::u16string{first, second});
+  const std::vector<std::vector<std::u16string>> lists = {
+      long_list,
+      {u"a"},
+      {u"\u00f6", u"\u4e2d\u6587", u"\u0161a"},
+      {u"\U0001F600", std::u16string(1, char16_t{0xD83D}), u"x\U0001F601"},
+      {},
+      {u"ana", u"na", u"nan", u"a"},
+      long_list,
+      {u"ab", u"ab", u"b", u"abab"},
+      {u"\u4e2d"},
+  };
+  std::mt19937 random(2026);
+  std::vector<std::u16string_view> views;
+  const auto exclusion = PreparedFilter::Exclusion(views);
+  const auto extraction = PreparedFilter::Extraction(views);
+  ItemAutomaton automaton(std::vector<std::u16string_view>{u"zz"}, ItemAutomaton::Answer::kEndings);
+  for (int pass = 0; pass < 3; ++pass) {
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+      SCOPED_TRACE(::testing::Message() << "pass " << pass << ", list " << k);
+      const std::vector<std::u16string>& items = lists[k];
+      views.assign(items.begin(), items.end());
+      exclusion->Rebuild(views);
+      extraction->Rebuild(views);
+      std::u16string alphabet = u"aAnb. 1\u00e9";
+      for (const std::u16string& item : items) alphabet += item;
+      // Few texts on the first pass (no table built), enough later for the table to pay.
+      const int rounds = pass == 0 ? 2 : 300;
+      for (int round = 0; round < rounds; ++round) {
+        const std::u16string text = RandomText(random, 24, alphabet);
+        const bool number_mode = round % 3 == 0;
+        EXPECT_EQ(exclusion->Run(text, number_mode, u'.', {}).value(), ReferenceExclude(text, items, number_mode));
+        EXPECT_EQ(extraction->Run(text, number_mode, u'.', {}).value(), ReferenceExtract(text, items, number_mode));
+      }
+      if (items.empty()) continue;
+      // The automaton itself: the same endings as one made anew, and its table built
+      // after as many units as the new one's.
+      automaton.Rebuild(views, ItemAutomaton::Answer::kEndings);
+      ItemAutomaton fresh(views, ItemAutomaton::Answer::kEndings);
+      const std::u16string text = RandomText(random, 40, alphabet);
+      for (int reading = 0; reading < 2000 && !fresh.has_table(); ++reading) {
+        std::vector<std::pair<std::size_t, int32_t>> rebuilt_hits, fresh_hits;
+        automaton.Forward(text, [&](std::size_t i, int32_t ending) { rebuilt_hits.emplace_back(i, ending); });
+        fresh.Forward(text, [&](std::size_t i, int32_t ending) { fresh_hits.emplace_back(i, ending); });
+        ASSERT_EQ(rebuilt_hits, fresh_hits);
+        ASSERT_EQ(automaton.has_table(), fresh.has_table());
+      }
+    }
+  }
+}
+
 // Building an automaton costs what its items hold: a short list read for one short text
 // builds no table, and builds it once it has read about as many units as the table holds.
 TEST(FilterEngines, TheTableIsBuiltOnlyOnceItPays) {
