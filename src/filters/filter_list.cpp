@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "component/column_body.h"
 #include "component/values/conversions.h"
 
 namespace lorvane {
@@ -33,8 +34,9 @@ class ListReader {
 
   template <class Where>
   Status ReadValue(const WorksheetValue& value, Where where) {
-    if (value.is_text()) {
-      Take(value.text());
+    // A text, or a host's cell that holds one, is viewed where it is.
+    if (const std::u16string* text = TextInPlace(value)) {
+      Take(*text);
       return Ok();
     }
     Outcome<std::u16string> text = ToText(value);

@@ -1,7 +1,6 @@
 #include "filters/item_automaton.h"
 
 #include <algorithm>
-#include <bit>
 #include <numeric>
 
 namespace lorvane {
@@ -21,10 +20,14 @@ void ItemAutomaton::Rebuild(const std::vector<std::u16string_view>& items, Answe
     table_.cells.clear();
   }
   units_read_ = 0;
-  table_cost_ = 0;
   BuildTrie(items);
   LinkFailures(answer);
-  EstimateTableCost();
+  // What the table costs is counted only once the readings have come near it: until then
+  // a bound below it serves (two classes a state, at least one unit and all others, and
+  // two pages), so that a list read for a few short texts never counts its units.
+  const std::size_t states = nodes_.size() - 1;
+  table_cost_ = states <= kMaxTableCells / 2 ? states * 2 + 256 * 2 : 0;
+  table_cost_counted_ = false;
 }
 
 void ItemAutomaton::BuildTrie(const std::vector<std::u16string_view>& items) {
@@ -39,41 +42,45 @@ void ItemAutomaton::BuildTrie(const std::vector<std::u16string_view>& items) {
       const int order_of_items = items[static_cast<std::size_t>(a)].compare(items[static_cast<std::size_t>(b)]);
       return order_of_items != 0 ? order_of_items < 0 : a < b;
     });
-  // A state per item unit at most (and the start): room made once, as a list read for
-  // one short text costs little more than its allocations.
+  // A state per item unit at most (and the start): room made once, and the states,
+  // edges and runs written in place, as a list read for one short text costs little more
+  // than its building.
   std::size_t most_states = 1;
   for (std::u16string_view item : items) most_states += item.size();
-  runs_.clear();
-  nodes_.clear();
-  edges_.clear();
-  runs_.reserve(most_states);
-  nodes_.reserve(most_states + 1);
-  edges_.reserve(most_states - 1);
-  runs_.push_back({0, order_.size()});
-  nodes_.push_back({.edge_begin = 0, .fail = 0, .item = -1, .next_ending = kNone, .depth = 0, .answer = -1});
-  for (std::size_t state = 0; state < runs_.size(); ++state) {
-    nodes_[state].edge_begin = static_cast<uint32_t>(edges_.size());
-    const std::size_t depth = nodes_[state].depth;
-    std::size_t i = runs_[state].begin;
-    const std::size_t end = runs_[state].end;
+  if (runs_.size() < most_states) runs_.resize(most_states);
+  nodes_.resize(most_states + 1);
+  edges_.resize(most_states - 1);
+  Run* const runs = runs_.data();
+  Node* const nodes = nodes_.data();
+  Edge* const edges = edges_.data();
+  std::size_t states = 1, edge_count = 0;
+  runs[0] = {0, order_.size()};
+  nodes[0] = {.edge_begin = 0, .fail = 0, .item = -1, .next_ending = kNone, .depth = 0, .answer = -1};
+  for (std::size_t state = 0; state < states; ++state) {
+    nodes[state].edge_begin = static_cast<uint32_t>(edge_count);
+    const std::size_t depth = nodes[state].depth;
+    std::size_t i = runs[state].begin;
+    const std::size_t end = runs[state].end;
     // Items that end here sort first, the first in list order first.
     if (i < end && items[static_cast<std::size_t>(order_[i])].size() == depth) {
-      nodes_[state].item = order_[i];
+      nodes[state].item = order_[i];
       while (i < end && items[static_cast<std::size_t>(order_[i])].size() == depth) ++i;
     }
     while (i < end) {
       const char16_t unit = items[static_cast<std::size_t>(order_[i])][depth];
       std::size_t j = i + 1;
       while (j < end && items[static_cast<std::size_t>(order_[j])][depth] == unit) ++j;
-      edges_.push_back({unit, static_cast<State>(runs_.size())});
-      runs_.push_back({i, j});
-      nodes_.push_back({.edge_begin = 0, .fail = 0, .item = -1, .next_ending = kNone,
-                        .depth = static_cast<uint32_t>(depth + 1), .answer = -1});
+      edges[edge_count++] = {unit, static_cast<State>(states)};
+      runs[states] = {i, j};
+      nodes[states++] = {.edge_begin = 0, .fail = 0, .item = -1, .next_ending = kNone,
+                         .depth = static_cast<uint32_t>(depth + 1), .answer = -1};
       i = j;
     }
   }
-  nodes_.push_back({.edge_begin = static_cast<uint32_t>(edges_.size()), .fail = 0, .item = -1,
-                    .next_ending = kNone, .depth = 0, .answer = -1});
+  nodes[states] = {.edge_begin = static_cast<uint32_t>(edge_count), .fail = 0, .item = -1, .next_ending = kNone,
+                   .depth = 0, .answer = -1};
+  nodes_.resize(states + 1);
+  edges_.resize(edge_count);
 }
 
 void ItemAutomaton::LinkFailures(Answer answer) {
@@ -100,23 +107,26 @@ void ItemAutomaton::LinkFailures(Answer answer) {
     }
 }
 
-void ItemAutomaton::EstimateTableCost() {
+void ItemAutomaton::CountTableCost() const {
   // The table's size: a row per state, a cell per distinct unit and one for all others;
   // a page of classes per distinct high byte and the shared page. The distinct units are
   // counted in sets of bits rather than by sorting them, so the count allocates nothing.
+  table_cost_counted_ = true;
+  table_cost_ = 0;
   unit_bits_.clear();
+  std::size_t units = 0;
   for (const Edge& edge : edges_) {
     uint16_t& page = unit_page_[edge.unit >> 8];
     if (page == 0) {
       unit_bits_.push_back({});
       page = static_cast<uint16_t>(unit_bits_.size());
     }
-    unit_bits_[page - 1u][(edge.unit & 0xffu) >> 6] |= uint64_t{1} << (edge.unit & 63u);
+    uint64_t& word = unit_bits_[page - 1u][(edge.unit & 0xffu) >> 6];
+    const uint64_t bit = uint64_t{1} << (edge.unit & 63u);
+    units += (word & bit) == 0;
+    word |= bit;
   }
   for (const Edge& edge : edges_) unit_page_[edge.unit >> 8] = 0;
-  std::size_t units = 0;
-  for (const auto& bits : unit_bits_)
-    for (uint64_t word : bits) units += static_cast<std::size_t>(std::popcount(word));
   const std::size_t pages = unit_bits_.size();
   const std::size_t states = nodes_.size() - 1;
   const std::size_t classes = units + 1;

@@ -124,7 +124,12 @@ class ItemAutomaton {
   bool WorthATable(std::size_t size) const {
     if (table_cost_ == 0) return false;
     units_read_ += size;
-    return units_read_ >= table_cost_;
+    if (units_read_ < table_cost_) return false;
+    if (!table_cost_counted_) {
+      CountTableCost();
+      return table_cost_ != 0 && units_read_ >= table_cost_;
+    }
+    return true;
   }
 
   static uint32_t ClassOf(const uint16_t* page_of, const uint32_t* pages, char16_t unit) {
@@ -134,7 +139,7 @@ class ItemAutomaton {
   State StepByFailureLinks(State state, char16_t unit) const;
   void BuildTrie(const std::vector<std::u16string_view>& items);
   void LinkFailures(Answer answer);
-  void EstimateTableCost();
+  void CountTableCost() const;
   void BuildTable() const;
 
   // The most table cells (states times unit classes) kept for stepping by one look-up;
@@ -171,13 +176,15 @@ class ItemAutomaton {
   };
   std::vector<int32_t> order_;
   std::vector<Run> runs_;
-  // The distinct units of the edges, counted for the table's size: a 256-bit set per high
+  // The distinct units of the edges, counted for the table's size (CountTableCost): a 256-bit set per high
   // byte in use, found through unit_page_ (its place in unit_bits_ plus one, 0 for none),
   // which is cleared again after each count by the same edges.
-  std::array<uint16_t, 256> unit_page_{};
-  std::vector<std::array<uint64_t, 4>> unit_bits_;
-  // What building the table costs (its class pages and cells); 0 when it would be too large.
-  std::size_t table_cost_ = 0;
+  mutable std::array<uint16_t, 256> unit_page_{};
+  mutable std::vector<std::array<uint64_t, 4>> unit_bits_;
+  // What building the table costs (its class pages and cells); 0 when it would be too
+  // large. A bound below it until counted (CountTableCost).
+  mutable std::size_t table_cost_ = 0;
+  mutable bool table_cost_counted_ = false;
   // The table, built by the first reading that makes it worth its cost (WorthATable):
   // the automaton is otherwise read-only, and is read by one thread at a time.
   struct Table {
