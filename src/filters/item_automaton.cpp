@@ -85,26 +85,26 @@ void ItemAutomaton::BuildTrie(const std::vector<std::u16string_view>& items) {
 
 void ItemAutomaton::LinkFailures(Answer answer) {
   const std::size_t states = nodes_.size() - 1;
-  // `answer` holds the smallest item index on the failure chain first; with kEndings it
-  // then becomes the first state on the chain that spells an item.
+  // A state's answer: with kFirstItem the smallest item index on its failure chain, with
+  // kEndings the first state on the chain that spells an item. Both come from its failure
+  // state, which comes before it.
   for (std::size_t state = 0; state < states; ++state) {
     Node& node = nodes_[state];
     if (state != 0) {
       const Node& fail = nodes_[static_cast<std::size_t>(node.fail)];
       node.next_ending = fail.item >= 0 ? node.fail : fail.next_ending;
-      const int32_t inherited = fail.answer;
-      node.answer = node.item < 0 ? inherited : inherited < 0 ? node.item : std::min(node.item, inherited);
+      if (answer == Answer::kEndings) {
+        node.answer = node.item >= 0 ? static_cast<State>(state) : node.next_ending;
+      } else {
+        const int32_t inherited = fail.answer;
+        node.answer = node.item < 0 ? inherited : inherited < 0 ? node.item : std::min(node.item, inherited);
+      }
     }
     for (uint32_t edge = node.edge_begin; edge < nodes_[state + 1].edge_begin; ++edge) {
       const auto child = static_cast<std::size_t>(edges_[edge].target);
       nodes_[child].fail = state == 0 ? 0 : StepByFailureLinks(nodes_[state].fail, edges_[edge].unit);
     }
   }
-  if (answer == Answer::kEndings)
-    for (std::size_t state = 0; state < states; ++state) {
-      Node& node = nodes_[state];
-      node.answer = node.item >= 0 ? static_cast<State>(state) : node.next_ending;
-    }
 }
 
 void ItemAutomaton::CountTableCost() const {
