@@ -6,6 +6,7 @@
 #include "filters/filter_engines.h"
 #include "filters/filter_list.h"
 #include "filters/item_automaton.h"
+#include "filters/kept_items.h"
 #include "filters/locale_decimal_separator.h"
 #include "filters/number_filter.h"
 
@@ -170,13 +171,7 @@ class PreparedExclusion final : public PreparedFilter {
  public:
   explicit PreparedExclusion(const std::vector<std::u16string_view>& items) { Rebuild(items); }
   void Rebuild(const std::vector<std::u16string_view>& items) override {
-    has_items_ = !items.empty();
-    if (!has_items_) return;
-    if (items_) {
-      items_->Rebuild(items);
-    } else {
-      items_.emplace(items);
-    }
+    has_items_ = KeepItems(items_, items);
   }
   Outcome<std::u16string> Run(std::u16string_view text, bool number_mode, char16_t separator,
                               std::u16string storage) override {

@@ -6,6 +6,7 @@
 #include "filters/filter_engines.h"
 #include "filters/filter_list.h"
 #include "filters/item_automaton.h"
+#include "filters/kept_items.h"
 #include "filters/locale_decimal_separator.h"
 #include "filters/number_filter.h"
 
@@ -115,13 +116,7 @@ class PreparedExtraction final : public PreparedFilter {
   explicit PreparedExtraction(const std::vector<std::u16string_view>& items) { Rebuild(items); }
   void Rebuild(const std::vector<std::u16string_view>& items) override {
     items_ = &items;
-    has_items_ = !items.empty();
-    if (!has_items_) return;
-    if (reversed_) {
-      reversed_->Rebuild(items);
-    } else {
-      reversed_.emplace(items);
-    }
+    has_items_ = KeepItems(reversed_, items);
   }
   Outcome<std::u16string> Run(std::u16string_view text, bool number_mode, char16_t separator,
                               std::u16string storage) override {
@@ -132,7 +127,7 @@ class PreparedExtraction final : public PreparedFilter {
 
  private:
   std::vector<ItemMatch> matches_;  // a run's scratch, kept for the next text
-  const std::vector<std::u16string_view>* items_;
+  const std::vector<std::u16string_view>* items_ = nullptr;
   // Kept through a list without items, so that the next list reuses its room.
   std::optional<ReversedItems> reversed_;
   bool has_items_ = false;
