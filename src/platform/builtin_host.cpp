@@ -57,7 +57,8 @@ Outcome<WorksheetValue> BuiltinHost::Search(const WorksheetValue& find_text, con
     // A find text without "?", "*" or "~" compiles to one segment of its upper-cased units
     // with no wildcard places, whose search is a plain find of them: kept as that text, it
     // costs no compilation where the find text changes from row to row.
-    if (find.find_first_of(u"?*~") == std::u16string_view::npos) {
+    const auto wildcard = [](char16_t unit) { return unit == u'?' || unit == u'*' || unit == u'~'; };
+    if (std::none_of(find.begin(), find.end(), wildcard)) {
       search_.pattern.reset();
       UpperTextInto(find, search_.upper_find);
     } else {
@@ -65,8 +66,10 @@ Outcome<WorksheetValue> BuiltinHost::Search(const WorksheetValue& find_text, con
     }
     search_.prepared = true;
     search_.find.assign(find);
-    search_.locale = &locale;
-    search_.locale_name = locale.name();
+    if (search_.locale != &locale || search_.locale_name != locale.name()) {
+      search_.locale = &locale;
+      search_.locale_name = locale.name();
+    }
   }
   UpperTextInto(within, search_.upper_within);
   const std::size_t found = search_.pattern ? search_.pattern->FindFirst(search_.upper_within, from)

@@ -12,17 +12,37 @@ namespace lorvane {
 namespace {
 
 // Eight units a block as one 16-byte vector of the compiler's generic vectors (SSE2 on
-// x86-64, plain words elsewhere), its lanes swapped end for end, then the rest one by one.
-using Units = std::uint16_t __attribute__((vector_size(16)));
+// x86-64, plain words elsewhere): its four 32-bit words reversed, then the two units of
+// each word swapped by shifts (GCC lowers a shuffle of 16-bit lanes unit by unit through
+// general registers; this is four vector instructions). Then four units as one 64-bit
+// word the same way, then the rest one by one.
+using Words = std::uint32_t __attribute__((vector_size(16)));
 constexpr std::size_t kUnits = 8;
+
+inline Words ReversedBlock(Words words) {
+  words = __builtin_shufflevector(words, words, 3, 2, 1, 0);
+  return (words << 16) | (words >> 16);
+}
+
+inline std::uint64_t ReversedQuarter(std::uint64_t units) {
+  units = (units << 32) | (units >> 32);
+  return ((units & 0x0000FFFF0000FFFFull) << 16) | ((units >> 16) & 0x0000FFFF0000FFFFull);
+}
 
 void ReverseUnits(const char16_t* in, std::size_t size, char16_t* out) {
   std::size_t i = 0;
   for (; i + kUnits <= size; i += kUnits) {
-    Units units;
+    Words words;
+    std::memcpy(&words, in + i, sizeof words);
+    words = ReversedBlock(words);
+    std::memcpy(out + size - i - kUnits, &words, sizeof words);
+  }
+  if (i + 4 <= size) {
+    std::uint64_t units;
     std::memcpy(&units, in + i, sizeof units);
-    const Units reversed = __builtin_shufflevector(units, units, 7, 6, 5, 4, 3, 2, 1, 0);
-    std::memcpy(out + size - i - kUnits, &reversed, sizeof reversed);
+    units = ReversedQuarter(units);
+    std::memcpy(out + size - i - 4, &units, sizeof units);
+    i += 4;
   }
   for (; i < size; ++i) out[size - 1 - i] = in[i];
 }
@@ -63,11 +83,11 @@ void ReverseTextInPlace(std::u16string& text) {
   char16_t* units = text.data();
   std::size_t left = 0, right = text.size();
   for (; left + 2 * kUnits <= right; left += kUnits, right -= kUnits) {
-    Units front, back;
+    Words front, back;
     std::memcpy(&front, units + left, sizeof front);
     std::memcpy(&back, units + right - kUnits, sizeof back);
-    front = __builtin_shufflevector(front, front, 7, 6, 5, 4, 3, 2, 1, 0);
-    back = __builtin_shufflevector(back, back, 7, 6, 5, 4, 3, 2, 1, 0);
+    front = ReversedBlock(front);
+    back = ReversedBlock(back);
     std::memcpy(units + left, &back, sizeof back);
     std::memcpy(units + right - kUnits, &front, sizeof front);
   }
