@@ -171,6 +171,7 @@ void CompiledRegex::CompileInto(std::shared_ptr<CompiledRegex>& slot, std::u16st
   regex.pcre2_.reset();
   regex.ovector_ = nullptr;
   regex.literal_ = false;
+  regex.caseless_literal_ = false;
   regex.unit_runs_ = UnitRuns();
   regex.group_count_ = 0;
   regex.has_names_ = false;
@@ -190,6 +191,14 @@ Status CompiledRegex::CompileNow() {
     // of this size, with no group and no name: compiling it would be all of the cost of a
     // criterion that changes from call to call (a column of find texts).
     literal_ = true;
+    ovector_ = literal_groups_;
+    jit_state_ = JitState::kNotNeeded;
+    return Ok();
+  }
+  if (ignore_case_ && pattern_.size() <= kMostLiteralUnits && IsCaselessLiteralPattern(pattern_)) {
+    // The same with case ignored, where the folded units find exactly PCRE2's matches.
+    caseless_literal_ = true;
+    AssignFolded(folded_literal_, pattern_);
     ovector_ = literal_groups_;
     jit_state_ = JitState::kNotNeeded;
     return Ok();

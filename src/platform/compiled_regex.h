@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "component/values/failure.h"
+#include "platform/caseless_literal.h"
 #include "platform/plain_pattern.h"
 #include "platform/regex_service.h"
 
@@ -100,6 +101,13 @@ class CompiledRegex {
       if (at == std::u16string_view::npos) return 0;
       ovector_[0] = at;
       ovector_[1] = at + pattern_.size();
+      return 1;
+    }
+    if (caseless_literal_) {
+      const std::size_t at = FindCaselessLiteral(text, start, folded_literal_);
+      if (at == std::u16string_view::npos) return 0;
+      ovector_[0] = at;
+      ovector_[1] = at + folded_literal_.size();
       return 1;
     }
     if (unit_runs_.count != 0) {
@@ -202,6 +210,10 @@ class CompiledRegex {
   // Patterns found without PCRE2 when letter case counts (see plain_pattern.h): all
   // literal units, or runs of one of a few units.
   bool literal_ = false;
+  // A literal of units below 0x80 with case ignored (see caseless_literal.h), and its
+  // units folded.
+  bool caseless_literal_ = false;
+  std::u16string folded_literal_;
   std::size_t literal_groups_[2] = {};  // a literal's match, which no PCRE2 match data holds
   UnitRuns unit_runs_;
   uint32_t group_count_ = 0;

@@ -1,0 +1,69 @@
+// A literal found with letter case ignored, without PCRE2, where that is provably what
+// PCRE2 finds.
+//
+// PCRE2's caseless matching (with the engine's Unicode options, a code unit a character)
+// lets a unit match every unit of its case set. For the units below 0x80 those sets are
+// small and fixed: a letter and its other case, and for k and s also KELVIN SIGN U+212A
+// and LATIN SMALL LETTER LONG S U+017F; every other unit only itself. So a literal of
+// units below 0x80 matches where the text's units, each folded by FoldAsciiCase, equal
+// the literal's folded units: no other unit of the text folds to one below 0x80. (A
+// test checks those sets against PCRE2's own over every unit.) A literal with a unit of
+// 0x80 or above is left to PCRE2, whose case sets there are many and irregular.
+//
+//   IsCaselessLiteralPattern(u"Smith")          // true
+//   IsCaselessLiteralPattern(u"\u00c5sa")       // false: PCRE2 compiles it
+//   AssignFolded(folded, u"SoN")                // folded == u"son"
+//   FindCaselessLiteral(u"JOHNSON", 0, u"son")  // 4
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/plain_pattern.h"
+
+namespace lorvane::platform {
+
+// The unit below 0x80 whose case set holds `unit`, lower case for a letter; every other
+// unit unchanged.
+inline char16_t FoldAsciiCase(char16_t unit) {
+  if (static_cast<unsigned>(unit) - u'A' < 26u) return static_cast<char16_t>(unit + (u'a' - u'A'));
+  if (unit == u'\u212a') return u'k';  // KELVIN SIGN
+  if (unit == u'\u017f') return u's';  // LATIN SMALL LETTER LONG S
+  return unit;
+}
+
+// Whether a pattern compiled with case ignored is found by FindCaselessLiteral: literal
+// units, all below 0x80.
+inline bool IsCaselessLiteralPattern(std::u16string_view pattern) {
+  for (const char16_t unit : pattern)
+    if (unit >= 0x80) return false;
+  return IsLiteralPattern(pattern);
+}
+
+// The literal with its units folded into `folded` (its buffer reused), as
+// FindCaselessLiteral takes it.
+inline void AssignFolded(std::u16string& folded, std::u16string_view literal) {
+  folded.assign(literal);
+  for (char16_t& unit : folded) unit = FoldAsciiCase(unit);
+}
+
+// The first offset at or after `start` where `folded` (from AssignFolded, not empty)
+// stands in `text` with case ignored, or npos. Unit by unit: the cells searched this
+// way are short, and each unit costs a compare and a fold.
+inline std::size_t FindCaselessLiteral(std::u16string_view text, std::size_t start, std::u16string_view folded) {
+  const std::size_t length = folded.size();
+  if (start > text.size() || text.size() - start < length) return std::u16string_view::npos;
+  const std::size_t last = text.size() - length;  // the last offset where it could start
+  const char16_t* const units = text.data();
+  const char16_t first = folded[0];
+  for (std::size_t at = start; at <= last; ++at) {
+    if (FoldAsciiCase(units[at]) != first) continue;
+    std::size_t k = 1;
+    while (k < length && FoldAsciiCase(units[at + k]) == folded[k]) ++k;
+    if (k == length) return at;
+  }
+  return std::u16string_view::npos;
+}
+
+}  // namespace lorvane::platform
