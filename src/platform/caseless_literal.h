@@ -10,9 +10,9 @@
 // test checks those sets against PCRE2's own over every unit.) A literal with a unit of
 // 0x80 or above is left to PCRE2, whose case sets there are many and irregular.
 //
-//   IsCaselessLiteralPattern(u"Smith")          // true
-//   IsCaselessLiteralPattern(u"\u00c5sa")       // false: PCRE2 compiles it
-//   AssignFolded(folded, u"SoN")                // folded == u"son"
+//   FoldsAsPcre2(u"Smith")                      // true
+//   FoldsAsPcre2(u"\u00c5sa")                   // false: PCRE2 compiles it
+//   FoldUnits(literal)                          // u"SoN" becomes u"son"
 //   FindCaselessLiteral(u"JOHNSON", 0, u"son")  // 4
 #pragma once
 
@@ -33,22 +33,20 @@ inline char16_t FoldAsciiCase(char16_t unit) {
   return unit;
 }
 
-// Whether a pattern compiled with case ignored is found by FindCaselessLiteral: literal
-// units, all below 0x80.
-inline bool IsCaselessLiteralPattern(std::u16string_view pattern) {
-  for (const char16_t unit : pattern)
+// Whether the units of a literal (UnescapeLiteralPattern's) are found by
+// FindCaselessLiteral with case ignored exactly where PCRE2 finds them: all below 0x80.
+inline bool FoldsAsPcre2(std::u16string_view literal) {
+  for (const char16_t unit : literal)
     if (unit >= 0x80) return false;
-  return IsLiteralPattern(pattern);
+  return true;
 }
 
-// The literal with its units folded into `folded` (its buffer reused), as
-// FindCaselessLiteral takes it.
-inline void AssignFolded(std::u16string& folded, std::u16string_view literal) {
-  folded.assign(literal);
-  for (char16_t& unit : folded) unit = FoldAsciiCase(unit);
+// The literal's units folded, as FindCaselessLiteral takes them.
+inline void FoldUnits(std::u16string& literal) {
+  for (char16_t& unit : literal) unit = FoldAsciiCase(unit);
 }
 
-// The first offset at or after `start` where `folded` (from AssignFolded, not empty)
+// The first offset at or after `start` where `folded` (from FoldUnits, not empty)
 // stands in `text` with case ignored, or npos. Unit by unit: the cells searched this
 // way are short, and each unit costs a compare and a fold.
 inline std::size_t FindCaselessLiteral(std::u16string_view text, std::size_t start, std::u16string_view folded) {

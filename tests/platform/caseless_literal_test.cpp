@@ -47,19 +47,30 @@ TEST(CaselessLiteral, FoldsAsPcre2MatchesEveryUnit) {
   }
 }
 
-TEST(CaselessLiteral, TellsCaselessLiteralsApart) {
+TEST(CaselessLiteral, TakesOnlyUnitsBelow0x80) {
   for (const char16_t* literal : {u"Smith", u"k", u"S s", u"a-b, c#d", u"\x7f"})
-    EXPECT_TRUE(IsCaselessLiteralPattern(literal)) << Utf16ToUtf8(literal);
-  for (const char16_t* pattern : {u"", u"a.c", u"(a)", u"\u00e5sa", u"\u212a", u"\u017f", u"a\xD83D", u"x\x80"})
-    EXPECT_FALSE(IsCaselessLiteralPattern(pattern)) << Utf16ToUtf8(pattern);
+    EXPECT_TRUE(FoldsAsPcre2(literal)) << Utf16ToUtf8(literal);
+  for (const char16_t* literal : {u"\u00e5sa", u"\u212a", u"\u017f", u"a\xD83D", u"x\x80"})
+    EXPECT_FALSE(FoldsAsPcre2(literal)) << Utf16ToUtf8(literal);
+}
+
+// The pattern of literal units with the metacharacters among them escaped.
+std::u16string Escaped(std::u16string_view units) {
+  std::u16string pattern;
+  for (const char16_t unit : units) {
+    if (!IsLiteralUnit(unit)) pattern.push_back(u'\\');
+    pattern.push_back(unit);
+  }
+  return pattern;
 }
 
 // Every match listed and the match found from every start, against PCRE2's, on texts of
 // the units that fold to or near the letters (KELVIN SIGN, LONG S, the dotted and
-// dotless i), surrogates and other units around 0x80.
+// dotless i), surrogates and other units around 0x80; literals with escaped
+// metacharacters too, and letter case counted as well as ignored.
 TEST(CaselessLiteral, FindsWhatPcre2Finds) {
   std::mt19937 rng(26);
-  const std::u16string literal_units = u"kKsSiIaAzZ1 -@`~_";
+  const std::u16string literal_units = u"kKsSiIaAzZ1 -@`~_.$+\\(";
   const std::u16string text_units = literal_units + u"\u212a\u017f\u0130\u0131\u212b\u00e5\u00c5\x7f\x80\xffff" +
                                     char16_t{0xD83D} + char16_t{0xDE00};
   for (int trial = 0; trial < 4000; ++trial) {
@@ -77,8 +88,9 @@ TEST(CaselessLiteral, FindsWhatPcre2Finds) {
       }
       text.insert(rng() % (text.size() + 1), planted);
     }
-    const auto fast = CompiledRegex::Compile(literal, true);
-    const auto pcre2 = CompiledRegex::Compile(u"(?:" + literal + u")", true);
+    const bool ignore_case = trial % 4 != 0;
+    const auto fast = CompiledRegex::Compile(Escaped(literal), ignore_case);
+    const auto pcre2 = CompiledRegex::Compile(u"(?:" + Escaped(literal) + u")", ignore_case);
     ASSERT_TRUE(fast->status().ok() && pcre2->status().ok());
     EXPECT_EQ(fast->group_count(), pcre2->group_count());
     const std::vector<RegexMatch> expected = AllMatches(pcre2, text), found = AllMatches(fast, text);

@@ -27,6 +27,21 @@ TEST(LiteralSearch, TellsLiteralPatternsApart) {
     EXPECT_FALSE(IsLiteralPattern(pattern)) << Utf16ToUtf8(pattern);
 }
 
+TEST(LiteralSearch, UnescapesEscapedMetacharacters) {
+  const struct {
+    const char16_t* pattern;
+    const char16_t* units;  // nullptr: not a literal
+  } cases[] = {{u"S\\.A\\.", u"S.A."}, {u"\\$1\\+", u"$1+"}, {u"a\\\\b", u"a\\b"}, {u"\\(\\)", u"()"},
+               {u"plain", u"plain"}, {u"", nullptr},         {u"a\\", nullptr},   {u"\\d", nullptr},
+               {u"\\u0041", nullptr}, {u"a.b", nullptr},  {u"\\ ", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.pattern));
+    std::u16string units = u"old";
+    ASSERT_EQ(UnescapeLiteralPattern(c.pattern, units), c.units != nullptr);
+    if (c.units != nullptr) EXPECT_EQ(units, c.units);
+  }
+}
+
 // Every match listed (by the one pass of ForEachLiteral, of a literal of one unit and of
 // longer ones) and the match found from every start, against PCRE2's.
 TEST(LiteralSearch, FindsWhatPcre2Finds) {

@@ -1,7 +1,7 @@
 // lvSEARCH with case ignored and a plain find text (found without PCRE2) against the
 // same find text with "{1}" after its last unit, which means the same but is not plain
 // (found by PCRE2): every return type, from both ends, on texts with the units whose
-// case sets reach the letters.
+// case sets reach the letters; with ".", "$" and "+", which the pattern escapes.
 #include <random>
 
 #include "call_helpers.h"
@@ -13,7 +13,7 @@ using CaselessFind = SearchFunctions;
 
 TEST_F(CaselessFind, EveryReturnTypeGivesWhatPcre2Gives) {
   std::mt19937 rng(26);
-  const std::u16string find_units = u"kKsSoOnN ";
+  const std::u16string find_units = u"kKsSoOnN .$+";
   const std::u16string text_units =
       find_units + u"\u212a\u017f\u0130\u00e5" + char16_t{0xD83D} + char16_t{0xDE00};
   std::vector<double> return_types = {99};
