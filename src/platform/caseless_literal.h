@@ -35,15 +35,19 @@ inline char16_t FoldAsciiCase(char16_t unit) {
 
 // Whether the units of a literal (UnescapeLiteralPattern's) are found by
 // FindCaselessLiteral with case ignored exactly where PCRE2 finds them: all below 0x80.
+// The units or-ed together, a loop the compiler turns into vector code.
 inline bool FoldsAsPcre2(std::u16string_view literal) {
-  for (const char16_t unit : literal)
-    if (unit >= 0x80) return false;
-  return true;
+  unsigned all = 0;
+  for (const char16_t unit : literal) all |= unit;
+  return all < 0x80;
 }
 
-// The literal's units folded, as FindCaselessLiteral takes them.
+// The units of a literal that FoldsAsPcre2 takes, folded as FindCaselessLiteral takes
+// them: as FoldAsciiCase, written without branches for units below 0x80 so that it too
+// becomes vector code (a criterion that changes every row is folded on every call).
 inline void FoldUnits(std::u16string& literal) {
-  for (char16_t& unit : literal) unit = FoldAsciiCase(unit);
+  for (char16_t& unit : literal)
+    unit = static_cast<char16_t>(unit | (static_cast<unsigned>(unit - u'A') < 26u) << 5);
 }
 
 // The first offset at or after `start` where `folded` (from FoldUnits, not empty)

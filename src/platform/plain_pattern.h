@@ -64,23 +64,27 @@ inline bool IsLiteralPattern(std::u16string_view pattern) {
   return true;
 }
 
-// The units that a pattern of literal units and escaped metacharacters ("\\." for ".")
+// The units that a pattern of literal units and escaped metacharacters ("\." for ".")
 // matches, into `units` (its buffer reused): what a criterion with "." or "$" becomes.
-// False when the pattern is anything else, or empty.
+// False when the pattern is anything else, or empty (`units` then holds no meaning).
 inline bool UnescapeLiteralPattern(std::u16string_view pattern, std::u16string& units) {
-  units.clear();
+  // Written through a pointer into room for every unit of the pattern: a push_back a unit
+  // would check the room each time.
+  units.resize(pattern.size());
+  char16_t* out = units.data();
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     const char16_t unit = pattern[i];
     if (unit == u'\\') {
       // A backslash before a metacharacter (all of them punctuation) makes it literal.
       if (i + 1 == pattern.size() || IsLiteralUnit(pattern[i + 1])) return false;
-      units.push_back(pattern[++i]);
+      *out++ = pattern[++i];
     } else if (IsLiteralUnit(unit)) {
-      units.push_back(unit);
+      *out++ = unit;
     } else {
       return false;
     }
   }
+  units.resize(static_cast<std::size_t>(out - units.data()));
   return !units.empty();
 }
 

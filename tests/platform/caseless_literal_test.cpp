@@ -28,12 +28,16 @@ std::u16string Hex4(unsigned unit) {
 
 // What the fast path rests on: the units that PCRE2 lets each unit below 0x80 match with
 // case ignored, over every 16-bit unit (surrogates included), are exactly those that
-// FoldAsciiCase folds to the same unit.
+// FoldAsciiCase folds to the same unit; and FoldUnits folds a unit below 0x80 as
+// FoldAsciiCase does.
 TEST(CaselessLiteral, FoldsAsPcre2MatchesEveryUnit) {
   std::u16string every_unit(0x10000, u' ');
   for (unsigned unit = 0; unit < 0x10000; ++unit) every_unit[unit] = static_cast<char16_t>(unit);
   for (unsigned ascii = 0; ascii < 0x80; ++ascii) {
     SCOPED_TRACE(ascii);
+    std::u16string folded(1, static_cast<char16_t>(ascii));
+    FoldUnits(folded);
+    EXPECT_EQ(folded[0], FoldAsciiCase(static_cast<char16_t>(ascii)));
     const auto pcre2 = CompiledRegex::Compile(u"\\u" + Hex4(ascii), true);
     ASSERT_TRUE(pcre2->status().ok());
     std::vector<std::size_t> expected, found;
