@@ -10,16 +10,10 @@
 #include "component/values/utf.h"
 #include "platform/caseless_literal.h"
 #include "platform/compiled_regex.h"
+#include "literal_agreement.h"
 
 namespace lorvane::platform {
 namespace {
-
-std::vector<RegexMatch> AllMatches(const std::shared_ptr<CompiledRegex>& regex, std::u16string_view text) {
-  std::vector<RegexMatch> matches;
-  CompiledRegex::Budget budget;
-  EXPECT_TRUE(regex->CollectMatches(text, true, budget, matches).ok());
-  return matches;
-}
 
 std::u16string Hex4(unsigned unit) {
   static constexpr char16_t kDigits[] = u"0123456789abcdef";
@@ -97,25 +91,11 @@ TEST(CaselessLiteral, FindsWhatPcre2Finds) {
     const auto pcre2 = CompiledRegex::Compile(u"(?:" + Escaped(literal) + u")", ignore_case);
     ASSERT_TRUE(fast->status().ok() && pcre2->status().ok());
     EXPECT_EQ(fast->group_count(), pcre2->group_count());
-    const std::vector<RegexMatch> expected = AllMatches(pcre2, text), found = AllMatches(fast, text);
-    ASSERT_EQ(found.size(), expected.size()) << Utf16ToUtf8(text) << " / " << Utf16ToUtf8(literal);
-    for (std::size_t k = 0; k < found.size(); ++k) {
-      EXPECT_EQ(found[k].first_index, expected[k].first_index);
-      EXPECT_EQ(found[k].length, expected[k].length);
-    }
+    ExpectFindsAsPcre2(fast, pcre2, text);
     CompiledRegex::Budget budget;
     const Outcome<std::size_t> count = fast->CountMatches(text, budget);
     ASSERT_TRUE(count.ok());
-    EXPECT_EQ(*count, expected.size());
-    for (std::size_t start = 0; start <= text.size(); ++start) {
-      const Outcome<bool> a = fast->Find(text, start, budget), b = pcre2->Find(text, start, budget);
-      ASSERT_TRUE(a.ok() && b.ok());
-      ASSERT_EQ(*a, *b);
-      if (*a) {
-        EXPECT_EQ(fast->groups()[0], pcre2->groups()[0]);
-        EXPECT_EQ(fast->groups()[1], pcre2->groups()[1]);
-      }
-    }
+    EXPECT_EQ(*count, AllMatches(pcre2, text).size());
   }
 }
 
