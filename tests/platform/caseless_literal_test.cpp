@@ -3,6 +3,7 @@
 // so PCRE2 searches that one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,8 +23,8 @@ std::u16string Hex4(unsigned unit) {
 
 // What the fast path rests on: the units that PCRE2 lets each unit below 0x80 match with
 // case ignored, over every 16-bit unit (surrogates included), are exactly those that
-// FoldAsciiCase folds to the same unit; and FoldUnits folds a unit below 0x80 as
-// FoldAsciiCase does.
+// FoldAsciiCase folds to the same unit, and the CaseForms of its fold; and FoldUnits folds
+// a unit below 0x80 as FoldAsciiCase does.
 TEST(CaselessLiteral, FoldsAsPcre2MatchesEveryUnit) {
   std::u16string every_unit(0x10000, u' ');
   for (unsigned unit = 0; unit < 0x10000; ++unit) every_unit[unit] = static_cast<char16_t>(unit);
@@ -42,6 +43,12 @@ TEST(CaselessLiteral, FoldsAsPcre2MatchesEveryUnit) {
       found.push_back(static_cast<std::size_t>(match.first_index));
     }
     EXPECT_EQ(found, expected);
+    // The case forms that the search's blocks look for are those units too.
+    const CaseForms forms(FoldAsciiCase(static_cast<char16_t>(ascii)));
+    std::vector<std::size_t> form_units(forms.units, forms.units + 3);
+    std::sort(form_units.begin(), form_units.end());
+    form_units.erase(std::unique(form_units.begin(), form_units.end()), form_units.end());
+    EXPECT_EQ(form_units, expected);
   }
 }
 
