@@ -48,20 +48,33 @@ Outcome<WorksheetValue> BuiltinHost::Search(const WorksheetValue& find_text, con
   LV_ASSIGN(const std::u16string_view find, SpreadsheetTextIn(find_text, find_storage));
   LV_ASSIGN(const std::u16string_view within, SpreadsheetTextIn(within_text, within_storage));
   LV_ASSIGN(const std::size_t from, StartOffset(start_num, within.size()));
-  // A column of cells is searched for one text: its pattern is compiled at the first
+  // A column of cells is searched for one text: its pattern is prepared at the first
   // call and kept while the find text and the locale that upper-cased it stay the same
   // (known by its address and, should a new locale come at the address of a freed one, its
   // name, which names its case mapping).
   const UserLocale& locale = CurrentLocale();
-  if (!search_.pattern || search_.find != find || search_.locale != &locale || search_.locale_name != locale.name()) {
-    search_.pattern = WildcardPattern::Compile(find, /*ignore_case=*/true);
+  if (!search_.prepared || search_.find != find || search_.locale != &locale || search_.locale_name != locale.name()) {
+    // A find text without "?", "*" or "~" compiles to one segment of its upper-cased units
+    // with no wildcard places, whose search is a plain find of them: kept as that text, it
+    // costs no compilation where the find text changes from row to row.
+    const auto wildcard = [](char16_t unit) { return unit == u'?' || unit == u'*' || unit == u'~'; };
+    if (std::none_of(find.begin(), find.end(), wildcard)) {
+      search_.pattern.reset();
+      UpperTextInto(find, search_.upper_find);
+    } else {
+      search_.pattern = WildcardPattern::Compile(find, /*ignore_case=*/true);
+    }
+    search_.prepared = true;
     search_.find.assign(find);
-    search_.locale = &locale;
-    search_.locale_name = locale.name();
+    if (search_.locale != &locale || search_.locale_name != locale.name()) {
+      search_.locale = &locale;
+      search_.locale_name = locale.name();
+    }
   }
   UpperTextInto(within, search_.upper_within);
-  const std::size_t found = search_.pattern->FindFirst(search_.upper_within, from);
-  if (found == WildcardPattern::npos) return NotFound();
+  const std::size_t found = search_.pattern ? search_.pattern->FindFirst(search_.upper_within, from)
+                                            : std::u16string_view(search_.upper_within).find(search_.upper_find, from);
+  if (found == std::u16string_view::npos) return NotFound();
   return Position(found);
 }
 

@@ -46,13 +46,16 @@ class BuiltinHost final : public SpreadsheetHost {
                                      const WorksheetValue& new_text, const WorksheetValue& instance_num) override;
 
  private:
-  // The last SEARCH's pattern, with the find text and the locale it was compiled for, and
-  // the storage of the upper-cased text searched, kept from call to call.
+  // The last SEARCH's pattern, with the find text and the locale it was prepared for, and
+  // the storage of the upper-cased text searched, kept from call to call. A find text
+  // without wildcards is kept upper-cased in `upper_find` instead of a `pattern`.
   struct LastSearch {
+    bool prepared = false;
     std::u16string find;
     const UserLocale* locale = nullptr;
     std::string locale_name;
     std::optional<WildcardPattern> pattern;
+    std::u16string upper_find;
     std::u16string upper_within;
   } search_;
 };

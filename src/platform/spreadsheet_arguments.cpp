@@ -49,8 +49,7 @@ Outcome<std::u16string> SpreadsheetText(const WorksheetValue& argument) {
   return std::move(text).value();
 }
 
-Outcome<std::u16string_view> SpreadsheetTextIn(const WorksheetValue& argument, std::u16string& storage) {
-  if (argument.is_text()) return std::u16string_view(argument.text());
+Outcome<std::u16string_view> SpreadsheetTextConverted(const WorksheetValue& argument, std::u16string& storage) {
   LV_ASSIGN(storage, SpreadsheetText(argument));
   return std::u16string_view(storage);
 }

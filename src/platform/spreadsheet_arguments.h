@@ -23,8 +23,13 @@ Failure HostErrorFailure(std::u16string_view description, int32_t host_error = h
 // "FALSE", a one-cell Range its cell. Missing, an Array and a larger Range give #VALUE!.
 Outcome<std::u16string> SpreadsheetText(const WorksheetValue& value);
 // The same text, read where it is when the argument is a Text (no copy), else converted
-// into `storage`; valid while both live.
-Outcome<std::u16string_view> SpreadsheetTextIn(const WorksheetValue& value, std::u16string& storage);
+// into `storage`; valid while both live. The Text is read inline: every host function
+// reads two or three texts a call. SpreadsheetTextConverted is the rest, out of line.
+Outcome<std::u16string_view> SpreadsheetTextConverted(const WorksheetValue& value, std::u16string& storage);
+inline Outcome<std::u16string_view> SpreadsheetTextIn(const WorksheetValue& value, std::u16string& storage) {
+  if (value.is_text()) return std::u16string_view(value.text());
+  return SpreadsheetTextConverted(value, storage);
+}
 
 // A position or count argument, truncated toward zero: a Number, a Boolean as 1 or 0,
 // Empty as 0, a Text that reads as a number in the user's locale, a one-cell Range its

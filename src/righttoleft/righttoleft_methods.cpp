@@ -252,8 +252,15 @@ class FindColumn final : public ColumnBodyWithArguments {
     if (parameter != 0) return false;
     if (!search_) return RebindReversed(params_[0], reversed_find_, value);
     // lvSEARCHR rewrites find_text and writes it back as a Text, as the general way does
-    // (so that no host cell is held).
+    // (so that no host cell is held). A text is rewritten and reversed into storage kept
+    // from row to row; other values convert as in the general way.
     if (value.is_missing()) return false;
+    if (const std::u16string* text = TextInPlace(value)) {
+      KeepEscapesThroughReversalInto(*text, rewritten_);
+      ReverseTextInto(rewritten_, reversed_find_.TextToRefill());
+      params_[0].TextToRefill().assign(rewritten_);
+      return true;
+    }
     WorksheetValue find_text = value;
     Outcome<WorksheetValue> reversed = ReversedSearchText(find_text);
     if (!reversed.ok()) return false;
@@ -267,6 +274,7 @@ class FindColumn final : public ColumnBodyWithArguments {
   const bool search_;
   WorksheetValue reversed_find_;
   WorksheetValue reversed_within_;  // the row's cell reversed, in storage kept from row to row
+  std::u16string rewritten_;        // lvSEARCHR's row find_text rewritten, storage kept likewise
 };
 
 std::unique_ptr<ColumnBody> PrepareFindRColumn(std::span<const WorksheetValue> fixed, std::size_t varying) {

@@ -4,6 +4,17 @@ namespace lorvane {
 
 std::u16string KeepEscapesThroughReversal(std::u16string_view find_text) {
   std::u16string rewritten;
+  KeepEscapesThroughReversalInto(find_text, rewritten);
+  return rewritten;
+}
+
+void KeepEscapesThroughReversalInto(std::u16string_view find_text, std::u16string& rewritten) {
+  // Most find texts have no "~" and come out as they are.
+  if (find_text.find(u'~') == std::u16string_view::npos) {
+    rewritten.assign(find_text);
+    return;
+  }
+  rewritten.clear();
   rewritten.reserve(find_text.size() + 1);
   for (std::size_t i = 0; i < find_text.size(); ++i) {
     if (find_text[i] != u'~') {
@@ -15,7 +26,6 @@ std::u16string KeepEscapesThroughReversal(std::u16string_view find_text) {
       rewritten += u"~~";
     }
   }
-  return rewritten;
 }
 
 }  // namespace lorvane

@@ -15,5 +15,8 @@ namespace lorvane {
 //
 //   ReverseText(KeepEscapesThroughReversal(u"a~*b"))   // "b~*a": a literal "*" still
 std::u16string KeepEscapesThroughReversal(std::u16string_view find_text);
+// The same into `rewritten`, whose storage is kept (a find text rewritten row after row);
+// `rewritten` must not hold find_text's units.
+void KeepEscapesThroughReversalInto(std::u16string_view find_text, std::u16string& rewritten);
 
 }  // namespace lorvane

@@ -7,7 +7,9 @@
 
 #include "component/values/locale.h"
 #include "component/values/utf.h"
+#include "component/values/text_primitives.h"
 #include "platform/builtin_host.h"
+#include "platform/wildcard_pattern.h"
 
 namespace lorvane::platform {
 namespace {
@@ -152,6 +154,27 @@ TEST(BuiltinHost, SearchIgnoresCaseByTheUserLocale) {
   BuiltinHost host;
   ExpectAnswer(host.Search(T(u"\u00C9T\u00C9"), T(u"un \u00E9t\u00E9"), M), Is(N(4)));
   ExpectAnswer(host.Find(T(u"\u00C9T\u00C9"), T(u"un \u00E9t\u00E9"), M), kValueError);
+}
+
+// A find text without wildcards is searched as its upper-cased text, not compiled: the
+// answers agree with the compiled pattern's at every start, with find texts that change
+// call by call between plain ones and ones with wildcards (each replacing the kept one).
+TEST(BuiltinHost, SearchOfAPlainTextAgreesWithTheCompiledPattern) {
+  const std::u16string finds[] = {u"son", u"S", u"", u"jöns", u"s?n", u"NN", u"~s", u"n*n", u"Olof J", u"x",
+                                  u"\U0001D11E", u"son"};
+  const std::u16string withins[] = {u"Olof Jönsson", u"Anna Nordmann SON", u"s", u"a \U0001D11E b"};
+  BuiltinHost host;
+  for (const std::u16string& within : withins) {
+    for (const std::u16string& find : finds) {
+      const WildcardPattern pattern = WildcardPattern::Compile(find, /*ignore_case=*/true);
+      for (std::size_t start = 1; start <= within.size(); ++start) {
+        SCOPED_TRACE(Utf16ToUtf8(find) + " in " + Utf16ToUtf8(within) + " from " + std::to_string(start));
+        const std::size_t found = pattern.FindFirst(UpperText(within), start - 1);
+        ExpectAnswer(host.Search(T(find), T(within), N(static_cast<double>(start))),
+                     found == WildcardPattern::npos ? kValueError : Is(N(static_cast<double>(found + 1))));
+      }
+    }
+  }
 }
 
 // A pattern full of stars on a long text that almost matches: a backtracking matcher
