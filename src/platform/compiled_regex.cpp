@@ -171,6 +171,7 @@ void CompiledRegex::CompileInto(std::shared_ptr<CompiledRegex>& slot, std::u16st
   regex.pcre2_.reset();
   regex.ovector_ = nullptr;
   regex.literal_ = false;
+  regex.caseless_literal_ = false;
   regex.unit_runs_ = UnitRuns();
   regex.group_count_ = 0;
   regex.has_names_ = false;
@@ -185,11 +186,15 @@ void CompiledRegex::CompileInto(std::shared_ptr<CompiledRegex>& slot, std::u16st
 }
 
 Status CompiledRegex::CompileNow() {
-  if (!ignore_case_ && pattern_.size() <= kMostLiteralUnits && IsLiteralPattern(pattern_)) {
+  if (pattern_.size() <= kMostLiteralUnits && UnescapeLiteralPattern(pattern_, literal_units_) &&
+      (!ignore_case_ || FoldsAsPcre2(literal_units_))) {
     // A literal is searched without PCRE2 (see Search), and PCRE2 compiles every literal
     // of this size, with no group and no name: compiling it would be all of the cost of a
-    // criterion that changes from call to call (a column of find texts).
-    literal_ = true;
+    // criterion that changes from call to call (a column of find texts). With case
+    // ignored, only where its folded units find exactly PCRE2's matches.
+    literal_ = !ignore_case_;
+    caseless_literal_ = ignore_case_;
+    if (ignore_case_) FoldUnits(literal_units_);
     ovector_ = literal_groups_;
     jit_state_ = JitState::kNotNeeded;
     return Ok();
@@ -217,7 +222,7 @@ Status CompiledRegex::CompileNow() {
   pcre2_pattern_info(pcre2_->limited, PCRE2_INFO_CAPTURECOUNT, &group_count_);
   pcre2_pattern_info(pcre2_->limited, PCRE2_INFO_NAMECOUNT, &name_count);
   has_names_ = name_count > 0;
-  literal_ = !ignore_case_ && IsLiteralPattern(pattern_);
+  literal_ = !ignore_case_ && UnescapeLiteralPattern(pattern_, literal_units_);
   if (!ignore_case_ && !literal_) {
     unit_runs_ = UnitRuns::Of(pattern_);
     // The group that the pattern's parentheses make must be the only one PCRE2 counts.
@@ -282,8 +287,8 @@ Status CompiledRegex::CollectMatches(std::u16string_view text, bool all, Budget&
                                      std::vector<RegexMatch>& into) {
   if (literal_ && all) {
     // A literal's matches are never empty, so the next search starts where one ends.
-    const auto length = static_cast<int32_t>(pattern_.size());
-    ForEachLiteral(text, pattern_, [&](std::size_t at) { into.push_back({static_cast<int32_t>(at), length}); });
+    const auto length = static_cast<int32_t>(literal_units_.size());
+    ForEachLiteral(text, literal_units_, [&](std::size_t at) { into.push_back({static_cast<int32_t>(at), length}); });
     return Ok();
   }
   std::size_t start = 0;
@@ -301,10 +306,10 @@ Status CompiledRegex::CollectMatches(std::u16string_view text, bool all, Budget&
 Outcome<std::size_t> CompiledRegex::CountMatches(std::u16string_view text, Budget& budget) {
   // A literal's matches are never empty, so each search goes on at the end of the last
   // match, as NextStart would; those of a literal of one unit are its units.
-  if (literal_ && pattern_.size() == 1) return CountUnit(text, pattern_[0]);
+  if (literal_ && literal_units_.size() == 1) return CountUnit(text, literal_units_[0]);
   std::size_t count = 0;
   if (literal_) {
-    ForEachLiteral(text, pattern_, [&count](std::size_t) { ++count; });
+    ForEachLiteral(text, literal_units_, [&count](std::size_t) { ++count; });
     return count;
   }
   LV_TRY(Scan(text, 0, true, budget, [&count](std::span<const std::size_t>) { return static_cast<bool>(++count); }));

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "component/values/failure.h"
+#include "platform/caseless_literal.h"
 #include "platform/plain_pattern.h"
 #include "platform/regex_service.h"
 
@@ -96,10 +97,17 @@ class CompiledRegex {
   // keeps its setup out of the loop; the others by PCRE2, out of line.
   [[gnu::always_inline]] int Search(std::u16string_view text, std::size_t start, Budget& budget) {
     if (literal_) {
-      const std::size_t at = FindLiteral(text, start, pattern_);
+      const std::size_t at = FindLiteral(text, start, literal_units_);
       if (at == std::u16string_view::npos) return 0;
       ovector_[0] = at;
-      ovector_[1] = at + pattern_.size();
+      ovector_[1] = at + literal_units_.size();
+      return 1;
+    }
+    if (caseless_literal_) {
+      const std::size_t at = FindCaselessLiteral(text, start, literal_units_);
+      if (at == std::u16string_view::npos) return 0;
+      ovector_[0] = at;
+      ovector_[1] = at + literal_units_.size();
       return 1;
     }
     if (unit_runs_.count != 0) {
@@ -199,9 +207,14 @@ class CompiledRegex {
   Status status_ = Ok();
   std::unique_ptr<Pcre2> pcre2_;
   std::size_t* ovector_ = nullptr;
-  // Patterns found without PCRE2 when letter case counts (see plain_pattern.h): all
-  // literal units, or runs of one of a few units.
+  // Patterns found without PCRE2 (see plain_pattern.h): literal units (perhaps escaped),
+  // with letter case counted or, see caseless_literal.h, ignored; or runs of one of a few
+  // units, with letter case counted.
   bool literal_ = false;
+  // A literal of units below 0x80 with case ignored (see caseless_literal.h).
+  bool caseless_literal_ = false;
+  // The units that either kind of literal matches, folded when case is ignored.
+  std::u16string literal_units_;
   std::size_t literal_groups_[2] = {};  // a literal's match, which no PCRE2 match data holds
   UnitRuns unit_runs_;
   uint32_t group_count_ = 0;

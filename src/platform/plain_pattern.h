@@ -4,7 +4,8 @@
 // The criteria functions run one pattern over every cell of a column, and one call of the
 // engine costs about as much as scanning a short cell. Two kinds of pattern are common
 // and plain enough to find directly, with the same matches:
-//  - literal units: a criterion without wildcards (a word, a code, a single space). The
+//  - literal units, some perhaps escaped: a criterion without wildcards (a word, a code,
+//    a single space, "S.A."). The
 //    starts whose first two units match are looked for sixteen at a time (SSE2, which
 //    every x86-64 processor has) and each candidate compared in full;
 //  - runs of one of a few units, as in lvGETWORD's separator "( {1,}|\t{1,})": the first
@@ -14,6 +15,7 @@
 //
 //   IsLiteralPattern(u"needle")   // true
 //   IsLiteralPattern(u"a.c")      // false: '.' means any unit
+//   UnescapeLiteralPattern(u"a\\.c", units)   // true, units == u"a.c"
 //   FindLiteral(u"a needle", 0, u"needle")   // 2
 //   ForEachLiteral(u"aaaaa", u"aa", on_match)   // on_match(0), on_match(2): all, in one pass
 //   UnitRuns::Of(u"( {1,}|\t{1,})")          // units ' ' and '\t', in a group
@@ -60,6 +62,30 @@ inline bool IsLiteralPattern(std::u16string_view pattern) {
   for (const char16_t unit : pattern)
     if (!IsLiteralUnit(unit)) return false;
   return true;
+}
+
+// The units that a pattern of literal units and escaped metacharacters ("\." for ".")
+// matches, into `units` (its buffer reused): what a criterion with "." or "$" becomes.
+// False when the pattern is anything else, or empty (`units` then holds no meaning).
+inline bool UnescapeLiteralPattern(std::u16string_view pattern, std::u16string& units) {
+  // Written through a pointer into room for every unit of the pattern: a push_back a unit
+  // would check the room each time.
+  units.resize(pattern.size());
+  char16_t* out = units.data();
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char16_t unit = pattern[i];
+    if (unit == u'\\') {
+      // A backslash before a metacharacter (all of them punctuation) makes it literal.
+      if (i + 1 == pattern.size() || IsLiteralUnit(pattern[i + 1])) return false;
+      *out++ = pattern[++i];
+    } else if (IsLiteralUnit(unit)) {
+      *out++ = unit;
+    } else {
+      return false;
+    }
+  }
+  units.resize(static_cast<std::size_t>(out - units.data()));
+  return !units.empty();
 }
 
 // A pattern of alternatives that each repeat one literal unit once or more ("a{1,}" or

@@ -9,22 +9,31 @@
 #include "component/values/utf.h"
 #include "platform/compiled_regex.h"
 #include "platform/plain_pattern.h"
+#include "literal_agreement.h"
 
 namespace lorvane::platform {
 namespace {
-
-std::vector<RegexMatch> AllMatches(const std::shared_ptr<CompiledRegex>& regex, std::u16string_view text) {
-  std::vector<RegexMatch> matches;
-  CompiledRegex::Budget budget;
-  EXPECT_TRUE(regex->CollectMatches(text, true, budget, matches).ok());
-  return matches;
-}
 
 TEST(LiteralSearch, TellsLiteralPatternsApart) {
   for (const char16_t* literal : {u"needle", u" ", u"a-b, c#d", u"\u00e9\u4e2d", u"x\U0001F600"})
     EXPECT_TRUE(IsLiteralPattern(literal)) << Utf16ToUtf8(literal);
   for (const char16_t* pattern : {u"", u"a.c", u"a*", u"\\d", u"(a)", u"[ab]", u"a{2}", u"^a", u"a$", u"a|b", u"a+", u"a?"})
     EXPECT_FALSE(IsLiteralPattern(pattern)) << Utf16ToUtf8(pattern);
+}
+
+TEST(LiteralSearch, UnescapesEscapedMetacharacters) {
+  const struct {
+    const char16_t* pattern;
+    const char16_t* units;  // nullptr: not a literal
+  } cases[] = {{u"S\\.A\\.", u"S.A."}, {u"\\$1\\+", u"$1+"}, {u"a\\\\b", u"a\\b"}, {u"\\(\\)", u"()"},
+               {u"plain", u"plain"}, {u"", nullptr},         {u"a\\", nullptr},   {u"\\d", nullptr},
+               {u"\\u0041", nullptr}, {u"a.b", nullptr},  {u"\\ ", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.pattern));
+    std::u16string units = u"old";
+    ASSERT_EQ(UnescapeLiteralPattern(c.pattern, units), c.units != nullptr);
+    if (c.units != nullptr) EXPECT_EQ(units, c.units);
+  }
 }
 
 // Every match listed (by the one pass of ForEachLiteral, of a literal of one unit and of
@@ -46,22 +55,7 @@ TEST(LiteralSearch, FindsWhatPcre2Finds) {
     const auto fast = CompiledRegex::Compile(literal, false);
     const auto pcre2 = CompiledRegex::Compile(u"(?:" + literal + u")", false);
     ASSERT_TRUE(fast->status().ok() && pcre2->status().ok());
-    const std::vector<RegexMatch> expected = AllMatches(pcre2, text), found = AllMatches(fast, text);
-    ASSERT_EQ(found.size(), expected.size()) << Utf16ToUtf8(text) << " / " << Utf16ToUtf8(literal);
-    for (std::size_t k = 0; k < found.size(); ++k) {
-      EXPECT_EQ(found[k].first_index, expected[k].first_index);
-      EXPECT_EQ(found[k].length, expected[k].length);
-    }
-    for (std::size_t start = 0; start <= text.size(); ++start) {
-      CompiledRegex::Budget budget;
-      const Outcome<bool> a = fast->Find(text, start, budget), b = pcre2->Find(text, start, budget);
-      ASSERT_TRUE(a.ok() && b.ok());
-      ASSERT_EQ(*a, *b);
-      if (*a) {
-        EXPECT_EQ(fast->groups()[0], pcre2->groups()[0]);
-        EXPECT_EQ(fast->groups()[1], pcre2->groups()[1]);
-      }
-    }
+    ExpectFindsAsPcre2(fast, pcre2, text);
   }
 }
 

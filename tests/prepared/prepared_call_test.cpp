@@ -252,6 +252,8 @@ TEST(PreparedCalls, AFindTextFromTheRowGivesWhatTheGeneralWayGives) {
       {T(u"a(b"), T(u"(")},
       {T(u"ab ab"), T(u"a*")},
       {T(u"k K \u212a"), T(u"k")},
+      {T(u"JOHNSON \u017fon \u212aSON"), T(u"SoN")},
+      {T(u"\u212a\xD834k"), T(u"K")},
       {N(12.5), N(2)},
       {T(u"TRUE or FALSE"), WorksheetValue::Boolean(true)},
       {T(u"Ab"), WorksheetValue::Error(2015)},
