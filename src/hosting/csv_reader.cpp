@@ -261,9 +261,7 @@ bool CsvReader::Fill(std::string& bytes, std::size_t want) {
 // invalid one the parser stops at the first stray quote, before any place it misjudged.
 std::size_t CsvReader::LastRecordEnd(const std::string& bytes) {
   const char* const data = bytes.data();
-  for (const char* p = data + quotes_counted_, *stop = data + bytes.size();
-       (p = static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(stop - p)))) != nullptr; ++p)
-    ++quotes_;
+  quotes_ += QuotesIn(std::string_view(bytes).substr(quotes_counted_));
   quotes_counted_ = bytes.size();
   std::size_t quotes_after = 0;
   for (std::size_t i = bytes.size(); i-- > 0;) {

@@ -22,8 +22,8 @@
 // block, quotes resolved), others ParseCsvChunk on what it gave; the line numbers of a
 // chunk's records and errors then count from the chunk's start (ParsedChunk::lines says
 // how many lines it holds, for the chunks after it).
-// An input held whole in memory (a mapped file) is cut on many threads at once instead:
-// see QuotesIn and NextRecordStart.
+// A regular file is instead cut into parts that the workers read at their own offsets:
+// see QuotesIn and RecordStartScan.
 #pragma once
 
 #include <algorithm>
