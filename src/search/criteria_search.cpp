@@ -7,6 +7,7 @@
 #include "component/values/conversions.h"
 #include "component/values/thread_state.h"
 #include "righttoleft/reverse_text.h"
+#include "search/criteria_pattern.h"
 #include "search/criteria_results.h"
 
 // The gnu::always_inline and gnu::noinline attributes below keep a call's common path
@@ -381,6 +382,9 @@ bool CriteriaColumn::Prepare(const CriteriaArguments& args) {
   from_right_ = taken.from_right;
   ignore_case_ = taken.ignore_case;
   plan_ = PlanOf(return_number_, args);
+  literal_allowed_ = return_number_ != kPatternReturnType && args[kFindBeforeText]->text().empty() &&
+                     args[kFindNotBeforeText]->text().empty();
+  literal_find_ = false;
   return true;
 }
 
@@ -402,6 +406,10 @@ bool CriteriaColumn::Prepare(const CriteriaArguments& args) {
   // column searched on its own), by the criteria's texts otherwise.
   SearchThread& thread = ThreadState<SearchThread>();
   criteria.thread = &thread;
+  if (literal_find_) {
+    criteria.regex = &literal_;
+    return Ok();
+  }
   criteria.regex = thread.criteria.Front(ticket_);
   if (criteria.regex == nullptr) {
     criteria.regex = &CriteriaEntry(thread, args_, ignore_case_);
@@ -438,7 +446,25 @@ bool CriteriaColumn::RebindFindText(const WorksheetValue& value) {
     if (!ConvertToText(find_text).ok()) return false;
   }
   ticket_ = 0;  // the entry of the last cell was that of the old find text
+  literal_find_ = false;
+  if (literal_allowed_) {
+    if (const std::optional<std::u16string_view> units = LiteralOfCriterion(find_text.text(), literal_units_))
+      literal_find_ = platform::CompiledRegex::LiteralInto(literal_.regex, *units, ignore_case_);
+  }
   return true;
+}
+
+bool CriteriaColumn::RebindReplaceText(const WorksheetValue& value) {
+  if (!replace_mode_ || value.is_missing()) return false;
+  // Converted as the call converts it; where that fails, the column is left for a new one
+  // (Prepare), which fails there as a call would.
+  WorksheetValue& replace_text = *args_[kReplaceText];
+  if (const std::u16string* text = TextInPlace(value)) {
+    replace_text.AssignText(*text);
+    return true;
+  }
+  replace_text = value;
+  return ConvertToText(replace_text).ok();
 }
 
 Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) { return Prepare(args, criteria); }

@@ -261,7 +261,14 @@ class CriteriaColumn {
   // taking the other arguments again: a column whose find text changes row by row (does
   // column A hold column B). false when the conversion fails; the column is then left
   // for a new one (Prepare), which fails there as a call would.
+  //
+  // A find text whose pattern is a plain literal (LiteralOfCriterion), with no context
+  // texts, is searched by the column's own literal pattern, made from it here: no
+  // translated pattern, no lookup in the thread's cache of criteria.
   bool RebindFindText(const WorksheetValue& value);
+  // The same for replace_text, in a column that replaces (whose replace_text was given);
+  // false for an omitted one, which would make it search instead.
+  bool RebindReplaceText(const WorksheetValue& value);
 
  private:
   Status PrepareCellInline(const WorksheetValue& cell, PreparedCriteria& criteria);
@@ -270,6 +277,14 @@ class CriteriaColumn {
   uint64_t ticket_ = 0;  // of the cache entry that the last cell's search used
   double return_number_ = 1;
   bool replace_mode_ = false, from_right_ = false, ignore_case_ = false;
+  // Whether a rebound find text may take the column's own literal: no context texts, and
+  // a result that is not the pattern itself (which the literal does not keep).
+  bool literal_allowed_ = false;
+  // Whether the cells are searched by `literal_` (for the find text last rebound).
+  bool literal_find_ = false;
+  // The literal pattern of the find text; only its compiled pattern is set.
+  CriteriaRegex literal_;
+  std::u16string literal_units_;  // LiteralOfCriterion's buffer
   ResultPlan plan_;  // of search mode
   std::u16string converted_;  // the converted text of the last cell that was not a text
 };

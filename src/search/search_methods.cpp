@@ -248,9 +248,11 @@ class CriteriaColumnBody final : public ColumnBodyWithArguments {
     if constexpr (kEngineTraps) return column_.Search(cell);
     return column_.SearchUntrapped(cell);
   }
-  // A find text that changes row by row is taken as it comes.
+  // A find text or a replacement that changes row by row is taken as it comes.
   bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
-    return static_cast<int>(parameter) == kBinding[kFindText].parameter && column_.RebindFindText(value);
+    const int place = static_cast<int>(parameter);
+    if (place == kBinding[kFindText].parameter) return column_.RebindFindText(value);
+    return place == kBinding[kReplaceText].parameter && column_.RebindReplaceText(value);
   }
 
  private:

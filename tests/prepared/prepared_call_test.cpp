@@ -229,10 +229,12 @@ TEST(PreparedCalls, FormulasOverRowsGiveWhatTheGeneralWayGives) {
   for (const char16_t* text : kFormulas) ExpectPreparedAsGeneral(text, Rows(), *prepared_instance, *plain_instance);
 }
 
-// The criteria functions with a find text that changes from row to row ([b]), against
-// the general way: criteria that are literals and that are not, wildcards and escaped
-// ones, letter case ignored, empty and omitted find texts, surrogates (paired and alone),
-// one the pattern service rejects, values that are no text; every return type.
+// The criteria functions with a find text or a replacement that changes from row to row
+// ([b]), against the general way: criteria that are literals and that are not, wildcards
+// and escaped ones, the engine's own escapes, letter case ignored (with letters beyond
+// ASCII: sharp s, dotted capital I, Greek sigmas), empty and omitted find texts, find
+// texts longer than the cell, surrogates (paired and alone), one the pattern service
+// rejects, values that are no text; every return type, and rows without an occurrence.
 TEST(PreparedCalls, AFindTextFromTheRowGivesWhatTheGeneralWayGives) {
   const std::u16string long_find(5000, u'a');
   const RowCells rows = {
@@ -259,6 +261,21 @@ TEST(PreparedCalls, AFindTextFromTheRowGivesWhatTheGeneralWayGives) {
       {T(u"Ab"), WorksheetValue::Error(2015)},
       {T(long_find + u"b"), T(long_find)},
       {T(u"Smith"), T(u"Smith")},
+      {T(u"Stra\u00dfe STRASSE stra\u00dfe"), T(u"\u00df")},
+      {T(u"\u0130stanbul istanbul \u0130STANBUL"), T(u"\u0130st")},
+      {T(u"\u03a3\u03bf\u03c6\u03af\u03b1 \u03c3\u03bf\u03c6\u03b9\u03b1 \u03c2"), T(u"\u03c3")},
+      {T(u"short"), T(u"much longer than the cell")},
+      {T(u"a~b a*b a.b"), T(u"~*")},
+      {T(u"a~b a*b a?b"), T(u"a\\?b")},
+      {T(u"1+1=2 $5 a.b"), T(u"1+1")},
+      {T(u"x\\.y x\\ay"), T(u"\\.")},
+      {T(u"(a) [b] {c} ^d|e"), T(u"\\(a\\)")},
+      {T(u"ends with a backslash \\"), T(u"\\")},
+      {T(u"TAB\there"), T(u"\t")},
+      {T(u"Anna Smith 12"), T(u"anna SMITH 12")},
+      {T(u"Anna Smith 12"), T(u"Anna Smith 12 and more")},
+      {T(u"eight units: abcdefgh abcdefgh"), T(u"abcdefgh")},
+      {T(u"nine units ABCDEFGHI abcdefghi"), T(u"abcdefghI")},
   };
   std::vector<std::u16string> formulas = {
       u"lvSEARCH([a], [b], FALSE)",
@@ -275,6 +292,18 @@ TEST(PreparedCalls, AFindTextFromTheRowGivesWhatTheGeneralWayGives) {
       u"lvCOUNTINCELL([a], [b], FALSE)",
       u"lvGETWORD([a], 1, [b])",
       u"lvGETWORD([a], 2, [b], FALSE, TRUE)",
+      u"lvGETWORD([a], 2, [b], FALSE)",
+      // A replacement from the row, with a find text that is fixed or from the row too.
+      u"lvREPLACE([a], \"a\", [b])",
+      u"lvREPLACE([a], \"s\", [b], FALSE, -1)",
+      u"lvREPLACE([a], [b], [b], , TRUE)",
+      u"lvREPLACE([b], [a], [a])",
+      u"lvREPLACE([a], \"(a)\", [b], , , , , TRUE)",
+      u"lvSEARCH([a], [b], FALSE, 9)",
+      u"lvSEARCH([a], [b], FALSE, 3, , , , , TRUE)",
+      u"lvSEARCH([a], [b], FALSE, 99)",
+      u"lvSEARCH([a], [b], FALSE, , \" \")",
+      u"lvSEARCH([a], [b], , , , \"x\")",
   };
   for (int type = 1; type <= 21; ++type) {
     const std::string digits = std::to_string(type);
