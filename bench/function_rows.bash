@@ -99,4 +99,7 @@ function_row 'lvREPLACE([other], [name], "#", , -1)'
 function_row 'lvREPLACE([name], lvGETWORD([other], 1), "#", , -1)' "mawk split, gsub" peer_awk \
   'split($2, w, " "); if (gsub(w[1], "#", $1) == 0) $1 = "#VALUE!"; print $1'
 function_row 'lvGETWORD([name], 2, lvMIDR([name], 4, 1))'
+function_row 'lvREPLACE([name], "a", [other])'
+function_row 'lvSEARCH([name], lvMIDR([name], 2, 2), FALSE, 3)'
+function_row 'lvCOUNTINCELL([name], lvMIDR([name], 1, 1), FALSE)'
 function_row 'lvFUZZYCOMPARE([other], [name])'

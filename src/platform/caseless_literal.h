@@ -37,19 +37,54 @@ inline char16_t FoldAsciiCase(char16_t unit) {
 
 // Whether the units of a literal (UnescapeLiteralPattern's) are found by
 // FindCaselessLiteral with case ignored exactly where PCRE2 finds them: all below 0x80.
-// The units or-ed together, a loop the compiler turns into vector code.
+// The units or-ed together, eight at a time where there are that many (a criterion that
+// changes every row is tested on every call, and -O2 leaves the plain loop unvectorized).
 inline bool FoldsAsPcre2(std::u16string_view literal) {
+  const char16_t* const units = literal.data();
+  const std::size_t size = literal.size();
+  std::size_t at = 0;
   unsigned all = 0;
-  for (const char16_t unit : literal) all |= unit;
+#if LORVANE_SSE2
+  if (size >= 8) {
+    __m128i ored = _mm_setzero_si128();
+    for (; at + 8 <= size; at += 8) ored = _mm_or_si128(ored, _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at)));
+    ored = _mm_or_si128(ored, _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + size - 8)));
+    // A unit of 0x80 or above has a bit of 0xff80 set: its lane is not 0 once masked.
+    const __m128i high = _mm_and_si128(ored, _mm_set1_epi16(static_cast<short>(0xff80)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xffff;
+  }
+#endif
+  for (; at < size; ++at) all |= units[at];
   return all < 0x80;
 }
 
 // The units of a literal that FoldsAsPcre2 takes, folded as FindCaselessLiteral takes
-// them: as FoldAsciiCase, written without branches for units below 0x80 so that it too
-// becomes vector code (a criterion that changes every row is folded on every call).
+// them: as FoldAsciiCase, written without branches for units below 0x80; eight at a
+// time where there are that many, the last few with the block that ends the literal
+// (folding a unit twice changes nothing).
 inline void FoldUnits(std::u16string& literal) {
-  for (char16_t& unit : literal)
-    unit = static_cast<char16_t>(unit | (static_cast<unsigned>(unit - u'A') < 26u) << 5);
+  char16_t* const units = literal.data();
+  const std::size_t size = literal.size();
+  const auto fold = [](char16_t unit) {
+    return static_cast<char16_t>(unit | (static_cast<unsigned>(unit - u'A') < 26u) << 5);
+  };
+#if LORVANE_SSE2
+  if (size >= 8) {
+    const auto fold_block = [units](std::size_t from) {
+      __m128i* const place = reinterpret_cast<__m128i*>(units + from);
+      const __m128i block = _mm_loadu_si128(place);
+      // An upper-case letter's distance from "A", taken unsigned, saturates to 0 less 25.
+      const __m128i distance = _mm_sub_epi16(block, _mm_set1_epi16(u'A'));
+      const __m128i upper = _mm_cmpeq_epi16(_mm_subs_epu16(distance, _mm_set1_epi16(25)), _mm_setzero_si128());
+      _mm_storeu_si128(place, _mm_or_si128(block, _mm_and_si128(upper, _mm_set1_epi16(0x20))));
+    };
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8) fold_block(at);
+    if (at < size) fold_block(size - 8);
+    return;
+  }
+#endif
+  for (std::size_t at = 0; at < size; ++at) units[at] = fold(units[at]);
 }
 
 // The units that fold to `folded` (a folded unit below 0x80): itself, its upper case,

@@ -178,6 +178,10 @@ bool CompiledRegex::LiteralInto(std::shared_ptr<CompiledRegex>& slot, std::u16st
   if (units.empty() || units.size() > kMostLiteralUnits / 2 || (ignore_case && !FoldsAsPcre2(units))) return false;
   if (slot == nullptr || slot.use_count() != 1) {
     slot.reset(new CompiledRegex());
+  } else if (slot->pattern_is_units_) {
+    // A literal from here already: only its units change, and the ticket of its first
+    // match, so that the old one's is never found for the new.
+    ++slot->last_ticket_;
   } else {
     slot->Clear();
   }

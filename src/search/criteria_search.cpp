@@ -438,18 +438,23 @@ bool CriteriaColumn::RebindFindText(const WorksheetValue& value) {
   // find_text is the last argument that a call takes, so no failure of another one can
   // come after its conversion.
   static_assert(kCriteriaArgumentRules[kCriteriaArgumentCount - 1].argument == kFindText);
+  ticket_ = 0;  // the entry of the last cell was that of the old find text
+  // The column's own literal for a find text whose pattern is one.
+  const auto take_literal = [this](std::u16string_view text) {
+    if (!literal_allowed_) return false;
+    const std::optional<std::u16string_view> units = LiteralOfCriterion(text, literal_units_);
+    return units && platform::CompiledRegex::LiteralInto(literal_.regex, *units, ignore_case_);
+  };
+  const std::u16string* text = TextInPlace(value);
+  literal_find_ = text != nullptr && take_literal(*text);
+  if (literal_find_) return true;
   WorksheetValue& find_text = *args_[kFindText];
-  if (const std::u16string* text = TextInPlace(value)) {
+  if (text != nullptr) {
     find_text.AssignText(*text);  // what the conversion gives, in the last find text's buffer
   } else {
     find_text = value;
     if (!ConvertToText(find_text).ok()) return false;
-  }
-  ticket_ = 0;  // the entry of the last cell was that of the old find text
-  literal_find_ = false;
-  if (literal_allowed_) {
-    if (const std::optional<std::u16string_view> units = LiteralOfCriterion(find_text.text(), literal_units_))
-      literal_find_ = platform::CompiledRegex::LiteralInto(literal_.regex, *units, ignore_case_);
+    literal_find_ = take_literal(find_text.text());
   }
   return true;
 }

@@ -264,7 +264,9 @@ class CriteriaColumn {
   //
   // A find text whose pattern is a plain literal (LiteralOfCriterion), with no context
   // texts, is searched by the column's own literal pattern, made from it here: no
-  // translated pattern, no lookup in the thread's cache of criteria.
+  // translated pattern, no lookup in the thread's cache of criteria, no copy into the
+  // arguments (whose find_text then keeps the last one that was no such literal: the
+  // cells' searches read only the literal, and no caller reads the rebound argument).
   bool RebindFindText(const WorksheetValue& value);
   // The same for replace_text, in a column that replaces (whose replace_text was given);
   // false for an omitted one, which would make it search instead.

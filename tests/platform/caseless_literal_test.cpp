@@ -59,6 +59,30 @@ TEST(CaselessLiteral, TakesOnlyUnitsBelow0x80) {
     EXPECT_FALSE(FoldsAsPcre2(literal)) << Utf16ToUtf8(literal);
 }
 
+// FoldsAsPcre2 and FoldUnits, which read eight units at a time where there are that
+// many, against the plain way unit by unit: every length up to 40, one unit at or above
+// 0x80 in every place, and units around the letters and the block edges.
+TEST(CaselessLiteral, BlocksOfUnitsGiveWhatUnitByUnitGives) {
+  std::mt19937 rng(3);
+  const std::u16string units = u"@AZ[`az{09 \x7f\x80\u00c0\u212a\u017f\xD83D";
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (int trial = 0; trial < 50; ++trial) {
+      std::u16string literal(length, u'a');
+      for (char16_t& unit : literal) unit = units[rng() % 10];  // below 0x80
+      if (trial % 2 == 1 && length > 0) literal[rng() % length] = units[10 + rng() % (units.size() - 10)];
+      SCOPED_TRACE(Utf16ToUtf8(literal));
+      bool below = true;
+      for (const char16_t unit : literal) below = below && unit < 0x80;
+      EXPECT_EQ(FoldsAsPcre2(literal), below);
+      if (!below) continue;
+      std::u16string folded = literal, expected = literal;
+      FoldUnits(folded);
+      for (char16_t& unit : expected) unit = FoldAsciiCase(unit);
+      EXPECT_EQ(folded, expected);
+    }
+  }
+}
+
 // The pattern of literal units with the metacharacters among them escaped.
 std::u16string Escaped(std::u16string_view units) {
   std::u16string pattern;
