@@ -232,7 +232,7 @@ class CompiledRegex {
   // with letter case counted or, see caseless_literal.h, ignored; or runs of one of a few
   // units, with letter case counted.
   bool literal_ = false;
-  // A literal of units below 0x80 with case ignored (see caseless_literal.h).
+  // A literal with case ignored whose units FoldsAsPcre2 takes (see caseless_literal.h).
   bool caseless_literal_ = false;
   // The units that either kind of literal matches, folded when case is ignored.
   std::u16string literal_units_;

@@ -459,6 +459,11 @@ bool CriteriaColumn::RebindFindText(const WorksheetValue& value) {
   return true;
 }
 
+bool CriteriaColumn::TakeSourceText() {
+  static_assert(kCriteriaArgumentRules[kCriteriaArgumentCount - 2].argument == kStringToSearch);
+  return ConvertToText(*args_[kStringToSearch]).ok();
+}
+
 bool CriteriaColumn::RebindReplaceText(const WorksheetValue& value) {
   if (!replace_mode_ || value.is_missing()) return false;
   // Converted as the call converts it; where that fails, the column is left for a new one

@@ -271,6 +271,12 @@ class CriteriaColumn {
   // The same for replace_text, in a column that replaces (whose replace_text was given);
   // false for an omitted one, which would make it search instead.
   bool RebindReplaceText(const WorksheetValue& value);
+  // For a column whose cells are find texts and whose string_to_search is fixed: takes
+  // string_to_search as a call takes it, after Prepare (a call converts it after every
+  // other argument but find_text); false where that fails. The cells are then rebound
+  // (RebindFindText) and searched in source().
+  bool TakeSourceText();
+  const WorksheetValue& source() const { return *args_[kStringToSearch]; }
 
  private:
   Status PrepareCellInline(const WorksheetValue& cell, PreparedCriteria& criteria);

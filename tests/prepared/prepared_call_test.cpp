@@ -304,6 +304,20 @@ TEST(PreparedCalls, AFindTextFromTheRowGivesWhatTheGeneralWayGives) {
       u"lvSEARCH([a], [b], FALSE, 99)",
       u"lvSEARCH([a], [b], FALSE, , \" \")",
       u"lvSEARCH([a], [b], , , , \"x\")",
+      // The find text alone from the row, in a fixed text.
+      u"lvSEARCH(\"Anna Smith a.b$c+d a*b?c x\\y\\z (a) Stra\u00dfe \u0130st \u03c3\u03bf\u03c6\u03af\u03b1 k\", [b])",
+      u"lvSEARCH(\"Anna SMITH a.b$c+d ab ab \u00c5SA \u212aSON aaaaa one  two\", [b], FALSE, 3)",
+      u"lvSEARCH(\"Anna Smith Smith\", [b], , 9)",
+      u"lvSEARCH(\"Anna Smith Smith\", [b], FALSE, 12, , , , , TRUE)",
+      u"lvSEARCH(\"Anna Smith Smith\", [b], , 99)",
+      u"lvSEARCH(\"Anna Smith Smith\", [b], , 1, \" \")",
+      u"lvSEARCH(\"\", [b])",
+      u"lvSEARCH(1234.5, [b], , 3)",
+      u"lvREPLACE(\"Anna Smith Smith a.b\", [b], \"<$&>\", , -1)",
+      u"lvREPLACE(\"Anna Smith Smith a.b\", [b], \"_\", FALSE)",
+      u"lvCOUNTINCELL(\"Anna Smith Smith aaaaa \u00e5sa\", [b])",
+      u"lvCOUNTINCELL(\"Anna Smith Smith aaaaa \u00e5sa\", [b], FALSE)",
+      u"lvGETWORD(\"Anna Smith Smith\", 2, [b])",
   };
   for (int type = 1; type <= 21; ++type) {
     const std::string digits = std::to_string(type);
