@@ -318,6 +318,8 @@ TEST(PreparedCalls, AFindTextFromTheRowGivesWhatTheGeneralWayGives) {
       u"lvCOUNTINCELL(\"Anna Smith Smith aaaaa \u00e5sa\", [b])",
       u"lvCOUNTINCELL(\"Anna Smith Smith aaaaa \u00e5sa\", [b], FALSE)",
       u"lvGETWORD(\"Anna Smith Smith\", 2, [b])",
+      u"lvGETWORD(\"Anna Smith Smith\", 1, [b], FALSE, TRUE)",
+      u"lvGETWORD(\"a.b$c+d a*b?c\", -1, [b], , , \"none\")",
   };
   for (int type = 1; type <= 21; ++type) {
     const std::string digits = std::to_string(type);
@@ -651,6 +653,30 @@ TEST(PreparedCalls, CriteriaColumnBodiesGiveWhatTheGeneralWayGives) {
   // Only the shapes whose fixed arguments cannot be taken (a return type that is no
   // number) take the general way for every row.
   EXPECT_GT(bodies, shapes.size() - 8);
+  // The same cells as find texts (word separators) in fixed texts, the shape's own find
+  // text left out.
+  std::size_t find_bodies = 0;
+  for (const auto& [function, fixed] : shapes) {
+    const MethodSpec& method = *FindMethod(function);
+    const std::size_t find = function == "lvGETWORD" ? 2 : 1;
+    for (const WorksheetValue& text : {T(u"Anna Nordmann ann an(n"), Cell(N(1234.5)), T(u"")}) {
+      std::vector<WorksheetValue> given = {text};
+      given.insert(given.end(), fixed.begin(), fixed.end());
+      given.resize(method.params.size(), M());
+      given[find] = M();
+      const std::unique_ptr<ColumnBody> column = method.prepare_column(given, find);
+      if (!column) continue;
+      ++find_bodies;
+      for (std::size_t c = 0; c < std::size(cells); ++c) {
+        SCOPED_TRACE(std::string(function) + " find texts, shape " + ::testing::PrintToString(fixed) + " cell " +
+                     std::to_string(c));
+        std::vector<WorksheetValue> args = given;
+        args[find] = cells[c];
+        ExpectSameOutcome(lorvane->CallColumn(method, *column, cells[c]), lorvane->Call(method, args));
+      }
+    }
+  }
+  EXPECT_GT(find_bodies, 3 * (shapes.size() - 8));
 }
 
 }  // namespace
