@@ -247,6 +247,14 @@ Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria
 // The arguments must outlive the column; Prepare writes the defaults into them, as a call
 // would, and SearchUntrapped reads them without changing them (string_to_search is never
 // read: the cell stands in its place).
+//
+// A column whose find text (or replacement) changes row by row takes each one by
+// RebindFindText (RebindReplaceText) without taking the other arguments again; a column
+// whose cells are the find texts of one fixed text takes that text by TakeSourceText and
+// searches it for each cell rebound:
+//
+//   if (column.Prepare(args) && column.TakeSourceText())   // once
+//     if (column.RebindFindText(cell)) result = column.SearchUntrapped(column.source());
 class CriteriaColumn {
  public:
   bool Prepare(const CriteriaArguments& args);
