@@ -44,31 +44,37 @@ bool VaryingColumnCall::Prepare(std::span<const WorksheetValue> written, std::sp
   return body_ != nullptr;
 }
 
-// Whether the body serves this row: prepared (on the first row, with the first place that
-// the method gives a body for as its cell, the single call's cell first), or kept because
-// every other varying argument is the same as the body holds or was handed to it; else a
-// body prepared again for this row's values.
-bool VaryingColumnCall::Keep(std::span<const WorksheetValue> written, std::span<const WorksheetValue* const> row) {
-  if (cell_ == kNoCell) {
-    std::vector<std::size_t> order;
-    const std::optional<ColumnPlace>& preferred = method_.call_cell;
-    for (std::size_t k = 0; k < varying_.size(); ++k)
-      if (preferred && varying_[k] == preferred->written()) order.push_back(k);
-    for (std::size_t k = 0; k < varying_.size(); ++k)
-      if (order.empty() || order.front() != k) order.push_back(k);
-    for (std::size_t k : order) {
-      if (Prepare(written, row, k)) {
-        cell_ = k;
-        return true;
-      }
+// The first row's body: with the first place that the method gives a body for as its
+// cell, the single call's cell first; none such gives every row to the general way.
+bool VaryingColumnCall::PrepareFirst(std::span<const WorksheetValue> written, std::span<const WorksheetValue* const> row) {
+  std::vector<std::size_t> order;
+  const std::optional<ColumnPlace>& preferred = method_.call_cell;
+  for (std::size_t k = 0; k < varying_.size(); ++k)
+    if (preferred && varying_[k] == preferred->written()) order.push_back(k);
+  for (std::size_t k = 0; k < varying_.size(); ++k)
+    if (order.empty() || order.front() != k) order.push_back(k);
+  for (std::size_t k : order) {
+    if (Prepare(written, row, k)) {
+      cell_ = k;
+      return true;
     }
-    general_ = true;
-    return false;
   }
-  if (!body_) {
-    ++prepared_again_;
-    return Prepare(written, row, cell_);
-  }
+  general_ = true;
+  return false;
+}
+
+bool VaryingColumnCall::PrepareAgain(std::span<const WorksheetValue> written, std::span<const WorksheetValue* const> row) {
+  ++prepared_again_;
+  return Prepare(written, row, cell_);
+}
+
+// Whether the body serves this row: prepared (PrepareFirst), or kept because every other
+// varying argument is the same as the body holds or was handed to it; else a body
+// prepared again for this row's values. The preparations are out of line, so that the
+// step of most rows stays small.
+bool VaryingColumnCall::Keep(std::span<const WorksheetValue> written, std::span<const WorksheetValue* const> row) {
+  if (cell_ == kNoCell) return PrepareFirst(written, row);
+  if (!body_) return PrepareAgain(written, row);
   for (std::size_t k = 0; k < varying_.size(); ++k) {
     if (k == cell_) continue;
     const std::size_t place = varying_[k];
@@ -83,8 +89,7 @@ bool VaryingColumnCall::Keep(std::span<const WorksheetValue> written, std::span<
       rebound_[k] = true;
       continue;
     }
-    ++prepared_again_;
-    return Prepare(written, row, cell_);
+    return PrepareAgain(written, row);
   }
   return true;
 }

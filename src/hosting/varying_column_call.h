@@ -60,6 +60,8 @@ class VaryingColumnCall {
   static constexpr std::size_t kRowsToJudge = 16;
   bool Prepare(std::span<const WorksheetValue> written, std::span<const WorksheetValue* const> row, std::size_t cell);
   bool Rebind(std::size_t place, const WorksheetValue& value);
+  bool PrepareFirst(std::span<const WorksheetValue> written, std::span<const WorksheetValue* const> row);
+  bool PrepareAgain(std::span<const WorksheetValue> written, std::span<const WorksheetValue* const> row);
   bool Keep(std::span<const WorksheetValue> written, std::span<const WorksheetValue* const> row);
 
   const MethodSpec& method_;
