@@ -11,9 +11,13 @@ namespace lorvane::platform {
 
 namespace {
 
-// The start position of FIND and SEARCH, 0-based: 1 when omitted; below 1, or beyond the
-// end of the text searched, gives #VALUE!, even for an empty find text.
-Outcome<std::size_t> StartOffset(const WorksheetValue& start_num, std::size_t within_length) {
+WorksheetValue Position(std::size_t offset) { return WorksheetValue::Number(static_cast<double>(offset + 1)); }
+
+Failure NotFound() { return HostErrorFailure(u"#VALUE!: the text was not found"); }
+
+}  // namespace
+
+Outcome<std::size_t> SearchStartOffset(const WorksheetValue& start_num, std::size_t within_length) {
   if (start_num.is_missing()) {
     if (within_length == 0) return HostErrorFailure(u"#VALUE!: the start is beyond the end of the text");
     return std::size_t{0};
@@ -25,18 +29,12 @@ Outcome<std::size_t> StartOffset(const WorksheetValue& start_num, std::size_t wi
   return static_cast<std::size_t>(start - 1);
 }
 
-WorksheetValue Position(std::size_t offset) { return WorksheetValue::Number(static_cast<double>(offset + 1)); }
-
-Failure NotFound() { return HostErrorFailure(u"#VALUE!: the text was not found"); }
-
-}  // namespace
-
 Outcome<WorksheetValue> BuiltinHost::Find(const WorksheetValue& find_text, const WorksheetValue& within_text,
                                           const WorksheetValue& start_num) {
   std::u16string find_storage, within_storage;
   LV_ASSIGN(const std::u16string_view find, SpreadsheetTextIn(find_text, find_storage));
   LV_ASSIGN(const std::u16string_view within, SpreadsheetTextIn(within_text, within_storage));
-  LV_ASSIGN(const std::size_t from, StartOffset(start_num, within.size()));
+  LV_ASSIGN(const std::size_t from, SearchStartOffset(start_num, within.size()));
   const std::size_t found = within.find(find, from);
   if (found == std::u16string_view::npos) return NotFound();
   return Position(found);
@@ -47,7 +45,7 @@ Outcome<WorksheetValue> BuiltinHost::Search(const WorksheetValue& find_text, con
   std::u16string find_storage, within_storage;
   LV_ASSIGN(const std::u16string_view find, SpreadsheetTextIn(find_text, find_storage));
   LV_ASSIGN(const std::u16string_view within, SpreadsheetTextIn(within_text, within_storage));
-  LV_ASSIGN(const std::size_t from, StartOffset(start_num, within.size()));
+  LV_ASSIGN(const std::size_t from, SearchStartOffset(start_num, within.size()));
   // A column of cells is searched for one text: its pattern is prepared at the first
   // call and kept while the find text and the locale that upper-cased it stay the same
   // (known by its address and, should a new locale come at the address of a freed one, its

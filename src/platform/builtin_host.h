@@ -60,6 +60,11 @@ class BuiltinHost final : public SpreadsheetHost {
   } search_;
 };
 
+// The 0-based offset at which FIND and SEARCH start in a text of `within_length` units:
+// start_num less one, 0 when it is omitted; #VALUE! for a start below 1 or beyond the end
+// of the text (an omitted one too when the text is empty), even for an empty find text.
+Outcome<std::size_t> SearchStartOffset(const WorksheetValue& start_num, std::size_t within_length);
+
 // Registers the built-in host (and, once built, its running-host side) in a registry.
 void RegisterBuiltinHost(HostRegistry& registry);
 

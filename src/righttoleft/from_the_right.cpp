@@ -1,0 +1,102 @@
+#include "righttoleft/from_the_right.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "component/values/text_primitives.h"
+#include "platform/builtin_host.h"
+#include "platform/spreadsheet_arguments.h"
+
+namespace lorvane {
+
+bool IsBuiltinHost(const platform::SpreadsheetHost& host) { return typeid(host) == typeid(platform::BuiltinHost); }
+
+std::optional<std::size_t> FindFromTheRight(std::u16string_view find, std::u16string_view within,
+                                            const WorksheetValue& start_num) {
+  const Outcome<std::size_t> from = platform::SearchStartOffset(start_num, within.size());
+  if (!from.ok()) return std::nullopt;
+  const std::size_t n = within.size(), m = find.size();
+  if (n - *from < m) return std::nullopt;
+  // The last occurrence that ends at or before n - from (an empty find text: at n - from).
+  const std::size_t at = within.rfind(find, n - *from - m);
+  if (at == std::u16string_view::npos) return std::nullopt;
+  return n - at - m + 1;
+}
+
+bool ReplaceFromTheRightInto(std::u16string_view old, const WorksheetValue& start_num,
+                             const WorksheetValue& num_chars, std::u16string_view replacement, std::u16string& out) {
+  const Outcome<int64_t> start = platform::SpreadsheetWholeNumber(start_num);
+  if (!start.ok()) return false;
+  const Outcome<int64_t> count = platform::SpreadsheetWholeNumber(num_chars);
+  if (!count.ok() || *start < 1 || *count < 0) return false;
+  // The host keeps `head` units of the reversed text, drops `removed` and keeps the rest:
+  // here the last `head` units are kept, the `removed` before them replaced.
+  const std::size_t n = old.size();
+  const std::size_t head = std::min(static_cast<std::size_t>(*start - 1), n);
+  const std::size_t removed = std::min(static_cast<std::size_t>(*count), n - head);
+  if (!CheckTextLength(n - removed + replacement.size()).ok()) return false;
+  out.clear();
+  out.reserve(n - removed + replacement.size());
+  out.append(old.substr(0, n - head - removed)).append(replacement).append(old.substr(n - head));
+  return true;
+}
+
+bool SubstituteFromTheRightInto(std::u16string_view text, std::u16string_view old, std::u16string_view replacement,
+                                const WorksheetValue& instance_num, std::vector<std::size_t>& starts,
+                                std::u16string& out) {
+  int64_t instance = 0;  // 0: every occurrence
+  if (!instance_num.is_missing()) {
+    const Outcome<int64_t> read = platform::SpreadsheetWholeNumber(instance_num);
+    if (!read.ok() || *read < 1) return false;
+    instance = *read;
+  }
+  const std::size_t n = text.size(), m = old.size();
+  if (m == 0) {
+    out.assign(text);
+    return true;
+  }
+  // The occurrences from the right end leftwards, not overlapping: the host's from the
+  // left of the reversed text. Only the instance-th is needed when one is asked for.
+  starts.clear();
+  for (std::size_t end = n; end >= m;) {
+    const std::size_t at = text.rfind(old, end - m);
+    if (at == std::u16string_view::npos) break;
+    starts.push_back(at);
+    if (instance != 0 && starts.size() == static_cast<uint64_t>(instance)) break;
+    end = at;
+  }
+  if (starts.empty() || (instance != 0 && starts.size() < static_cast<uint64_t>(instance))) {
+    out.assign(text);
+    return true;
+  }
+  if (instance != 0) starts.erase(starts.begin(), starts.end() - 1);
+  // The host checks the length of its answer up to the last replacement it makes, which is
+  // the leftmost here; what follows it is the text before that occurrence.
+  const std::size_t leftmost = starts.back();
+  if (!CheckTextLength(n - leftmost - starts.size() * m + starts.size() * replacement.size()).ok()) return false;
+  out.clear();
+  out.reserve(n + replacement.size());
+  std::size_t copied = 0;
+  for (auto at = starts.rbegin(); at != starts.rend(); ++at) {
+    out.append(text.substr(copied, *at - copied)).append(replacement);
+    copied = *at + m;
+  }
+  out.append(text.substr(copied));
+  return true;
+}
+
+bool MidFromTheRightInto(std::u16string_view text, int64_t start, std::optional<int64_t> count, std::u16string& out) {
+  if (start < 1 || (count && *count < 0)) return false;
+  const uint64_t offset = static_cast<uint64_t>(start - 1);
+  const std::size_t n = text.size();
+  if (offset >= n) {
+    out.clear();
+    return true;
+  }
+  const std::size_t rest = n - static_cast<std::size_t>(offset);
+  const std::size_t length = count ? static_cast<std::size_t>(std::min<uint64_t>(*count, rest)) : rest;
+  out.assign(text.substr(rest - length, length));
+  return true;
+}
+
+}  // namespace lorvane
