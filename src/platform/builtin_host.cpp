@@ -42,6 +42,13 @@ Outcome<WorksheetValue> BuiltinHost::Find(const WorksheetValue& find_text, const
 
 Outcome<WorksheetValue> BuiltinHost::Search(const WorksheetValue& find_text, const WorksheetValue& within_text,
                                             const WorksheetValue& start_num) {
+  LV_ASSIGN(const std::size_t found, SearchOffset(find_text, within_text, start_num));
+  if (found == WildcardPattern::npos) return NotFound();
+  return Position(found);
+}
+
+Outcome<std::size_t> BuiltinHost::SearchOffset(const WorksheetValue& find_text, const WorksheetValue& within_text,
+                                               const WorksheetValue& start_num) {
   std::u16string find_storage, within_storage;
   LV_ASSIGN(const std::u16string_view find, SpreadsheetTextIn(find_text, find_storage));
   LV_ASSIGN(const std::u16string_view within, SpreadsheetTextIn(within_text, within_storage));
@@ -55,8 +62,7 @@ Outcome<WorksheetValue> BuiltinHost::Search(const WorksheetValue& find_text, con
     // A find text without "?", "*" or "~" compiles to one segment of its upper-cased units
     // with no wildcard places, whose search is a plain find of them: kept as that text, it
     // costs no compilation where the find text changes from row to row.
-    const auto wildcard = [](char16_t unit) { return unit == u'?' || unit == u'*' || unit == u'~'; };
-    if (std::none_of(find.begin(), find.end(), wildcard)) {
+    if (!HasWildcards(find)) {
       search_.pattern.reset();
       UpperTextInto(find, search_.upper_find);
     } else {
@@ -70,10 +76,8 @@ Outcome<WorksheetValue> BuiltinHost::Search(const WorksheetValue& find_text, con
     }
   }
   UpperTextInto(within, search_.upper_within);
-  const std::size_t found = search_.pattern ? search_.pattern->FindFirst(search_.upper_within, from)
-                                            : std::u16string_view(search_.upper_within).find(search_.upper_find, from);
-  if (found == std::u16string_view::npos) return NotFound();
-  return Position(found);
+  return search_.pattern ? search_.pattern->FindFirst(search_.upper_within, from)
+                         : std::u16string_view(search_.upper_within).find(search_.upper_find, from);
 }
 
 Outcome<WorksheetValue> BuiltinHost::Replace(const WorksheetValue& old_text, const WorksheetValue& start_num,

@@ -20,6 +20,13 @@
 
 namespace lorvane::platform {
 
+// Whether a find text holds a "?", "*" or "~": without any it matches its own units alone.
+inline bool HasWildcards(std::u16string_view find_text) {
+  for (const char16_t unit : find_text)
+    if (unit == u'?' || unit == u'*' || unit == u'~') return true;
+  return false;
+}
+
 class WildcardPattern {
  public:
   // With ignore_case, literal characters are upper-cased by the user's locale; the text

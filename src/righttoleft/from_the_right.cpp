@@ -9,7 +9,10 @@
 
 namespace lorvane {
 
-bool IsBuiltinHost(const platform::SpreadsheetHost& host) { return typeid(host) == typeid(platform::BuiltinHost); }
+platform::BuiltinHost* AsBuiltinHost(platform::SpreadsheetHost& host) {
+  // The type compared, not cast to: the built-in host is final.
+  return typeid(host) == typeid(platform::BuiltinHost) ? static_cast<platform::BuiltinHost*>(&host) : nullptr;
+}
 
 std::optional<std::size_t> FindFromTheRight(std::u16string_view find, std::u16string_view within,
                                             const WorksheetValue& start_num) {

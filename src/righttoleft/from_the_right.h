@@ -28,13 +28,16 @@
 
 namespace lorvane {
 
-// Whether FunctionContext::host() is the built-in host, whose answers these functions give.
+// FunctionContext::host() as the built-in host, whose answers these functions give;
+// nullptr for any other host.
 namespace platform {
+class BuiltinHost;
 class SpreadsheetHost;
-}
-bool IsBuiltinHost(const platform::SpreadsheetHost& host);
+}  // namespace platform
+platform::BuiltinHost* AsBuiltinHost(platform::SpreadsheetHost& host);
 
 // FIND(reversed find, reversed within, start_num): the position counted from the right.
+// Also SEARCH's, given both texts upper-cased, for a find text without wildcards.
 std::optional<std::size_t> FindFromTheRight(std::u16string_view find, std::u16string_view within,
                                             const WorksheetValue& start_num);
 

@@ -7,7 +7,9 @@
 #include "component/method_table.h"
 #include "component/values/conversions.h"
 #include "component/values/text_primitives.h"
+#include "platform/builtin_host.h"
 #include "platform/spreadsheet_host.h"
+#include "platform/wildcard_pattern.h"
 #include "righttoleft/from_the_right.h"
 #include "righttoleft/reverse_text.h"
 #include "righttoleft/search_escapes.h"
@@ -292,17 +294,32 @@ class FindColumn final : public ColumnBodyWithArguments {
     Outcome<WorksheetValue> reversed = ReversedSearchText(params_[0]);
     if (!reversed.ok()) return false;
     find_text_.Refill() = params_[0].text();
+    literal_ = !platform::HasWildcards(find_text_.text());
     return true;
   }
   Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
-    if (!search_ && IsBuiltinHost(self.host())) {
-      if (const std::u16string* within = TextInPlace(cell)) {
-        const std::optional<std::size_t> found = FindFromTheRight(find_text_.text(), *within, params_[2]);
-        return found ? WorksheetValue::Number(static_cast<double>(*found)) : ValueErrorText();
+    platform::BuiltinHost* builtin = AsBuiltinHost(self.host());
+    if (builtin == nullptr) {
+      LV_TRY(ReverseInto(cell, reversed_within_));
+      return (self.host().*find_)(find_text_.Reversed(), reversed_within_, params_[2]);
+    }
+    if (const std::u16string* within = TextInPlace(cell); within != nullptr && (!search_ || literal_)) {
+      // SEARCH of a find text without wildcards is FIND of the texts upper-cased, unit by
+      // unit (so that the upper-cased reversal is the reversal upper-cased).
+      std::u16string_view find = find_text_.text(), text = *within;
+      if (search_) {
+        UpperTextInto(find, upper_find_);
+        UpperTextInto(text, upper_within_);
+        find = upper_find_;
+        text = upper_within_;
       }
+      return PositionOrValueError(FindFromTheRight(find, text, params_[2]));
     }
     LV_TRY(ReverseInto(cell, reversed_within_));
-    return (self.host().*find_)(find_text_.Reversed(), reversed_within_, params_[2]);
+    if (!search_) return builtin->Find(find_text_.Reversed(), reversed_within_, params_[2]);
+    LV_ASSIGN(const std::size_t offset, builtin->SearchOffset(find_text_.Reversed(), reversed_within_, params_[2]));
+    return PositionOrValueError(offset == platform::WildcardPattern::npos ? std::nullopt
+                                                                           : std::optional<std::size_t>(offset + 1));
   }
   bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
     if (parameter == 2) return HoldPassedValue(params_[2], value);
@@ -310,18 +327,31 @@ class FindColumn final : public ColumnBodyWithArguments {
     if (!search_) return find_text_.Rebind(value, params_[0]);
     // lvSEARCHR's find text rewritten as the general way rewrites it, and written back as
     // a Text (so that no host cell is held).
-    if (value.is_missing() || !read_.Read(value)) return false;
-    KeepEscapesThroughReversalInto(read_.text(), find_text_.Refill());
+    if (value.is_missing()) return false;
+    const std::u16string* text = TextInPlace(value);
+    if (text == nullptr) {
+      if (!read_.Read(value)) return false;
+      text = &read_.text();
+    }
+    KeepEscapesThroughReversalInto(*text, find_text_.Refill());
     params_[0].TextToRefill().assign(find_text_.text());
+    literal_ = !platform::HasWildcards(find_text_.text());
     return true;
   }
 
  private:
+  // A position counted from the right, or "#VALUE!" where the host finds nothing.
+  static WorksheetValue PositionOrValueError(std::optional<std::size_t> position) {
+    return position ? WorksheetValue::Number(static_cast<double>(*position)) : ValueErrorText();
+  }
+
   const HostFind find_;
   const bool search_;
   BodyText find_text_;              // lvSEARCHR: rewritten
-  BodyText read_;                   // lvSEARCHR's row find text before it is rewritten
+  bool literal_ = false;            // lvSEARCHR: the find text has no wildcards
+  BodyText read_;                   // lvSEARCHR's row find text converted, before it is rewritten
   WorksheetValue reversed_within_;  // the row's cell reversed, in storage kept from row to row
+  std::u16string upper_find_, upper_within_;  // lvSEARCHR's texts upper-cased, storage kept likewise
 };
 
 std::unique_ptr<ColumnBody> PrepareFindRColumn(std::span<const WorksheetValue> fixed, std::size_t varying) {
@@ -342,7 +372,7 @@ class ReplaceColumn final : public ColumnBodyWithArguments {
   explicit ReplaceColumn(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
   bool Prepare() { return new_text_.Read(params_[3]); }
   Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
-    if (IsBuiltinHost(self.host())) {
+    if (AsBuiltinHost(self.host()) != nullptr) {
       if (const std::u16string* old = TextInPlace(cell)) {
         std::u16string out = self.TakeSpareText();
         const bool answered = ReplaceFromTheRightInto(*old, params_[1], params_[2], new_text_.text(), out);
@@ -398,7 +428,7 @@ class SubstituteColumn final : public ColumnBodyWithArguments {
   explicit SubstituteColumn(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
   bool Prepare() { return old_text_.Read(params_[1]) && new_text_.Read(params_[2]); }
   Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
-    if (IsBuiltinHost(self.host())) {
+    if (AsBuiltinHost(self.host()) != nullptr) {
       if (const std::u16string* text = TextInPlace(cell)) {
         std::u16string out = self.TakeSpareText();
         const bool answered =
