@@ -5,9 +5,27 @@
 
 #include "component/values/text_primitives.h"
 #include "platform/builtin_host.h"
+#include "platform/same_units.h"
 #include "platform/spreadsheet_arguments.h"
 
 namespace lorvane {
+
+namespace {
+
+// The last offset, not after `last`, where `find` (not empty) stands in `text`, or npos:
+// rfind, with the first unit tested before the rest is compared (rfind compares the whole
+// find text at every offset, which for short texts costs most of a row).
+std::size_t LastOccurrence(std::u16string_view text, std::u16string_view find, std::size_t last) {
+  const std::size_t m = find.size();
+  if (text.size() < m) return std::u16string_view::npos;
+  const char16_t* const units = text.data();
+  const char16_t first = find[0];
+  for (std::size_t at = std::min(last, text.size() - m) + 1; at-- > 0;)
+    if (units[at] == first && platform::SameUnits(units + at, find.data(), m)) return at;
+  return std::u16string_view::npos;
+}
+
+}  // namespace
 
 platform::BuiltinHost* AsBuiltinHost(platform::SpreadsheetHost& host) {
   // The type compared, not cast to: the built-in host is final.
@@ -21,7 +39,7 @@ std::optional<std::size_t> FindFromTheRight(std::u16string_view find, std::u16st
   const std::size_t n = within.size(), m = find.size();
   if (n - *from < m) return std::nullopt;
   // The last occurrence that ends at or before n - from (an empty find text: at n - from).
-  const std::size_t at = within.rfind(find, n - *from - m);
+  const std::size_t at = m == 0 ? n - *from : LastOccurrence(within, find, n - *from - m);
   if (at == std::u16string_view::npos) return std::nullopt;
   return n - at - m + 1;
 }
@@ -62,7 +80,7 @@ bool SubstituteFromTheRightInto(std::u16string_view text, std::u16string_view ol
   // left of the reversed text. Only the instance-th is needed when one is asked for.
   starts.clear();
   for (std::size_t end = n; end >= m;) {
-    const std::size_t at = text.rfind(old, end - m);
+    const std::size_t at = LastOccurrence(text, old, end - m);
     if (at == std::u16string_view::npos) break;
     starts.push_back(at);
     if (instance != 0 && starts.size() == static_cast<uint64_t>(instance)) break;

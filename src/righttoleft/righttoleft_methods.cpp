@@ -236,9 +236,14 @@ bool HoldPassedValue(WorksheetValue& held, const WorksheetValue& value) {
 }
 
 // A text argument of a body as ToText reads it, and its reversal, made when a host call
-// needs it and kept until the text changes.
+// needs it and kept until the text changes. A text taken from the row is kept in the
+// argument that holds it (one copy a row, not two).
 class BodyText {
  public:
+  BodyText() = default;
+  BodyText(const BodyText&) = delete;  // text() may point into the body itself
+  BodyText& operator=(const BodyText&) = delete;
+
   // Reads `value`; false (nothing changed) where its conversion fails.
   bool Read(const WorksheetValue& value) {
     if (const std::u16string* text = TextInPlace(value)) {
@@ -248,32 +253,44 @@ class BodyText {
       if (!converted.ok()) return false;
       text_ = std::move(converted).value();
     }
-    reversed_ready_ = false;
+    Changed(text_);
     return true;
   }
-  // Reads a row's `value` as Read does and holds what it read in the argument `held`;
-  // false (nothing changed) for a Missing or a value that does not convert.
+  // Reads a row's `value` as Read does into the argument `held`, as a Text; false (nothing
+  // changed) for a Missing or a value that does not convert.
   bool Rebind(const WorksheetValue& value, WorksheetValue& held) {
-    if (value.is_missing() || !Read(value)) return false;
-    held.TextToRefill().assign(text_);
+    if (value.is_missing()) return false;
+    if (const std::u16string* text = TextInPlace(value)) {
+      RefillHeld(held).assign(*text);
+      return true;
+    }
+    if (!Read(value)) return false;
+    RefillHeld(held).assign(text_);
     return true;
   }
-  // The text's storage, to be written in full.
-  std::u16string& Refill() {
-    reversed_ready_ = false;
-    return text_;
-  }
-  const std::u16string& text() const { return text_; }
+  // The text's storage, to be written in full: the body's own, or that of the argument
+  // `held`, which then holds the text as a Text.
+  std::u16string& Refill() { return Changed(text_); }
+  std::u16string& RefillHeld(WorksheetValue& held) { return Changed(held.TextToRefill()); }
+
+  const std::u16string& text() const { return *current_; }
   const WorksheetValue& Reversed() {
     if (!reversed_ready_) {
-      ReverseTextInto(text_, reversed_.TextToRefill());
+      ReverseTextInto(*current_, reversed_.TextToRefill());
       reversed_ready_ = true;
     }
     return reversed_;
   }
 
  private:
+  std::u16string& Changed(std::u16string& text) {
+    current_ = &text;
+    reversed_ready_ = false;
+    return text;
+  }
+
   std::u16string text_;
+  const std::u16string* current_ = &text_;  // text_, or the text of the argument that holds it
   WorksheetValue reversed_;
   bool reversed_ready_ = false;
 };
@@ -333,8 +350,7 @@ class FindColumn final : public ColumnBodyWithArguments {
       if (!read_.Read(value)) return false;
       text = &read_.text();
     }
-    KeepEscapesThroughReversalInto(*text, find_text_.Refill());
-    params_[0].TextToRefill().assign(find_text_.text());
+    KeepEscapesThroughReversalInto(*text, find_text_.RefillHeld(params_[0]));
     literal_ = !platform::HasWildcards(find_text_.text());
     return true;
   }
