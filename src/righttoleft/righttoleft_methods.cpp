@@ -350,8 +350,13 @@ class FindColumn final : public ColumnBodyWithArguments {
       if (!read_.Read(value)) return false;
       text = &read_.text();
     }
-    KeepEscapesThroughReversalInto(*text, find_text_.RefillHeld(params_[0]));
-    literal_ = !platform::HasWildcards(find_text_.text());
+    // The rewriting changes nothing in a text without "~", and no "?", "*" or "~" in it.
+    literal_ = !platform::HasWildcards(*text);
+    if (literal_) {
+      find_text_.RefillHeld(params_[0]).assign(*text);
+    } else {
+      KeepEscapesThroughReversalInto(*text, find_text_.RefillHeld(params_[0]));
+    }
     return true;
   }
 

@@ -177,6 +177,26 @@ TEST(BuiltinHost, SearchOfAPlainTextAgreesWithTheCompiledPattern) {
   }
 }
 
+// HasWildcards against a test of every unit: texts of every length up to three blocks,
+// with each wildcard at every place (the blocks, their overlap, the short tail) or none,
+// and units that are close to them.
+TEST(BuiltinHost, HasWildcardsSeesEveryPlace) {
+  for (std::size_t size = 0; size <= 24; ++size) {
+    const std::u16string plain(size, u'>');  // '>' is '?' + 1
+    EXPECT_FALSE(HasWildcards(plain)) << size;
+    for (const char16_t wildcard : {u'?', u'*', u'~'}) {
+      for (std::size_t at = 0; at < size; ++at) {
+        std::u16string text = plain;
+        text[at] = wildcard;
+        EXPECT_TRUE(HasWildcards(text)) << size << " " << at;
+        EXPECT_FALSE(HasWildcards(std::u16string_view(text).substr(0, at))) << size << " " << at;
+      }
+    }
+  }
+  EXPECT_TRUE(HasWildcards(u"+)}?\u2a00\U0001D11E abc"));
+  EXPECT_FALSE(HasWildcards(u"+)}\u2a00\u2a3f\U0001D11E abcdefgh"));  // no unit that is only like one
+}
+
 // A pattern full of stars on a long text that almost matches: a backtracking matcher
 // takes exponential time here; this one answers at once.
 TEST(BuiltinHost, SearchWithManyStarsDoesNotBlowUp) {
