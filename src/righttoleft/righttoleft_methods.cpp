@@ -430,12 +430,18 @@ class MidColumn final : public ColumnBodyWithArguments {
     LV_TRY(ReverseInto(cell, reversed_));
     return MidFromTheRight(reversed_.text(), cut_);
   }
+  // Only the row's own number is read again: the other one read when the body was
+  // prepared, or it would have none.
   bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
     if ((parameter != 1 && parameter != 2) || value.is_missing()) return false;
-    Outcome<MidCut> cut = ReadMidCut(parameter == 1 ? value : params_[1], parameter == 2 ? value : params_[2]);
-    if (!cut.ok()) return false;
+    const Outcome<int32_t> number = ToWholeNumber(value);
+    if (!number.ok()) return false;
+    if (parameter == 1) {
+      cut_.start = *number;
+    } else {
+      cut_.count = *number;
+    }
     HoldRowValue(params_[parameter], value);
-    cut_ = cut.value();
     return true;
   }
 
