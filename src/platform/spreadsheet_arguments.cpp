@@ -8,8 +8,7 @@ namespace lorvane::platform {
 
 namespace {
 
-// Far beyond the length of any text that fits in memory, and exact as a double.
-constexpr double kPositionLimit = 1e15;
+constexpr double kPositionLimit = kSpreadsheetPositionLimit;
 
 // The single value that an argument stands for, or the failure it makes by itself.
 Outcome<WorksheetValue> SingleValue(const WorksheetValue& argument) {
@@ -54,8 +53,7 @@ Outcome<std::u16string_view> SpreadsheetTextConverted(const WorksheetValue& argu
   return std::u16string_view(storage);
 }
 
-Outcome<int64_t> SpreadsheetWholeNumber(const WorksheetValue& argument) {
-  // A Number is read as it is: a position given as a constant comes again on every row.
+Outcome<int64_t> SpreadsheetWholeNumberConverted(const WorksheetValue& argument) {
   if (argument.is_number()) return TruncatedPosition(argument.number());
   LV_ASSIGN(const WorksheetValue value, SingleValue(argument));
   double number = 0;
