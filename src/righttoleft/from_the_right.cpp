@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "component/values/instruction_sets.h"
+#include "component/values/locale.h"
 #include "component/values/text_primitives.h"
 #include "platform/builtin_host.h"
 #include "platform/same_units.h"
@@ -46,6 +47,36 @@ std::size_t LastOccurrence(std::u16string_view text, std::u16string_view find, s
   return std::u16string_view::npos;
 }
 
+// LastOccurrence with each unit of both texts upper-cased by `locale` as it is compared:
+// SEARCH's comparison, without an upper-cased copy of the text.
+std::size_t LastOccurrenceIgnoringCase(std::u16string_view text, std::u16string_view find, std::size_t last,
+                                       const platform::UserLocale& locale) {
+  const std::size_t m = find.size();
+  if (text.size() < m) return std::u16string_view::npos;
+  const char16_t first = locale.ToUpper(find[0]);
+  for (std::size_t at = std::min(last, text.size() - m) + 1; at-- > 0;) {
+    if (locale.ToUpper(text[at]) != first) continue;
+    std::size_t k = 1;
+    while (k < m && locale.ToUpper(text[at + k]) == locale.ToUpper(find[k])) ++k;
+    if (k == m) return at;
+  }
+  return std::u16string_view::npos;
+}
+
+// The last start of `find` that ends at or before n - from, where from is the host's start
+// offset (an empty find text: n - from itself), counted from the right end.
+template <class Last>
+std::optional<std::size_t> FromTheRight(std::u16string_view find, std::u16string_view within,
+                                        const WorksheetValue& start_num, Last last_occurrence) {
+  const Outcome<std::size_t> from = platform::SearchStartOffset(start_num, within.size());
+  if (!from.ok()) return std::nullopt;
+  const std::size_t n = within.size(), m = find.size();
+  if (n - *from < m) return std::nullopt;
+  const std::size_t at = m == 0 ? n - *from : last_occurrence(n - *from - m);
+  if (at == std::u16string_view::npos) return std::nullopt;
+  return n - at - m + 1;
+}
+
 }  // namespace
 
 platform::BuiltinHost* AsBuiltinHost(platform::SpreadsheetHost& host) {
@@ -55,14 +86,14 @@ platform::BuiltinHost* AsBuiltinHost(platform::SpreadsheetHost& host) {
 
 std::optional<std::size_t> FindFromTheRight(std::u16string_view find, std::u16string_view within,
                                             const WorksheetValue& start_num) {
-  const Outcome<std::size_t> from = platform::SearchStartOffset(start_num, within.size());
-  if (!from.ok()) return std::nullopt;
-  const std::size_t n = within.size(), m = find.size();
-  if (n - *from < m) return std::nullopt;
-  // The last occurrence that ends at or before n - from (an empty find text: at n - from).
-  const std::size_t at = m == 0 ? n - *from : LastOccurrence(within, find, n - *from - m);
-  if (at == std::u16string_view::npos) return std::nullopt;
-  return n - at - m + 1;
+  return FromTheRight(find, within, start_num, [&](std::size_t last) { return LastOccurrence(within, find, last); });
+}
+
+std::optional<std::size_t> SearchLiteralFromTheRight(std::u16string_view find, std::u16string_view within,
+                                                     const WorksheetValue& start_num) {
+  const platform::UserLocale& locale = platform::CurrentLocale();
+  return FromTheRight(find, within, start_num,
+                      [&](std::size_t last) { return LastOccurrenceIgnoringCase(within, find, last, locale); });
 }
 
 bool ReplaceFromTheRightInto(std::u16string_view old, const WorksheetValue& start_num,

@@ -37,9 +37,13 @@ class SpreadsheetHost;
 platform::BuiltinHost* AsBuiltinHost(platform::SpreadsheetHost& host);
 
 // FIND(reversed find, reversed within, start_num): the position counted from the right.
-// Also SEARCH's, given both texts upper-cased, for a find text without wildcards.
 std::optional<std::size_t> FindFromTheRight(std::u16string_view find, std::u16string_view within,
                                             const WorksheetValue& start_num);
+// SEARCH's, for a find text without wildcards ("?", "*", "~"): FIND's with each unit
+// upper-cased by the user's locale, as SEARCH compares them (unit by unit, so that the
+// reversal upper-cased is the upper-cased reversal).
+std::optional<std::size_t> SearchLiteralFromTheRight(std::u16string_view find, std::u16string_view within,
+                                                     const WorksheetValue& start_num);
 
 // REPLACE(reversed old, start_num, num_chars, reversed new), reversed back, into `out`.
 bool ReplaceFromTheRightInto(std::u16string_view old, const WorksheetValue& start_num,

@@ -321,16 +321,8 @@ class FindColumn final : public ColumnBodyWithArguments {
       return (self.host().*find_)(find_text_.Reversed(), reversed_within_, params_[2]);
     }
     if (const std::u16string* within = TextInPlace(cell); within != nullptr && (!search_ || literal_)) {
-      // SEARCH of a find text without wildcards is FIND of the texts upper-cased, unit by
-      // unit (so that the upper-cased reversal is the reversal upper-cased).
-      std::u16string_view find = find_text_.text(), text = *within;
-      if (search_) {
-        UpperTextInto(find, upper_find_);
-        UpperTextInto(text, upper_within_);
-        find = upper_find_;
-        text = upper_within_;
-      }
-      return PositionOrValueError(FindFromTheRight(find, text, params_[2]));
+      return PositionOrValueError(search_ ? SearchLiteralFromTheRight(find_text_.text(), *within, params_[2])
+                                          : FindFromTheRight(find_text_.text(), *within, params_[2]));
     }
     LV_TRY(ReverseInto(cell, reversed_within_));
     if (!search_) return builtin->Find(find_text_.Reversed(), reversed_within_, params_[2]);
@@ -372,7 +364,6 @@ class FindColumn final : public ColumnBodyWithArguments {
   bool literal_ = false;            // lvSEARCHR: the find text has no wildcards
   BodyText read_;                   // lvSEARCHR's row find text converted, before it is rewritten
   WorksheetValue reversed_within_;  // the row's cell reversed, in storage kept from row to row
-  std::u16string upper_find_, upper_within_;  // lvSEARCHR's texts upper-cased, storage kept likewise
 };
 
 std::unique_ptr<ColumnBody> PrepareFindRColumn(std::span<const WorksheetValue> fixed, std::size_t varying) {

@@ -301,6 +301,8 @@ TEST(PreparedCalls, RightToLeftArgumentsFromTheRowGiveWhatTheGeneralWayGives) {
       {T(u"abc"), T(u"")},
       {T(u""), T(u"a")},
       {T(u"ANNA anna"), T(u"Anna")},
+      {T(u"\u00c5SA \u00e5sa x"), T(u"\u00e5SA")},
+      {T(u"JOHNSON \u017fon \u212aSON"), T(u"SoN")},
       {T(u"a*b?c~d"), T(u"~*")},
       {T(u"a*b?c~d"), T(u"?")},
       {T(u"a*b?c~d"), T(u"*")},
