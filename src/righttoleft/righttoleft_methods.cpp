@@ -214,16 +214,17 @@ Outcome<WorksheetValue> lvSUBSTITUTER(FunctionContext& self, Arguments args) {
 // its failure comes first (lvREPLACER, lvMIDR, lvSUBSTITUTER read it first; lvFINDR and
 // lvSEARCHR read find_text first, which the body then has read).
 //
-// With the built-in host, lvFINDR, lvREPLACER and lvSUBSTITUTER of a text cell are
-// answered on the texts as they are (from_the_right.h), and lvMIDR of one with any host (it
-// calls none): no reversal, and the result in the storage the caller gave back. A row that
-// the host would fail gives "#VALUE!" at once, the result that the functions' trap makes
-// of any failure. Other hosts, and cells that are no text, take the texts reversed, which
-// a body makes only then.
+// With the built-in host, lvFINDR, lvREPLACER, lvSUBSTITUTER and lvSEARCHR of a find text
+// without wildcards, of a text cell, are answered on the texts as they are
+// (from_the_right.h), and lvMIDR of one with any host (it calls none): no reversal, and the
+// result in the storage the caller gave back. lvSEARCHR with wildcards asks the host for
+// an offset (SearchOffset). A row that the host would fail gives "#VALUE!" at once, the
+// result that the functions' trap makes of any failure. Other hosts, and cells that are
+// no text, take the texts reversed, which a body makes only then.
 //
 // Where another argument varies too (lvFINDR([other], [name])), a body takes the row's
 // value (Rebind) as its preparation would have taken it: a text converted again, a
-// position the host reads held as it is, lvMIDR's cut read again. A value whose
+// position the host reads held as it is, lvMIDR's number read again. A value whose
 // conversion fails, or a Missing (which the general way would default), is refused, so
 // that the caller prepares again and the general way gives the row's failure.
 
