@@ -1,5 +1,6 @@
-// What the built-in host's FIND, REPLACE and SUBSTITUTE answer for reversed texts (the
-// answer of REPLACE and SUBSTITUTE reversed back), worked out on the texts as they are.
+// What the built-in host's FIND, SEARCH (of a find text without wildcards), REPLACE and
+// SUBSTITUTE answer for reversed texts (the answer of REPLACE and SUBSTITUTE reversed
+// back), and lvMIDR's cut of a reversed text, worked out on the texts as they are.
 //
 // The right-to-left functions reverse their texts, hand them to the host and turn its
 // answer back. When the host is the built-in one, its answer is known without either
@@ -15,7 +16,7 @@
 // long. The positions are read as the host reads them (SpreadsheetWholeNumber).
 //
 //   FindFromTheRight(u"b", u"abcabc", Missing)        // 2: the last "b" ends 2 from the right
-//   SubstituteFromTheRightInto(u"aaa", u"aa", u"X", Missing, out)   // out == u"aX"
+//   SubstituteFromTheRightInto(u"aaa", u"aa", u"X", Missing, starts, out)   // out == u"aX"
 #pragma once
 
 #include <cstddef>
