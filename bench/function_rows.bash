@@ -52,6 +52,13 @@ function_row 'lvEXCLUDENOTNUM([other], "9")' "mawk gsub" peer_awk 'gsub(/[^0-8]/
 # A list element from another column: the items' automaton is built for every row.
 function_row 'lvEXCLUDE([name], [other])'
 function_row 'lvEXTRACT([name], [other], "a")'
+# The same from a nested call, several varying elements, words, units beyond ASCII, and a
+# list long enough for the automaton.
+function_row 'lvEXCLUDE([name], lvMIDR([other], 1, 1))'
+function_row 'lvEXCLUDE([name], [other], lvMIDR([name], 1, 2))'
+function_row 'lvEXTRACT([name], "Smith", "Jones", "an")'
+function_row 'lvEXCLUDE([name], "ö", "Jö", "é")'
+function_row 'lvEXCLUDE([name], "Smith","Jones","Garcia","Wei","Tanaka","Okafor","Muller","Rossi","Dubois","Silva")'
 # Regular expressions and the criteria functions
 function_row 'lvREGEX([name], "[0-9]+", , "#", -1, [name])' "sed -E s/[0-9]+/#/g" peer_sed 's/[0-9]+/#/g'
 function_row 'lvREGEX([other], "[0-9]+", , "#", -1)' "sed -E s/[0-9]+/#/g" peer_sed 's/[0-9]+/#/g'
