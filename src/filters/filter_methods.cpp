@@ -71,7 +71,8 @@ class FilterColumn final : public ColumnBodyWithArguments {
   }
 
   // A later list element that varies too (lvEXCLUDE([name], [other])): its items are read
-  // from the row's value, the other elements' kept as read, and the filter built for them.
+  // from the row's value, the other elements' kept as read, and the filter built for them
+  // when the row runs.
   bool RebindListElement(std::size_t element, const WorksheetValue& value) override {
     if (element <= place_.element || element - place_.element > held_.size() || value.is_missing()) return false;
     const std::size_t k = element - place_.element - 1;
@@ -79,7 +80,7 @@ class FilterColumn final : public ColumnBodyWithArguments {
     // Read in place: on a failure the caller drops this body for one prepared anew.
     if (!ReadFilterItems(std::span<const WorksheetValue>(&held_[k], 1), element_items_[k]).ok()) return false;
     rebound_ = true;
-    BuildFilter();
+    stale_ = true;
     return true;
   }
 
@@ -87,6 +88,11 @@ class FilterColumn final : public ColumnBodyWithArguments {
     LV_ASSIGN(const char16_t separator, LocaleDecimalSeparator());
     const std::u16string_view text = TextOf(cell);
     if (text.empty()) return RunFilter(GeneralArguments(CurrentArguments(), place_, cell), kGeneral, kNumberMode);
+    // Built once for all the elements that the row changed, not once for each.
+    if (stale_) {
+      BuildFilter();
+      stale_ = false;
+    }
     LV_ASSIGN(std::u16string filtered, filter_->Run(text, kNumberMode, separator, self.TakeSpareText()));
     return WorksheetValue::Text(std::move(filtered));
   }
@@ -128,6 +134,7 @@ class FilterColumn final : public ColumnBodyWithArguments {
   std::vector<WorksheetValue> held_;         // per element after the cell's: its row value, once taken
   std::vector<FilterList> element_items_;    // per element after the cell's; views into params_, held_ or itself
   bool rebound_ = false;
+  bool stale_ = false;  // element_items_ changed since the filter was built
   std::vector<std::u16string_view> items_;   // all of them in list order
   std::unique_ptr<PreparedFilter> filter_;
   std::u16string converted_;
