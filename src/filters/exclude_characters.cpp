@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -8,10 +7,9 @@
 #include "filters/filter_list.h"
 #include "filters/item_automaton.h"
 #include "filters/item_search.h"
-#include "filters/kept_items.h"
 #include "filters/locale_decimal_separator.h"
 #include "filters/number_filter.h"
-#include "filters/unit_set.h"
+#include "filters/searched_items.h"
 
 namespace lorvane {
 
@@ -183,60 +181,37 @@ void ForEachPieceWithoutUnits(std::u16string_view text, const UnitSet& units, Ke
   if (from < text.size()) kept(text.substr(from));
 }
 
-// A list's items, found the way that they call for (item_search.h).
+// A list's items, found the way that they call for; no items keep the text whole.
 class ExclusionList {
  public:
-  explicit ExclusionList(ItemSearch wanted) : wanted_(wanted) {}
+  explicit ExclusionList(ItemSearch wanted) : items_(wanted) {}
 
-  // Becomes the list of `items` (which must outlive its use), in the room of the last.
-  void Take(const std::vector<std::u16string_view>& items) {
-    if (items.empty()) {
-      search_ = ItemSearch::kChosen;  // no items: the text is kept whole
-      return;
-    }
-    search_ = SearchFor(items, wanted_);
-    switch (search_) {
-      case ItemSearch::kUnits:
-        units_.Assign(items);
-        break;
-      case ItemSearch::kFewItems:
-        few_.Assign(items);
-        break;
-      default:
-        KeepItems(automaton_, items);
-        break;
-    }
-  }
+  void Take(const std::vector<std::u16string_view>& items) { items_.Take(items); }
 
   // Calls kept(piece) for each run of the text that no item occurrence covers, in order.
   template <class Kept>
   void ForEachKeptPiece(std::u16string_view text, Kept kept) {
-    switch (search_) {
+    switch (items_.search) {
       case ItemSearch::kChosen:
         kept(text);
         return;
       case ItemSearch::kUnits:
-        ForEachPieceWithoutUnits(text, units_, kept);
+        ForEachPieceWithoutUnits(text, items_.units, kept);
         return;
       case ItemSearch::kFewItems:
-        ForEachPieceWithoutFewItems(text, few_, kept);
+        ForEachPieceWithoutFewItems(text, items_.few, kept);
         return;
       case ItemSearch::kAutomaton:
-        KeptPieces<Kept>(text, *automaton_, kept).Run();
+        KeptPieces<Kept>(text, *items_.automaton, kept).Run();
         return;
     }
   }
 
   // The units of a list of single units, or nullptr for another list.
-  const UnitSet* units() const { return search_ == ItemSearch::kUnits ? &units_ : nullptr; }
+  const UnitSet* units() const { return items_.search == ItemSearch::kUnits ? &items_.units : nullptr; }
 
  private:
-  const ItemSearch wanted_;
-  ItemSearch search_ = ItemSearch::kChosen;
-  UnitSet units_;
-  FewItems few_;
-  // Kept through lists of other ways, so that the next list for it reuses its room.
-  std::optional<ExclusionItems> automaton_;
+  SearchedItems<ExclusionItems> items_;
 };
 
 std::u16string Exclude(std::u16string_view text, ExclusionList& list, bool number_mode, char16_t separator,

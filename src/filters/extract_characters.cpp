@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -7,10 +6,9 @@
 #include "filters/filter_list.h"
 #include "filters/item_automaton.h"
 #include "filters/item_search.h"
-#include "filters/kept_items.h"
 #include "filters/locale_decimal_separator.h"
 #include "filters/number_filter.h"
-#include "filters/unit_set.h"
+#include "filters/searched_items.h"
 
 namespace lorvane {
 
@@ -64,57 +62,41 @@ struct ItemMatch {
   std::u16string_view item;
 };
 
-// A list's items, found the way that they call for (item_search.h).
+// A list's items, found the way that they call for; no items find nothing.
 class ExtractionList {
  public:
-  explicit ExtractionList(ItemSearch wanted) : wanted_(wanted) {}
+  explicit ExtractionList(ItemSearch wanted) : list_(wanted) {}
 
-  // Becomes the list of `items` (which must outlive its use), in the room of the last.
   void Take(const std::vector<std::u16string_view>& items) {
     items_ = &items;
-    if (items.empty()) {
-      search_ = ItemSearch::kChosen;  // no items: nothing is found
-      return;
-    }
-    search_ = SearchFor(items, wanted_);
-    switch (search_) {
-      case ItemSearch::kUnits:
-        units_.Assign(items);
-        break;
-      case ItemSearch::kFewItems:
-        few_.Assign(items);
-        break;
-      default:
-        KeepItems(reversed_, items);
-        break;
-    }
+    list_.Take(items);
   }
 
   // Plain mode: the items found at each position in turn.
   Outcome<std::u16string> Extract(std::u16string_view text, std::u16string out) const {
     out.clear();
     bool too_long = false;
-    switch (search_) {
+    switch (list_.search) {
       case ItemSearch::kChosen:
         return out;
       case ItemSearch::kUnits:
         // Each unit found is its own item: the text less the others.
-        units_.KeepUnits(text, /*members=*/true, out);
+        list_.units.KeepUnits(text, /*members=*/true, out);
         return out;
       case ItemSearch::kFewItems:
-        few_.ForEachStart(text, [&](std::size_t, std::size_t item) {
+        list_.few.ForEachStart(text, [&](std::size_t, std::size_t item) {
           // Overlapping matches can make the result far longer than the text.
-          if (out.size() + few_[item].size() > kMaxFilterResultLength) {
+          if (out.size() + list_.few[item].size() > kMaxFilterResultLength) {
             too_long = true;
           } else if (!too_long) {
-            out += few_[item];
+            out += list_.few[item];
           }
           return true;
         });
         break;
       case ItemSearch::kAutomaton: {
         // Built back to front and turned round at the end.
-        const ReversedItems& reversed = *reversed_;
+        const ReversedItems& reversed = *list_.automaton;
         reversed.FromTheEnd(text, [&](std::size_t, int32_t item) {
           if (too_long) return;
           if (out.size() + reversed[item].size() > kMaxFilterResultLength) {
@@ -136,23 +118,23 @@ class ExtractionList {
   std::size_t Matches(std::u16string_view text, std::vector<ItemMatch>& matches) const {
     matches.clear();
     std::size_t length = 0;
-    switch (search_) {
+    switch (list_.search) {
       case ItemSearch::kChosen:
         break;
       case ItemSearch::kUnits:
         for (std::size_t i = 0; i < text.size(); ++i)
-          if (units_.Contains(text[i])) matches.push_back({i, text.substr(i, 1)});
+          if (list_.units.Contains(text[i])) matches.push_back({i, text.substr(i, 1)});
         length = matches.size();
         break;
       case ItemSearch::kFewItems:
-        few_.ForEachStart(text, [&](std::size_t position, std::size_t item) {
-          matches.push_back({position, few_[item]});
-          length += few_[item].size();
+        list_.few.ForEachStart(text, [&](std::size_t position, std::size_t item) {
+          matches.push_back({position, list_.few[item]});
+          length += list_.few[item].size();
           return true;
         });
         break;
       case ItemSearch::kAutomaton:
-        reversed_->FromTheEnd(text, [&](std::size_t position, int32_t item) {
+        list_.automaton->FromTheEnd(text, [&](std::size_t position, int32_t item) {
           const std::u16string_view found = (*items_)[static_cast<std::size_t>(item)];
           matches.push_back({position, found});
           length += found.size();
@@ -164,13 +146,8 @@ class ExtractionList {
   }
 
  private:
-  const ItemSearch wanted_;
-  ItemSearch search_ = ItemSearch::kChosen;
   const std::vector<std::u16string_view>* items_ = nullptr;
-  UnitSet units_;
-  FewItems few_;
-  // Kept through lists of other ways, so that the next list for it reuses its room.
-  std::optional<ReversedItems> reversed_;
+  SearchedItems<ReversedItems> list_;
 };
 
 // Number mode: the items found, with the number filter's output of the other positions

@@ -8,7 +8,8 @@
 //
 // `list` is the function's list argument (see filter_list.h). Both read the user's
 // decimal separator first, in either mode, then the list; both take time linear in the
-// text and the items (exclusion also in the item occurrences that it checks).
+// text and the items (exclusion also in the item occurrences that it checks; a short list
+// tried item by item costs at most its 64 units a position of the text, item_search.h).
 #pragma once
 
 #include <cstddef>
