@@ -111,12 +111,19 @@ class FilterColumn final : public ColumnBodyWithArguments {
   }
 
   void BuildFilter() {
-    items_.clear();
-    for (const FilterList& list : element_items_) items_.insert(items_.end(), list.items.begin(), list.items.end());
-    if (filter_) {
-      filter_->Rebuild(items_);
+    // One element after the cell's (lvEXCLUDE([name], [other])): its items as read, which
+    // stay where they are while the body lives; else all of them gathered in list order.
+    const std::vector<std::u16string_view>* items = &items_;
+    if (element_items_.size() == 1) {
+      items = &element_items_.front().items;
     } else {
-      filter_ = kExclude ? PreparedFilter::Exclusion(items_) : PreparedFilter::Extraction(items_);
+      items_.clear();
+      for (const FilterList& list : element_items_) items_.insert(items_.end(), list.items.begin(), list.items.end());
+    }
+    if (filter_) {
+      filter_->Rebuild(*items);
+    } else {
+      filter_ = kExclude ? PreparedFilter::Exclusion(*items) : PreparedFilter::Extraction(*items);
     }
   }
 
@@ -135,7 +142,7 @@ class FilterColumn final : public ColumnBodyWithArguments {
   std::vector<FilterList> element_items_;    // per element after the cell's; views into params_, held_ or itself
   bool rebound_ = false;
   bool stale_ = false;  // element_items_ changed since the filter was built
-  std::vector<std::u16string_view> items_;   // all of them in list order
+  std::vector<std::u16string_view> items_;   // all of them in list order, for several elements
   std::unique_ptr<PreparedFilter> filter_;
   std::u16string converted_;
 };
