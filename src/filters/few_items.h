@@ -55,6 +55,15 @@ class FewItems {
   void ForEachStart(std::u16string_view text, Found found) const {
     const char16_t* const units = text.data();
     const std::size_t size = text.size();
+    if (count_ == 1) {
+      // One item (a list element read from each row): its first unit compared directly,
+      // half the work of the set test for each unit of the text.
+      const std::u16string_view item = items_[0];
+      const char16_t first = item.front();
+      for (std::size_t i = 0; i + item.size() <= size; ++i)
+        if (units[i] == first && std::u16string_view(units + i + 1, item.size() - 1) == item.substr(1)) found(i, 0);
+      return;
+    }
     for (std::size_t i = 0; i < size; ++i) {
       if (!firsts_.Contains(units[i])) continue;
       for (std::size_t k = 0; k < count_; ++k) {
