@@ -11,7 +11,7 @@
 // thousand instructions for a list of a few words, which is more than a short cell's whole
 // filtering when the list is read again for every row (a list element from a cell). A few
 // items of a few units cost nothing to take, and trying them costs at most their units at
-// each position (Fits bounds that), in practice one set test for most units.
+// each position (kMostUnits bounds that), in practice one set test for most units.
 #pragma once
 
 #include <algorithm>
@@ -26,23 +26,16 @@ namespace lorvane {
 
 class FewItems {
  public:
+  // A list is short enough for this way with at most kMostItems items of at most
+  // kMostUnits units in all (item_search.h).
   static constexpr std::size_t kMostItems = 8;
   static constexpr std::size_t kMostUnits = 64;
 
-  // Whether the list is short enough for this way: at most kMostItems items of at most
-  // kMostUnits units in all.
-  static bool Fits(const std::vector<std::u16string_view>& items) {
-    if (items.size() > kMostItems) return false;
-    std::size_t units = 0;
-    for (std::u16string_view item : items) units += item.size();
-    return units <= kMostUnits;
-  }
-
-  // Takes the items (not empty, and Fits), which must outlive their use here.
+  // Takes the items (not empty, and short enough), which must outlive their use here.
   void Assign(const std::vector<std::u16string_view>& items) {
     count_ = items.size();
     std::copy(items.begin(), items.end(), items_.begin());
-    firsts_.Assign(items);
+    if (count_ > 1) firsts_.Assign(items);  // one item is found by its first unit alone
   }
 
   std::size_t size() const { return count_; }

@@ -9,7 +9,7 @@
 // list, and a filter may be held to it (or to another way that fits) to compare them.
 #pragma once
 
-#include <algorithm>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -24,22 +24,26 @@ enum class ItemSearch {
   kAutomaton,
 };
 
-// The way for `items` (not empty): `wanted` where it fits them, else the way they call for
+// The way for `items` (not empty, so that as many units as items means one unit each):
+// `wanted` where it fits them, else the way they call for
 // when `wanted` is kChosen, else the automaton.
 inline ItemSearch SearchFor(const std::vector<std::u16string_view>& items, ItemSearch wanted) {
-  const bool units = std::all_of(items.begin(), items.end(), [](std::u16string_view item) { return item.size() == 1; });
+  std::size_t units = 0;
+  for (std::u16string_view item : items) units += item.size();
+  const bool single_units = units == items.size();
+  const bool few = items.size() <= FewItems::kMostItems && units <= FewItems::kMostUnits;
   switch (wanted) {
     case ItemSearch::kUnits:
-      return units ? wanted : ItemSearch::kAutomaton;
+      return single_units ? wanted : ItemSearch::kAutomaton;
     case ItemSearch::kFewItems:
-      return FewItems::Fits(items) ? wanted : ItemSearch::kAutomaton;
+      return few ? wanted : ItemSearch::kAutomaton;
     case ItemSearch::kAutomaton:
       return wanted;
     case ItemSearch::kChosen:
       break;
   }
-  if (units) return ItemSearch::kUnits;
-  return FewItems::Fits(items) ? ItemSearch::kFewItems : ItemSearch::kAutomaton;
+  if (single_units) return ItemSearch::kUnits;
+  return few ? ItemSearch::kFewItems : ItemSearch::kAutomaton;
 }
 
 }  // namespace lorvane
