@@ -147,14 +147,16 @@ bool SubstituteFromTheRightInto(std::u16string_view text, std::u16string_view ol
   // the leftmost here; what follows it is the text before that occurrence.
   const std::size_t leftmost = starts.back();
   if (!CheckTextLength(n - leftmost - starts.size() * m + starts.size() * replacement.size()).ok()) return false;
-  out.clear();
-  out.reserve(n + replacement.size());
+  // Sized once and written through a pointer: an append a piece checks the room each time.
+  out.resize(n - starts.size() * m + starts.size() * replacement.size());
+  char16_t* into = out.data();
   std::size_t copied = 0;
   for (auto at = starts.rbegin(); at != starts.rend(); ++at) {
-    out.append(text.substr(copied, *at - copied)).append(replacement);
+    into = std::copy(text.data() + copied, text.data() + *at, into);
+    into = std::copy(replacement.begin(), replacement.end(), into);
     copied = *at + m;
   }
-  out.append(text.substr(copied));
+  std::copy(text.data() + copied, text.data() + n, into);
   return true;
 }
 
