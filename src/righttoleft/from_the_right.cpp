@@ -108,9 +108,10 @@ bool ReplaceFromTheRightInto(std::u16string_view old, const WorksheetValue& star
   const std::size_t head = std::min(static_cast<std::size_t>(*start - 1), n);
   const std::size_t removed = std::min(static_cast<std::size_t>(*count), n - head);
   if (!CheckTextLength(n - removed + replacement.size()).ok()) return false;
-  out.clear();
-  out.reserve(n - removed + replacement.size());
-  out.append(old.substr(0, n - head - removed)).append(replacement).append(old.substr(n - head));
+  out.resize(n - removed + replacement.size());  // sized once, as SubstituteFromTheRightInto
+  char16_t* into = std::copy(old.data(), old.data() + (n - head - removed), out.data());
+  into = std::copy(replacement.begin(), replacement.end(), into);
+  std::copy(old.data() + (n - head), old.data() + n, into);
   return true;
 }
 
