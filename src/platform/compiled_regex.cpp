@@ -173,6 +173,7 @@ void CompiledRegex::CompileInto(std::shared_ptr<CompiledRegex>& slot, std::u16st
   regex.literal_ = false;
   regex.caseless_literal_ = false;
   regex.unit_runs_ = UnitRuns();
+  regex.unit_class_.reset();
   regex.group_count_ = 0;
   regex.has_names_ = false;
   regex.jit_state_ = JitState::kNotYet;
@@ -228,8 +229,79 @@ Status CompiledRegex::CompileNow() {
     // The group that the pattern's parentheses make must be the only one PCRE2 counts.
     if (unit_runs_.count != 0 && group_count_ != (unit_runs_.grouped ? 1u : 0u)) unit_runs_ = UnitRuns();
   }
-  if (literal_ || unit_runs_.count != 0) jit_state_ = JitState::kNotNeeded;
+  if (!literal_ && unit_runs_.count == 0 && IsUnitClassPattern(pattern_) && CompiledAsUnitClass())
+    unit_class_ = std::make_unique<UnitMembership>();
+  // A unit-class pattern calls PCRE2 only on single units, where the JIT does not pay.
+  if (literal_ || unit_runs_.count != 0 || unit_class_ != nullptr) jit_state_ = JitState::kNotNeeded;
   return Ok();
+}
+
+bool CompiledRegex::CompiledAsUnitClass() const {
+  // What the pattern's text shows, confirmed by what PCRE2 made of it: no group, never an
+  // empty match, and "\n" as the only line break, so that "." reads no neighbour.
+  uint32_t min_length = 0, match_empty = 1, newline = 0;
+  pcre2_pattern_info(pcre2_->limited, PCRE2_INFO_MINLENGTH, &min_length);
+  pcre2_pattern_info(pcre2_->limited, PCRE2_INFO_MATCHEMPTY, &match_empty);
+  pcre2_pattern_info(pcre2_->limited, PCRE2_INFO_NEWLINE, &newline);
+  return group_count_ == 0 && min_length == 1 && match_empty == 0 && newline == PCRE2_NEWLINE_LF;
+}
+
+UnitMembership::State CompiledRegex::LearnUnit(char16_t unit) {
+  // The interpreter with the default limits: one atom against one unit takes a few steps.
+  const int rc = pcre2_match(pcre2_->limited, reinterpret_cast<PCRE2_SPTR16>(&unit), 1, 0,
+                             PCRE2_ANCHORED | PCRE2_NO_JIT, pcre2_->match_data, nullptr);
+  UnitMembership::State state = rc > 0 && ovector_[1] == 1 ? UnitMembership::kIn : UnitMembership::kOut;
+  // A failure other than no match is left for the match in place to report.
+  if (IsMatchedInPlace(unit) || (rc < 0 && rc != PCRE2_ERROR_NOMATCH)) state = UnitMembership::kInPlace;
+  unit_class_->Learn(unit, state);
+  return state;
+}
+
+int CompiledRegex::MatchInPlace(std::u16string_view text, std::size_t at) {
+  // No match context: a stale offset limit of the engines' contexts must not apply.
+  const int rc = pcre2_match(pcre2_->limited, Units(text), text.size(), at, PCRE2_ANCHORED | PCRE2_NO_JIT,
+                             pcre2_->match_data, nullptr);
+  if (rc > 0) return 1;
+  if (rc == PCRE2_ERROR_NOMATCH) return 0;
+  return rc < 0 ? rc : PCRE2_ERROR_INTERNAL;
+}
+
+int CompiledRegex::SearchUnitClassFrom(std::u16string_view text, std::size_t at) {
+  for (;;) {
+    const char16_t unit = text[at];
+    UnitMembership::State state = unit_class_->Of(unit);
+    if (state == UnitMembership::kUnknown) state = LearnUnit(unit);
+    if (state == UnitMembership::kIn) {
+      ovector_[0] = at;
+      ovector_[1] = at + 1;
+      return 1;
+    }
+    if (state == UnitMembership::kInPlace) {
+      if (const int found = MatchInPlace(text, at); found != 0) return found;
+    }
+    at = unit_class_->FirstNotOut(text, at + 1);
+    if (at == std::u16string_view::npos) return 0;
+  }
+}
+
+template <class OnMatch>
+int CompiledRegex::ForEachUnitMatch(std::u16string_view text, OnMatch&& on_match) {
+  std::size_t at = unit_class_->FirstNotOut(text, 0);
+  while (at != std::u16string_view::npos) {
+    std::size_t next = at + 1;
+    if (unit_class_->Of(text[at]) == UnitMembership::kIn) {
+      on_match(at, next);
+    } else {
+      // Unknown or matched in place: the general search from here, which also learns.
+      const int found = SearchUnitClassFrom(text, at);
+      if (found < 0) return found;
+      if (found == 0) break;
+      on_match(ovector_[0], ovector_[1]);
+      next = std::max(ovector_[1], ovector_[0] + 1);
+    }
+    at = unit_class_->FirstNotOut(text, next);
+  }
+  return 0;
 }
 
 std::shared_ptr<CompiledRegex> CompiledRegex::Cached(std::u16string_view pattern, bool ignore_case) {
@@ -291,6 +363,12 @@ Status CompiledRegex::CollectMatches(std::u16string_view text, bool all, Budget&
     ForEachLiteral(text, literal_units_, [&](std::size_t at) { into.push_back({static_cast<int32_t>(at), length}); });
     return Ok();
   }
+  if (unit_class_ != nullptr && all) {
+    const int rc = ForEachUnitMatch(text, [&](std::size_t at, std::size_t end) {
+      into.push_back({static_cast<int32_t>(at), static_cast<int32_t>(end - at)});
+    });
+    return rc < 0 ? SearchFailure(rc) : Ok();
+  }
   std::size_t start = 0;
   while (start <= text.size()) {
     const int found = Search(text, start, budget);
@@ -310,6 +388,11 @@ Outcome<std::size_t> CompiledRegex::CountMatches(std::u16string_view text, Budge
   std::size_t count = 0;
   if (literal_) {
     ForEachLiteral(text, literal_units_, [&count](std::size_t) { ++count; });
+    return count;
+  }
+  if (unit_class_ != nullptr) {
+    const int rc = ForEachUnitMatch(text, [&count](std::size_t, std::size_t) { ++count; });
+    if (rc < 0) return SearchFailure(rc);
     return count;
   }
   LV_TRY(Scan(text, 0, true, budget, [&count](std::span<const std::size_t>) { return static_cast<bool>(++count); }));

@@ -31,6 +31,7 @@
 #include "platform/caseless_literal.h"
 #include "platform/plain_pattern.h"
 #include "platform/regex_service.h"
+#include "platform/unit_class_pattern.h"
 
 namespace lorvane::platform {
 
@@ -110,6 +111,14 @@ class CompiledRegex {
       ovector_[1] = at + literal_units_.size();
       return 1;
     }
+    if (unit_class_ != nullptr) {
+      const std::size_t at = unit_class_->FirstNotOut(text, start);
+      if (at == std::u16string_view::npos) return 0;
+      if (unit_class_->Of(text[at]) != UnitMembership::kIn) return SearchUnitClassFrom(text, at);
+      ovector_[0] = at;
+      ovector_[1] = at + 1;
+      return 1;
+    }
     if (unit_runs_.count != 0) {
       std::size_t end = 0;
       const std::size_t at = unit_runs_.Find(text, start, end);
@@ -166,6 +175,9 @@ class CompiledRegex {
   bool has_named_groups() const { return has_names_; }
   uint32_t GroupNumber(std::u16string_view name) const;
   bool jit_compiled() const { return jit_state_ == JitState::kCompiled; }
+  // Whether the pattern's matches are found by a table of its units (see
+  // unit_class_pattern.h) rather than by a search of PCRE2.
+  bool matched_by_unit_table() const { return unit_class_ != nullptr; }
 
   // The first match of a text, kept by the last KeepFirstMatch so that the search that
   // follows on the same text need not find it again.
@@ -201,6 +213,20 @@ class CompiledRegex {
   Status ScanRefused(std::u16string_view text) const;
   int SearchPcre2(std::u16string_view text, std::size_t start, Budget& budget);
   int SearchWith(std::size_t engine, std::u16string_view text, std::size_t& start, Budget& budget);
+  // Whether PCRE2 compiled the pattern as a one-unit atom that the table may serve.
+  bool CompiledAsUnitClass() const;
+  // A unit-class pattern's search from `at`, whose unit is not known to stay out: the
+  // table's unknown units learnt, those matched in place matched, until a match or the end.
+  int SearchUnitClassFrom(std::u16string_view text, std::size_t at);
+  // PCRE2's verdict on `unit` alone, kept in the table.
+  UnitMembership::State LearnUnit(char16_t unit);
+  // PCRE2's anchored match at `at` in the whole text: 1 (groups() hold it), 0, or a code
+  // for SearchFailure.
+  int MatchInPlace(std::u16string_view text, std::size_t at);
+  // Calls on_match(start, end) for every match of a unit-class pattern from the start of
+  // the text; 0, or a code for SearchFailure.
+  template <class OnMatch>
+  int ForEachUnitMatch(std::u16string_view text, OnMatch&& on_match);
 
   std::u16string pattern_;
   bool ignore_case_ = false;
@@ -217,6 +243,8 @@ class CompiledRegex {
   std::u16string literal_units_;
   std::size_t literal_groups_[2] = {};  // a literal's match, which no PCRE2 match data holds
   UnitRuns unit_runs_;
+  // The table of a pattern that matches one unit of a set; nullptr for any other.
+  std::unique_ptr<UnitMembership> unit_class_;
   uint32_t group_count_ = 0;
   bool has_names_ = false;
   JitState jit_state_ = JitState::kNotYet;
