@@ -267,10 +267,9 @@ int CompiledRegex::MatchInPlace(std::u16string_view text, std::size_t at) {
 }
 
 int CompiledRegex::SearchUnitClassFrom(std::u16string_view text, std::size_t at) {
+  UnitMembership::State state = unit_class_->Of(text[at]);
   for (;;) {
-    const char16_t unit = text[at];
-    UnitMembership::State state = unit_class_->Of(unit);
-    if (state == UnitMembership::kUnknown) state = LearnUnit(unit);
+    if (state == UnitMembership::kUnknown) state = LearnUnit(text[at]);
     if (state == UnitMembership::kIn) {
       ovector_[0] = at;
       ovector_[1] = at + 1;
@@ -279,29 +278,9 @@ int CompiledRegex::SearchUnitClassFrom(std::u16string_view text, std::size_t at)
     if (state == UnitMembership::kInPlace) {
       if (const int found = MatchInPlace(text, at); found != 0) return found;
     }
-    at = unit_class_->FirstNotOut(text, at + 1);
+    at = unit_class_->FirstNotOut(text, at + 1, state);
     if (at == std::u16string_view::npos) return 0;
   }
-}
-
-template <class OnMatch>
-int CompiledRegex::ForEachUnitMatch(std::u16string_view text, OnMatch&& on_match) {
-  std::size_t at = unit_class_->FirstNotOut(text, 0);
-  while (at != std::u16string_view::npos) {
-    std::size_t next = at + 1;
-    if (unit_class_->Of(text[at]) == UnitMembership::kIn) {
-      on_match(at, next);
-    } else {
-      // Unknown or matched in place: the general search from here, which also learns.
-      const int found = SearchUnitClassFrom(text, at);
-      if (found < 0) return found;
-      if (found == 0) break;
-      on_match(ovector_[0], ovector_[1]);
-      next = std::max(ovector_[1], ovector_[0] + 1);
-    }
-    at = unit_class_->FirstNotOut(text, next);
-  }
-  return 0;
 }
 
 std::shared_ptr<CompiledRegex> CompiledRegex::Cached(std::u16string_view pattern, bool ignore_case) {
@@ -364,8 +343,9 @@ Status CompiledRegex::CollectMatches(std::u16string_view text, bool all, Budget&
     return Ok();
   }
   if (unit_class_ != nullptr && all) {
-    const int rc = ForEachUnitMatch(text, [&](std::size_t at, std::size_t end) {
+    const int rc = ForEachUnitMatch(text, 0, [&](std::size_t at, std::size_t end) {
       into.push_back({static_cast<int32_t>(at), static_cast<int32_t>(end - at)});
+      return true;
     });
     return rc < 0 ? SearchFailure(rc) : Ok();
   }
@@ -391,7 +371,7 @@ Outcome<std::size_t> CompiledRegex::CountMatches(std::u16string_view text, Budge
     return count;
   }
   if (unit_class_ != nullptr) {
-    const int rc = ForEachUnitMatch(text, [&count](std::size_t, std::size_t) { ++count; });
+    const int rc = ForEachUnitMatch(text, 0, [&count](std::size_t, std::size_t) { return static_cast<bool>(++count); });
     if (rc < 0) return SearchFailure(rc);
     return count;
   }

@@ -17,6 +17,7 @@
 // A CompiledRegex belongs to the thread that made it (its JIT stack is that thread's).
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -112,9 +113,10 @@ class CompiledRegex {
       return 1;
     }
     if (unit_class_ != nullptr) {
-      const std::size_t at = unit_class_->FirstNotOut(text, start);
+      UnitMembership::State state;
+      const std::size_t at = unit_class_->FirstNotOut(text, start, state);
       if (at == std::u16string_view::npos) return 0;
-      if (unit_class_->Of(text[at]) != UnitMembership::kIn) return SearchUnitClassFrom(text, at);
+      if (state != UnitMembership::kIn) return SearchUnitClassFrom(text, at);
       ovector_[0] = at;
       ovector_[1] = at + 1;
       return 1;
@@ -144,6 +146,14 @@ class CompiledRegex {
   // third word of a long text) pays little more than the searches.
   template <class OnMatch>
   Status Scan(std::u16string_view text, std::size_t start, bool all, Budget& budget, OnMatch&& on_match) {
+    if (unit_class_ != nullptr && all) {
+      const int rc = ForEachUnitMatch(text, start, [&](std::size_t at, std::size_t end) {
+        ovector_[0] = at;
+        ovector_[1] = end;
+        return static_cast<bool>(on_match(groups()));
+      });
+      return rc < 0 ? Status(SearchFailure(rc)) : Ok();
+    }
     while (start <= text.size()) {
       const int found = Search(text, start, budget);
       if (found < 0) return SearchFailure(found);
@@ -223,10 +233,31 @@ class CompiledRegex {
   // PCRE2's anchored match at `at` in the whole text: 1 (groups() hold it), 0, or a code
   // for SearchFailure.
   int MatchInPlace(std::u16string_view text, std::size_t at);
-  // Calls on_match(start, end) for every match of a unit-class pattern from the start of
-  // the text; 0, or a code for SearchFailure.
+  // Calls on_match(start, end) for every match of a unit-class pattern from `start`, until
+  // it returns false; 0, or a code for SearchFailure. One pass, each unit's state read
+  // once: the matches of one unit never overlap, and each search after one would start
+  // at the next unit. Inline, with on_match in the loop, as a match costs a few
+  // instructions.
   template <class OnMatch>
-  int ForEachUnitMatch(std::u16string_view text, OnMatch&& on_match);
+  int ForEachUnitMatch(std::u16string_view text, std::size_t start, OnMatch&& on_match) {
+    const char16_t* const data = text.data();
+    for (std::size_t at = start; at < text.size(); ++at) {
+      UnitMembership::State state = unit_class_->Of(data[at]);
+      if (state == UnitMembership::kOut) continue;
+      if (state == UnitMembership::kUnknown) state = LearnUnit(data[at]);
+      if (state == UnitMembership::kIn) {
+        if (!on_match(at, at + 1)) break;
+      } else if (state == UnitMembership::kInPlace) {
+        const int found = MatchInPlace(text, at);
+        if (found < 0) return found;
+        if (found > 0) {
+          if (!on_match(ovector_[0], ovector_[1])) break;
+          at = std::max(ovector_[1], at + 1) - 1;  // the next search starts where it ends
+        }
+      }
+    }
+    return 0;
+  }
 
   std::u16string pattern_;
   bool ignore_case_ = false;

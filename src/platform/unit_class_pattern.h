@@ -24,7 +24,7 @@
 //   IsUnitClassPattern(u"[a-z]+")    // false: a quantifier
 //   UnitMembership members;          // every unit unknown
 //   members.Learn(u'a', UnitMembership::kIn);
-//   members.FirstNotOut(text, 0);    // the first unit that is a member or not known yet
+//   members.FirstNotOut(text, 0, state);   // the first unit that is a member or not known yet
 #pragma once
 
 #include <array>
@@ -76,11 +76,12 @@ class UnitMembership {
     (*page)[unit % kPageSize] = state;
   }
 
-  // The first offset at or after `start` whose unit is not known to stay out, or npos.
-  [[gnu::always_inline]] std::size_t FirstNotOut(std::u16string_view text, std::size_t start) const {
+  // The first offset at or after `start` whose unit is not known to stay out, with its
+  // state in `state`; npos when there is none.
+  [[gnu::always_inline]] std::size_t FirstNotOut(std::u16string_view text, std::size_t start, State& state) const {
     const char16_t* const data = text.data();
     for (std::size_t at = start; at < text.size(); ++at)
-      if (Of(data[at]) != kOut) return at;
+      if ((state = Of(data[at])) != kOut) return at;
     return std::u16string_view::npos;
   }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <span>
 #include <string>
@@ -53,14 +54,16 @@ std::size_t Count(const std::shared_ptr<CompiledRegex>& regex, std::u16string_vi
   return count.ok() ? *count : 0;
 }
 
-std::vector<RegexMatch> Scanned(const std::shared_ptr<CompiledRegex>& regex, std::u16string_view text) {
+// Scan's matches from `start`, at most `most` of them (the scan stopped by its callback).
+std::vector<RegexMatch> Scanned(const std::shared_ptr<CompiledRegex>& regex, std::u16string_view text,
+                                std::size_t start = 0, std::size_t most = SIZE_MAX) {
   std::vector<RegexMatch> matches;
   CompiledRegex::Budget budget;
   EXPECT_TRUE(regex
-                  ->Scan(text, 0, true, budget,
+                  ->Scan(text, start, true, budget,
                          [&](std::span<const std::size_t> groups) {
                            matches.push_back(MatchOf(groups));
-                           return true;
+                           return matches.size() < most;
                          })
                   .ok());
   return matches;
@@ -118,6 +121,8 @@ TEST(UnitClassPattern, FindsWhatPcre2FindsInTexts) {
       for (char16_t& unit : text) unit = alphabet[rng() % alphabet.size()];
       ExpectFindsAsPcre2(fast, reference, text);
       ExpectSameMatches(Scanned(fast, text), Scanned(reference, text));
+      for (std::size_t start = 0; start <= text.size(); start += 3)
+        ExpectSameMatches(Scanned(fast, text, start, 3), Scanned(reference, text, start, 3));
       EXPECT_EQ(Count(fast, text), AllMatches(reference, text).size());
       std::vector<RegexMatch> first;
       CompiledRegex::Budget budget;
