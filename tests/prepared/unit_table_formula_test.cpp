@@ -13,6 +13,7 @@
 #include "hosting/formula_evaluator.h"
 #include "hosting/formula_parser.h"
 #include "hosting/instance.h"
+#include "same_outcome.h"
 
 namespace lorvane {
 namespace {
@@ -79,15 +80,6 @@ FormulaNode Parsed(std::u16string_view text) {
   auto parsed = ParseFormula(text, FormulaOptions{.references = true});
   EXPECT_TRUE(std::holds_alternative<FormulaNode>(parsed)) << Utf16ToUtf8(text);
   return std::get<FormulaNode>(std::move(parsed));
-}
-
-void ExpectSameOutcome(const Outcome<WorksheetValue>& a, const Outcome<WorksheetValue>& b) {
-  ASSERT_EQ(a.ok(), b.ok());
-  if (a.ok()) {
-    EXPECT_EQ(a.value(), b.value());
-  } else {
-    EXPECT_EQ(a.failure().code, b.failure().code);
-  }
 }
 
 TEST(UnitTableFormulas, GiveWhatPcre2sSearchGivesOverRowsAndAlone) {
