@@ -95,8 +95,9 @@ class CompiledRegex {
     return result > 0;
   }
   // Find for loops over many matches: 1 found, 0 none, below 0 a code for SearchFailure.
-  // The plain patterns are searched here, inline, so that a loop over their matches
-  // keeps its setup out of the loop; the others by PCRE2, out of line.
+  // The plain patterns and those served by a table of units are searched here, inline,
+  // so that a loop over their matches keeps its setup out of the loop; the others by
+  // PCRE2, out of line.
   [[gnu::always_inline]] int Search(std::u16string_view text, std::size_t start, Budget& budget) {
     if (literal_) {
       const std::size_t at = FindLiteral(text, start, literal_units_);
@@ -204,7 +205,8 @@ class CompiledRegex {
   const FirstMatch* FirstMatchOf(uint64_t ticket, std::u16string_view text) const;
 
  private:
-  // kNotNeeded: a plain pattern (see plain_pattern.h), which PCRE2 never searches.
+  // kNotNeeded: a plain pattern (see plain_pattern.h), which PCRE2 never searches, or one
+  // served by a table of units (unit_class_pattern.h), which PCRE2 only matches on a unit.
   enum class JitState : uint8_t { kNotYet, kCompiled, kFailed, kNotNeeded };
   struct Pcre2;
   CompiledRegex() = default;
