@@ -371,7 +371,10 @@ Outcome<std::size_t> CompiledRegex::CountMatches(std::u16string_view text, Budge
     return count;
   }
   if (unit_class_ != nullptr) {
-    const int rc = ForEachUnitMatch(text, 0, [&count](std::size_t, std::size_t) { return static_cast<bool>(++count); });
+    const int rc = ForEachUnitMatch(text, 0, [&count](std::size_t, std::size_t) {
+      ++count;
+      return true;
+    });
     if (rc < 0) return SearchFailure(rc);
     return count;
   }

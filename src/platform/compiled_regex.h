@@ -243,8 +243,9 @@ class CompiledRegex {
   template <class OnMatch>
   int ForEachUnitMatch(std::u16string_view text, std::size_t start, OnMatch&& on_match) {
     const char16_t* const data = text.data();
+    const UnitMembership& members = *unit_class_;  // in a register, not read again after each match
     for (std::size_t at = start; at < text.size(); ++at) {
-      UnitMembership::State state = unit_class_->Of(data[at]);
+      UnitMembership::State state = members.Of(data[at]);
       if (state == UnitMembership::kOut) continue;
       if (state == UnitMembership::kUnknown) state = LearnUnit(data[at]);
       if (state == UnitMembership::kIn) {
