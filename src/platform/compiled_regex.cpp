@@ -173,7 +173,7 @@ void CompiledRegex::CompileInto(std::shared_ptr<CompiledRegex>& slot, std::u16st
   regex.literal_ = false;
   regex.caseless_literal_ = false;
   regex.unit_runs_ = UnitRuns();
-  regex.unit_class_.reset();
+  regex.unit_table_.reset();
   regex.group_count_ = 0;
   regex.has_names_ = false;
   regex.jit_state_ = JitState::kNotYet;
@@ -187,6 +187,7 @@ void CompiledRegex::CompileInto(std::shared_ptr<CompiledRegex>& slot, std::u16st
 }
 
 Status CompiledRegex::CompileNow() {
+  unit_table_.reset();  // a pattern of one unit of a set is told below
   if (pattern_.size() <= kMostLiteralUnits && UnescapeLiteralPattern(pattern_, literal_units_) &&
       (!ignore_case_ || FoldsAsPcre2(literal_units_))) {
     // A literal is searched without PCRE2 (see Search), and PCRE2 compiles every literal
@@ -230,9 +231,9 @@ Status CompiledRegex::CompileNow() {
     if (unit_runs_.count != 0 && group_count_ != (unit_runs_.grouped ? 1u : 0u)) unit_runs_ = UnitRuns();
   }
   if (!literal_ && unit_runs_.count == 0 && IsUnitClassPattern(pattern_) && CompiledAsUnitClass())
-    unit_class_ = std::make_unique<UnitMembership>();
+    unit_table_ = std::make_unique<UnitMembership>();
   // A unit-class pattern calls PCRE2 only on single units, where the JIT does not pay.
-  if (literal_ || unit_runs_.count != 0 || unit_class_ != nullptr) jit_state_ = JitState::kNotNeeded;
+  if (literal_ || unit_runs_.count != 0 || unit_table_ != nullptr) jit_state_ = JitState::kNotNeeded;
   return Ok();
 }
 
@@ -253,7 +254,7 @@ UnitMembership::State CompiledRegex::LearnUnit(char16_t unit) {
   UnitMembership::State state = rc > 0 && ovector_[1] == 1 ? UnitMembership::kIn : UnitMembership::kOut;
   // A failure other than no match is left for the match in place to report.
   if (IsMatchedInPlace(unit) || (rc < 0 && rc != PCRE2_ERROR_NOMATCH)) state = UnitMembership::kInPlace;
-  unit_class_->Learn(unit, state);
+  unit_table_->Learn(unit, state);
   return state;
 }
 
@@ -267,7 +268,7 @@ int CompiledRegex::MatchInPlace(std::u16string_view text, std::size_t at) {
 }
 
 int CompiledRegex::SearchUnitClassFrom(std::u16string_view text, std::size_t at) {
-  UnitMembership::State state = unit_class_->Of(text[at]);
+  UnitMembership::State state = unit_table_->Of(text[at]);
   for (;;) {
     if (state == UnitMembership::kUnknown) state = LearnUnit(text[at]);
     if (state == UnitMembership::kIn) {
@@ -278,7 +279,7 @@ int CompiledRegex::SearchUnitClassFrom(std::u16string_view text, std::size_t at)
     if (state == UnitMembership::kInPlace) {
       if (const int found = MatchInPlace(text, at); found != 0) return found;
     }
-    at = unit_class_->FirstNotOut(text, at + 1, state);
+    at = unit_table_->FirstNotOut(text, at + 1, state);
     if (at == std::u16string_view::npos) return 0;
   }
 }
@@ -342,7 +343,7 @@ Status CompiledRegex::CollectMatches(std::u16string_view text, bool all, Budget&
     ForEachLiteral(text, literal_units_, [&](std::size_t at) { into.push_back({static_cast<int32_t>(at), length}); });
     return Ok();
   }
-  if (unit_class_ != nullptr && all) {
+  if (unit_table_ != nullptr && all) {
     const int rc = ForEachUnitMatch(text, 0, [&](std::size_t at, std::size_t end) {
       into.push_back({static_cast<int32_t>(at), static_cast<int32_t>(end - at)});
       return true;
@@ -370,7 +371,7 @@ Outcome<std::size_t> CompiledRegex::CountMatches(std::u16string_view text, Budge
     ForEachLiteral(text, literal_units_, [&count](std::size_t) { ++count; });
     return count;
   }
-  if (unit_class_ != nullptr) {
+  if (unit_table_ != nullptr) {
     const int rc = ForEachUnitMatch(text, 0, [&count](std::size_t, std::size_t) {
       ++count;
       return true;

@@ -113,9 +113,9 @@ class CompiledRegex {
       ovector_[1] = at + literal_units_.size();
       return 1;
     }
-    if (unit_class_ != nullptr) {
+    if (unit_table_ != nullptr) {
       UnitMembership::State state;
-      const std::size_t at = unit_class_->FirstNotOut(text, start, state);
+      const std::size_t at = unit_table_->FirstNotOut(text, start, state);
       if (at == std::u16string_view::npos) return 0;
       if (state != UnitMembership::kIn) return SearchUnitClassFrom(text, at);
       ovector_[0] = at;
@@ -147,7 +147,7 @@ class CompiledRegex {
   // third word of a long text) pays little more than the searches.
   template <class OnMatch>
   Status Scan(std::u16string_view text, std::size_t start, bool all, Budget& budget, OnMatch&& on_match) {
-    if (unit_class_ != nullptr && all) {
+    if (unit_table_ != nullptr && all) {
       const int rc = ForEachUnitMatch(text, start, [&](std::size_t at, std::size_t end) {
         ovector_[0] = at;
         ovector_[1] = end;
@@ -188,7 +188,7 @@ class CompiledRegex {
   bool jit_compiled() const { return jit_state_ == JitState::kCompiled; }
   // Whether the pattern's matches are found by a table of its units (see
   // unit_class_pattern.h) rather than by a search of PCRE2.
-  bool matched_by_unit_table() const { return unit_class_ != nullptr; }
+  bool matched_by_unit_table() const { return unit_table_ != nullptr; }
 
   // The first match of a text, kept by the last KeepFirstMatch so that the search that
   // follows on the same text need not find it again.
@@ -243,7 +243,7 @@ class CompiledRegex {
   template <class OnMatch>
   int ForEachUnitMatch(std::u16string_view text, std::size_t start, OnMatch&& on_match) {
     const char16_t* const data = text.data();
-    const UnitMembership& members = *unit_class_;  // in a register, not read again after each match
+    const UnitMembership& members = *unit_table_;  // in a register, not read again after each match
     for (std::size_t at = start; at < text.size(); ++at) {
       UnitMembership::State state = members.Of(data[at]);
       if (state == UnitMembership::kOut) continue;
@@ -278,7 +278,7 @@ class CompiledRegex {
   std::size_t literal_groups_[2] = {};  // a literal's match, which no PCRE2 match data holds
   UnitRuns unit_runs_;
   // The table of a pattern that matches one unit of a set; nullptr for any other.
-  std::unique_ptr<UnitMembership> unit_class_;
+  std::unique_ptr<UnitMembership> unit_table_;
   uint32_t group_count_ = 0;
   bool has_names_ = false;
   JitState jit_state_ = JitState::kNotYet;
