@@ -22,22 +22,16 @@ namespace {
 using lorvane::platform::CompiledRegex;
 using lorvane::platform::RegexMatch;
 
+// Patterns of every kind that the table takes, with the names of their benchmarks.
 struct Case {
   const char* name;
-  std::u16string pattern;
+  const char16_t* pattern;
   bool ignore_case;
 };
-
-const std::vector<Case>& Cases() {
-  static const std::vector<Case> cases = {
-      {"any_unit", u".", false},
-      {"vowels", u"[aeiou]", false},
-      {"not_lower_case", u"[^a-z]", true},
-      {"digits", u"\\d", false},
-      {"spaces", u"\\s", false},
-  };
-  return cases;
-}
+constexpr Case kCases[] = {
+    {"any_unit", u".", false}, {"vowels", u"[aeiou]", false}, {"not_lower_case", u"[^a-z]", true},
+    {"digits", u"\\d", false}, {"spaces", u"\\s", false},
+};
 
 const std::vector<std::u16string>& Names() {
   static const std::vector<std::u16string> names = lorvane::benchdata::CleanNames(10'000);
@@ -46,7 +40,7 @@ const std::vector<std::u16string>& Names() {
 
 std::shared_ptr<CompiledRegex> Compiled(const Case& c, bool table) {
   std::shared_ptr<CompiledRegex> regex =
-      CompiledRegex::Compile(table ? c.pattern : u"(?:" + c.pattern + u")", c.ignore_case);
+      CompiledRegex::Compile(table ? std::u16string(c.pattern) : u"(?:" + std::u16string(c.pattern) + u")", c.ignore_case);
   if (regex->matched_by_unit_table() != table) std::fprintf(stderr, "%s: not the expected way\n", c.name);
   return regex;
 }
@@ -87,7 +81,7 @@ std::string Name(const char* side, const char* kind, const Case& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const Case& c : Cases()) {
+  for (const Case& c : kCases) {
     for (const bool table : {true, false}) {
       const char* side = table ? "table" : "pcre2";
       benchmark::RegisterBenchmark(Name(side, "listed", c).c_str(), Listed, c, table);
@@ -98,7 +92,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nOne-unit patterns over 10,000 names, table / PCRE2 (ratio of the medians):\n");
-  for (const Case& c : Cases()) {
+  for (const Case& c : kCases) {
     for (const char* kind : {"listed", "counted"}) {
       reporter.PrintRatio(std::string(c.name) + ", " + kind, Name("table", kind, c), Name("pcre2", kind, c));
     }

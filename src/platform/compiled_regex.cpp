@@ -173,7 +173,6 @@ void CompiledRegex::CompileInto(std::shared_ptr<CompiledRegex>& slot, std::u16st
   regex.literal_ = false;
   regex.caseless_literal_ = false;
   regex.unit_runs_ = UnitRuns();
-  regex.unit_table_.reset();
   regex.group_count_ = 0;
   regex.has_names_ = false;
   regex.jit_state_ = JitState::kNotYet;
