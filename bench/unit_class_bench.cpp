@@ -29,7 +29,7 @@ struct Case {
   bool ignore_case;
 };
 constexpr Case kCases[] = {
-    {"any_unit", u".", false}, {"vowels", u"[aeiou]", false}, {"not_lower_case", u"[^a-z]", true},
+    {"any_unit", u".", false}, {"vowels", u"[aeiou]", true}, {"not_lower_case", u"[^a-z]", true},
     {"digits", u"\\d", false}, {"spaces", u"\\s", false},
 };
 

@@ -25,7 +25,7 @@ struct Shape {
 
 // Every kind of pattern that the table takes, with case counted and ignored.
 const Shape kShapes[] = {
-    {u".", false},        {u".", true},           {u"[aeiou]", false},   {u"[aeiou]", true},
+    {u".", false},        {u".", true},           {u"[aeiou.]", false},  {u"[aeiou]", true},
     {u"[^0-9]", false},   {u"[^0-9]", true},      {u"\\d", false},       {u"\\D", false},
     {u"\\s", false},      {u"\\S", true},         {u"\\w", false},       {u"\\w", true},
     {u"\\W", false},      {u"\\h", false},        {u"\\v", false},       {u"\\V", true},
