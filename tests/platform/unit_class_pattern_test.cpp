@@ -166,7 +166,7 @@ TEST(UnitClassPattern, TakesOnlyOneUnitAtoms) {
 TEST(UnitClassPattern, ForgetsTheUnitsOfTheLastPatternWhenCompiledAgain) {
   std::shared_ptr<CompiledRegex> slot;
   const std::u16string text = u"ab\u00e9\u4e2d1 ";
-  for (const char16_t* pattern : {u"[ab]", u"[^ab]", u"\\d", u".", u"\\s", u"[\u4e2d]"}) {
+  for (const char16_t* pattern : {u"[ab.]", u"[^ab]", u"\\d", u".", u"\\s", u"[\u4e2d]"}) {
     SCOPED_TRACE(Utf16ToUtf8(pattern));
     CompiledRegex::CompileInto(slot, pattern, false);
     ASSERT_TRUE(slot->matched_by_unit_table());
