@@ -342,7 +342,7 @@ Status CompiledRegex::CollectMatches(std::u16string_view text, bool all, Budget&
     ForEachLiteral(text, literal_units_, [&](std::size_t at) { into.push_back({static_cast<int32_t>(at), length}); });
     return Ok();
   }
-  if (unit_table_ != nullptr && all) {
+  if (all && TableServes()) {
     const int rc = ForEachUnitMatch(text, 0, [&](std::size_t at, std::size_t end) {
       into.push_back({static_cast<int32_t>(at), static_cast<int32_t>(end - at)});
       return true;
@@ -370,7 +370,7 @@ Outcome<std::size_t> CompiledRegex::CountMatches(std::u16string_view text, Budge
     ForEachLiteral(text, literal_units_, [&count](std::size_t) { ++count; });
     return count;
   }
-  if (unit_table_ != nullptr) {
+  if (TableServes()) {
     const int rc = ForEachUnitMatch(text, 0, [&count](std::size_t, std::size_t) {
       ++count;
       return true;

@@ -113,7 +113,7 @@ class CompiledRegex {
       ovector_[1] = at + literal_units_.size();
       return 1;
     }
-    if (unit_table_ != nullptr) {
+    if (TableServes()) {
       UnitMembership::State state;
       const std::size_t at = unit_table_->FirstNotOut(text, start, state);
       if (at == std::u16string_view::npos) return 0;
@@ -147,7 +147,7 @@ class CompiledRegex {
   // third word of a long text) pays little more than the searches.
   template <class OnMatch>
   Status Scan(std::u16string_view text, std::size_t start, bool all, Budget& budget, OnMatch&& on_match) {
-    if (unit_table_ != nullptr && all) {
+    if (all && TableServes()) {
       const int rc = ForEachUnitMatch(text, start, [&](std::size_t at, std::size_t end) {
         ovector_[0] = at;
         ovector_[1] = end;
@@ -188,7 +188,7 @@ class CompiledRegex {
   bool jit_compiled() const { return jit_state_ == JitState::kCompiled; }
   // Whether the pattern's matches are found by a table of its units (see
   // unit_class_pattern.h) rather than by a search of PCRE2.
-  bool matched_by_unit_table() const { return unit_table_ != nullptr; }
+  bool matched_by_unit_table() const { return TableServes(); }
 
   // The first match of a text, kept by the last KeepFirstMatch so that the search that
   // follows on the same text need not find it again.
@@ -225,6 +225,9 @@ class CompiledRegex {
   Status ScanRefused(std::u16string_view text) const;
   int SearchPcre2(std::u16string_view text, std::size_t start, Budget& budget);
   int SearchWith(std::size_t engine, std::u16string_view text, std::size_t& start, Budget& budget);
+  // Whether the table of units finds the matches: it has one, and no literal (which is
+  // searched before it) took the pattern's place without compiling it.
+  bool TableServes() const { return unit_table_ != nullptr && !literal_ && !caseless_literal_; }
   // Whether PCRE2 compiled the pattern as a one-unit atom that the table may serve.
   bool CompiledAsUnitClass() const;
   // A unit-class pattern's search from `at`, whose unit is not known to stay out: the
