@@ -30,7 +30,7 @@ const Shape kShapes[] = {
     {u"\\s", false},      {u"\\S", true},         {u"\\w", false},       {u"\\w", true},
     {u"\\W", false},      {u"\\h", false},        {u"\\v", false},       {u"\\V", true},
     {u"\\t", false},      {u"\\n", false},        {u"\\r", true},        {u"\\#", true},
-    {u"\u00e9", true},    {u"\u03c3", true},      {u"\u212a", true},     {u"\xD834", true},
+    {u"\u00e5", true},    {u"\u03c3", true},      {u"\u212a", true},     {u"\xD834", true},
     {u"[a-z\\d_-]", true}, {u"[^\\s\\]]", false}, {u"[\u00c0-\u024f]", true}, {u"[\\-x]", false},
     {u"[^\n]", false},    {u"[\r\n]", false},     {u"[\xD800-\xDBFF]", false}, {u"[k\u017f]", true},
 };
@@ -111,7 +111,7 @@ TEST(UnitClassPattern, DecidesEveryUnitAsPcre2) {
 // the match from every start, every match listed, scanned and counted, as PCRE2's.
 TEST(UnitClassPattern, FindsWhatPcre2FindsInTexts) {
   const std::u16string alphabet = u"aAeEkK\u212a\u017fs\u00e9\u00c9\u03c3\u03a3\u03c2 \t\r\n\v\f\u0085\u2028"
-                                  u"09\u0663_-]\\.\xD834\xDD1E\xDBFF\xDC00";
+                                  u"09\u0663_-]\\.\xD834\xDD1E\xDBFF\xDC00\u00c5\u00e5\u212b";
   std::mt19937 rng(17);
   for (const Shape& shape : kShapes) {
     SCOPED_TRACE(Utf16ToUtf8(shape.pattern) + (shape.ignore_case ? " (case ignored)" : ""));

@@ -26,7 +26,7 @@ const std::vector<WorksheetValue>& Rows() {
   static const std::vector<WorksheetValue> rows = {
       T(u"Anna Smith 12"),          T(u"Olof J\u00f6nsson"),   T(u""),
       T(u"line one\r\nline two\n"), T(u"\U0001D11E clef \xD834 lone \xDD1E"), T(u"\u212a\u017f \u03a3\u03c3\u03c2"),
-      T(u"\u00c9T\u00c9 \u00e9t\u00e9"), T(u"\t\v\f\u0085\u2028 x"), WorksheetValue::Number(1234.5),
+      T(u"\u00c9T\u00c9 \u00e9t\u00e9 \u00c5sa \u00e5sa \u212b"), T(u"\t\v\f\u0085\u2028 x"), WorksheetValue::Number(1234.5),
       T(u"aeiouAEIOU"),             T(u"Li Wei 99"),           T(u"?*~"),
   };
   return rows;
@@ -47,7 +47,8 @@ std::u16string WithPattern(std::u16string_view formula, std::u16string_view patt
 std::vector<Case> Cases() {
   std::vector<Case> cases;
   // lvREGEX takes the pattern as written: the general one is inside a non-capturing group.
-  const std::u16string regex_patterns[] = {u"[aeiou]", u".", u"\\d", u"[^a-z]", u"\\s", u"\\w", u"\u00e9", u"\\W"};
+  const std::u16string regex_patterns[] = {u"[aeiou]", u".",      u"\\d",     u"[^a-z]", u"\\s",
+                                           u"\\w",      u"\u00e5", u"\u03c3", u"\\W"};
   std::vector<std::u16string> regex_forms = {u"lvREGEX([a], \"PATTERN\", , \"#\", -1)",
                                              u"lvREGEX([a], \"PATTERN\", FALSE, \"\", -1)",
                                              u"lvREGEX([a], \"PATTERN\", , \"<$&>\", 0)",
@@ -59,7 +60,7 @@ std::vector<Case> Cases() {
       cases.push_back({WithPattern(form, pattern), WithPattern(form, u"(?:" + pattern + u")")});
   // The criteria functions build the pattern from the criterion ("?" becomes "."); the
   // general one is inside a group, which the criterion writes as it stands.
-  const std::u16string criteria[] = {u"?", u"\\d", u"\u00e9", u"[aeiou]"};
+  const std::u16string criteria[] = {u"?", u"\\d", u"\u00e5", u"[aeiou]"};
   std::vector<std::u16string> criteria_forms = {
       u"lvREPLACE([a], \"PATTERN\", \"#\", , -1)",  u"lvREPLACE([a], \"PATTERN\", \"\", FALSE, TRUE)",
       u"lvCOUNTINCELL([a], \"PATTERN\")",           u"lvCOUNTINCELL([a], \"PATTERN\", FALSE)",
