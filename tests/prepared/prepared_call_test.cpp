@@ -19,6 +19,7 @@
 #include "hosting/formula_parser.h"
 #include "hosting/varying_column_call.h"
 #include "hosting/instance.h"
+#include "same_outcome.h"
 
 namespace lorvane {
 namespace {
@@ -62,16 +63,6 @@ std::unique_ptr<clsLorvane> Instance(bool prepared) {
   std::unique_ptr<clsLorvane> lorvane = std::move(CreateInstance().value());
   lorvane->UsePreparedCalls(prepared);
   return lorvane;
-}
-
-void ExpectSameOutcome(const Outcome<WorksheetValue>& a, const Outcome<WorksheetValue>& b) {
-  ASSERT_EQ(a.ok(), b.ok());
-  if (a.ok()) {
-    EXPECT_EQ(a.value(), b.value());
-  } else {
-    EXPECT_EQ(a.failure().code, b.failure().code);
-    EXPECT_EQ(a.failure().description, b.failure().description);
-  }
 }
 
 // Formulas of every family, with the cell in one argument or another, constants of
