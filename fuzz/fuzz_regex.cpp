@@ -11,9 +11,9 @@
 //   replaced;
 // - any other arguments still give a result, and the body that lvREGEX prepares for a
 //   column of cells in string_to_search gives the same one;
-// - a pattern that matches one unit of a set (the fuzzed one, or a bracket class made of
-//   it), which a table of units serves, gives what the same pattern in a non-capturing
-//   group gives, which PCRE2 searches.
+// - a pattern that matches one unit of a set, or runs of them (the fuzzed one, or a
+//   bracket class made of it, perhaps repeated), which a table of units serves, gives
+//   what the same pattern in a non-capturing group gives, which PCRE2 searches.
 #include <cstdint>
 #include <memory>
 
@@ -89,17 +89,18 @@ void CheckAgreement(const std::u16string& text, const std::u16string& pattern, b
 
 void CheckUnitTable(const std::u16string& text, const std::u16string& fuzzed, bool case_sensitive) {
   const std::u16string candidates[] = {fuzzed, u"[" + fuzzed + u"]", u"[^" + fuzzed + u"]", fuzzed.substr(0, 1),
-                                       fuzzed.substr(0, 2)};
+                                       fuzzed.substr(0, 2), u"[" + fuzzed + u"]+", u"[^" + fuzzed + u"]{1,}",
+                                       fuzzed.substr(0, 1) + u"+"};
   const WorksheetValue missing = WorksheetValue::Missing(), mark = WorksheetValue::Text(u"#");
   for (const std::u16string& pattern : candidates) {
-    if (!platform::IsUnitClassPattern(pattern)) continue;
+    if (!platform::IsUnitClassPattern(pattern) && !platform::IsRepeatedUnitClassPattern(pattern)) continue;
     const std::u16string grouped = u"(?:" + pattern + u")";
     const std::string where = "pattern " + Utf16ToUtf8(pattern) + " on " + Utf16ToUtf8(text);
     for (int type = -1; type <= 7; ++type) {
       const WorksheetValue& replacement = type <= 0 ? mark : missing;
       Require(SameValue(Run(text, pattern, case_sensitive, replacement, type),
                         Run(text, grouped, case_sensitive, replacement, type)),
-              "a one-unit pattern finds other matches than PCRE2", where + " type " + std::to_string(type));
+              "a one-unit pattern or its runs find other matches than PCRE2", where + " type " + std::to_string(type));
     }
   }
 }

@@ -219,6 +219,7 @@ void CompiledRegex::Clear() {
   caseless_literal_ = false;
   unit_runs_ = UnitRuns();
   unit_table_.reset();
+  unit_table_repeats_ = false;
   group_count_ = 0;
   has_names_ = false;
   jit_state_ = JitState::kNotYet;
@@ -277,8 +278,13 @@ Status CompiledRegex::CompileNow() {
     // The group that the pattern's parentheses make must be the only one PCRE2 counts.
     if (unit_runs_.count != 0 && group_count_ != (unit_runs_.grouped ? 1u : 0u)) unit_runs_ = UnitRuns();
   }
-  if (!literal_ && unit_runs_.count == 0 && IsUnitClassPattern(pattern_) && CompiledAsUnitClass())
-    unit_table_ = std::make_unique<UnitMembership>();
+  if (!literal_ && unit_runs_.count == 0) {
+    const bool repeats = IsRepeatedUnitClassPattern(pattern_);
+    if ((repeats || IsUnitClassPattern(pattern_)) && CompiledAsUnitClass()) {
+      unit_table_ = std::make_unique<UnitMembership>();
+      unit_table_repeats_ = repeats;
+    }
+  }
   // A unit-class pattern calls PCRE2 only on single units, where the JIT does not pay.
   if (literal_ || unit_runs_.count != 0 || unit_table_ != nullptr) jit_state_ = JitState::kNotNeeded;
   return Ok();
@@ -314,11 +320,28 @@ int CompiledRegex::MatchInPlace(std::u16string_view text, std::size_t at) {
   return rc < 0 ? rc : PCRE2_ERROR_INTERNAL;
 }
 
+int CompiledRegex::RunFrom(std::u16string_view text, std::size_t at) {
+  std::size_t end = at + 1;
+  for (; end < text.size(); ++end) {
+    UnitMembership::State state = unit_table_->Of(text[end]);
+    if (state == UnitMembership::kUnknown) state = LearnUnit(text[end]);
+    if (state == UnitMembership::kOut) break;
+    if (state == UnitMembership::kInPlace) {
+      const int found = MatchInPlace(text, at);
+      return found == 0 ? PCRE2_ERROR_INTERNAL : found;  // the unit at `at` alone matches
+    }
+  }
+  ovector_[0] = at;
+  ovector_[1] = end;
+  return 1;
+}
+
 int CompiledRegex::SearchUnitClassFrom(std::u16string_view text, std::size_t at) {
   UnitMembership::State state = unit_table_->Of(text[at]);
   for (;;) {
     if (state == UnitMembership::kUnknown) state = LearnUnit(text[at]);
     if (state == UnitMembership::kIn) {
+      if (unit_table_repeats_) return RunFrom(text, at);
       ovector_[0] = at;
       ovector_[1] = at + 1;
       return 1;

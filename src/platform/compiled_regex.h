@@ -132,6 +132,7 @@ class CompiledRegex {
       const std::size_t at = unit_table_->FirstNotOut(text, start, state);
       if (at == std::u16string_view::npos) return 0;
       if (state != UnitMembership::kIn) return SearchUnitClassFrom(text, at);
+      if (unit_table_repeats_) return RunFrom(text, at);
       ovector_[0] = at;
       ovector_[1] = at + 1;
       return 1;
@@ -252,6 +253,11 @@ class CompiledRegex {
   int SearchUnitClassFrom(std::u16string_view text, std::size_t at);
   // PCRE2's verdict on `unit` alone, kept in the table.
   UnitMembership::State LearnUnit(char16_t unit);
+  // A repeated unit-class pattern's match from `at`, whose unit is in the set: the run of
+  // units in the set from there, or PCRE2's anchored match at `at` when the run meets a
+  // unit matched in place (which PCRE2 may read with its neighbour). 1 (groups() hold
+  // it), or a code for SearchFailure.
+  int RunFrom(std::u16string_view text, std::size_t at);
   // PCRE2's anchored match at `at` in the whole text: 1 (groups() hold it), 0, or a code
   // for SearchFailure.
   int MatchInPlace(std::u16string_view text, std::size_t at);
@@ -268,10 +274,10 @@ class CompiledRegex {
       UnitMembership::State state = members.Of(data[at]);
       if (state == UnitMembership::kOut) continue;
       if (state == UnitMembership::kUnknown) state = LearnUnit(data[at]);
-      if (state == UnitMembership::kIn) {
+      if (state == UnitMembership::kIn && !unit_table_repeats_) {
         if (!on_match(at, at + 1)) break;
-      } else if (state == UnitMembership::kInPlace) {
-        const int found = MatchInPlace(text, at);
+      } else if (state != UnitMembership::kOut) {
+        const int found = state == UnitMembership::kIn ? RunFrom(text, at) : MatchInPlace(text, at);
         if (found < 0) return found;
         if (found > 0) {
           if (!on_match(ovector_[0], ovector_[1])) break;
@@ -301,8 +307,10 @@ class CompiledRegex {
   std::u16string literal_units_;
   std::size_t literal_groups_[2] = {};  // a literal's match, which no PCRE2 match data holds
   UnitRuns unit_runs_;
-  // The table of a pattern that matches one unit of a set; nullptr for any other.
+  // The table of a pattern that matches one unit of a set, or a run of them when
+  // unit_table_repeats_; nullptr for any other.
   std::unique_ptr<UnitMembership> unit_table_;
+  bool unit_table_repeats_ = false;
   uint32_t group_count_ = 0;
   bool has_names_ = false;
   JitState jit_state_ = JitState::kNotYet;

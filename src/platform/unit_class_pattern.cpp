@@ -56,4 +56,14 @@ bool IsUnitClassPattern(std::u16string_view pattern) {
   return IsPlainClassBody(body);
 }
 
+bool IsRepeatedUnitClassPattern(std::u16string_view pattern) {
+  // What precedes the quantifier must be the whole atom: "a++" leaves "a+", which is not
+  // one, and "\\+" the escaped "+" alone.
+  for (const std::u16string_view quantifier : {std::u16string_view(u"+"), std::u16string_view(u"{1,}")}) {
+    if (pattern.size() > quantifier.size() && pattern.ends_with(quantifier))
+      return IsUnitClassPattern(pattern.substr(0, pattern.size() - quantifier.size()));
+  }
+  return false;
+}
+
 }  // namespace lorvane::platform

@@ -1,10 +1,12 @@
-// Patterns that always match exactly one code unit of a set, and the table of that set.
+// Patterns that match one code unit of a set, or a run of them, and the table of that set.
 //
 // ".", "[aeiou]", "[^0-9]", "\d", "\s", "\w", a single unit with letter case ignored, and
 // the "." that a criterion's "?" becomes: each match is one unit, and whether a unit
 // matches depends on that unit alone, never on its neighbours. So the matches of such a
 // pattern are the units of the text that belong to its set, found by a scan of the text
-// against a table instead of a call of PCRE2 per match (a name has a dozen of them).
+// against a table instead of a call of PCRE2 per match (a name has a dozen of them). The
+// same atom repeated greedily ("[0-9]+", "\w{1,}") matches every run of such units: from
+// a unit of the set to the first unit after it that is not one.
 //
 // The set is not worked out from the pattern's syntax: that would re-implement PCRE2's
 // classes, letter case and Unicode properties, and differ from them somewhere. PCRE2
@@ -17,11 +19,14 @@
 //
 // Which patterns are taken is told strictly from their text (IsUnitClassPattern): one
 // atom, with no anchor, lookaround, quantifier, alternation, group or back reference, and
-// only escapes that stand for one unit or a fixed class of units. CompiledRegex checks
-// what PCRE2 compiled as well (see compiled_regex.cpp).
+// only escapes that stand for one unit or a fixed class of units; or that atom followed by
+// "+" or "{1,}" alone (IsRepeatedUnitClassPattern). CompiledRegex checks what PCRE2
+// compiled as well (see compiled_regex.cpp).
 //
-//   IsUnitClassPattern(u"[aeiou]")   // true
-//   IsUnitClassPattern(u"[a-z]+")    // false: a quantifier
+//   IsUnitClassPattern(u"[aeiou]")           // true
+//   IsUnitClassPattern(u"[a-z]+")            // false: a quantifier
+//   IsRepeatedUnitClassPattern(u"[a-z]+")    // true
+//   IsRepeatedUnitClassPattern(u"[a-z]+?")   // false: lazy
 //   UnitMembership members;          // every unit unknown
 //   members.Learn(u'a', UnitMembership::kIn);
 //   members.FirstNotOut(text, 0, state);   // the first unit that is a member or not known yet
@@ -39,6 +44,9 @@ namespace lorvane::platform {
 // a literal unit (perhaps escaped), an escape class (\d \D \s \S \w \W \h \H \v \V) or a
 // bracket class of literal units, ranges and those escapes, perhaps negated.
 bool IsUnitClassPattern(std::u16string_view pattern);
+// Whether the pattern is such an atom followed by "+" or "{1,}" and nothing else: greedy,
+// neither lazy nor possessive.
+bool IsRepeatedUnitClassPattern(std::u16string_view pattern);
 
 // Whether a unit's verdict is never kept in the table: a surrogate or a line-break unit.
 inline bool IsMatchedInPlace(char16_t unit) {

@@ -33,6 +33,10 @@ const Shape kShapes[] = {
     {u"\u00e5", true},    {u"\u03c3", true},      {u"\u212a", true},     {u"\xD834", true},
     {u"[a-z\\d_-]", true}, {u"[^\\s\\]]", false}, {u"[\u00c0-\u024f]", true}, {u"[\\-x]", false},
     {u"[^\n]", false},    {u"[\r\n]", false},     {u"[\xD800-\xDBFF]", false}, {u"[k\u017f]", true},
+    // Repeated: every run of the set's units.
+    {u"[0-9]+", false},   {u"[aeiou]+", true},    {u".+", false},        {u"[^0-9]{1,}", true},
+    {u"\\w+", true},      {u"\\s{1,}", false},    {u"\\++", false},      {u"[^\\s\\]]+", false},
+    {u"[\xD800-\xDBFF]+", false}, {u"[^a]+", false}, {u"\u00e5+", true},  {u"\\d+", false},
 };
 
 std::shared_ptr<CompiledRegex> Fast(const Shape& shape) {
@@ -141,7 +145,9 @@ TEST(UnitClassPattern, FindsWhatPcre2FindsInTexts) {
 TEST(UnitClassPattern, TakesOnlyOneUnitAtoms) {
   const Shape taken_elsewhere[] = {{u"a", false}, {u"a", true}, {u"\\.", false}, {u"( {1,}|\t{1,})", false}};
   const Shape not_taken[] = {
-      {u"[a-z]+", false}, {u"a|b", false},      {u"(?=a).", false},   {u"\\b.", false},  {u"[[:alpha:]]", false},
+      {u"[a-z]+?", false}, {u"[a-z]++", false}, {u"[a-z]*", false}, {u"[a-z]{2,}", false}, {u"[a-z]{1,3}", false},
+      {u"(?:a)+", false}, {u"a+b", false},     {u"+", false},        {u"{1,}", false},  {u"\\{1,}", false},
+      {u"a|b", false},      {u"(?=a).", false},   {u"\\b.", false},  {u"[[:alpha:]]", false},
       {u"[]a]", false},   {u"[]", false},       {u"[^]", false},      {u"\\R", false},   {u"\\X", false},
       {u"\\N", false},    {u"\\p{L}", false},   {u"(.)", false},      {u"(?:.)", false}, {u".?", false},
       {u"^.", false},     {u".$", false},       {u"\\x41", false},    {u"\\u0041", false}, {u"\\1", false},
@@ -156,9 +162,13 @@ TEST(UnitClassPattern, TakesOnlyOneUnitAtoms) {
   for (const Shape& shape : not_taken) {
     SCOPED_TRACE(Utf16ToUtf8(shape.pattern));
     EXPECT_FALSE(IsUnitClassPattern(shape.pattern));
+    EXPECT_FALSE(IsRepeatedUnitClassPattern(shape.pattern));
     EXPECT_FALSE(CompiledRegex::Compile(shape.pattern, shape.ignore_case)->matched_by_unit_table());
   }
-  for (const Shape& shape : kShapes) EXPECT_TRUE(IsUnitClassPattern(shape.pattern)) << Utf16ToUtf8(shape.pattern);
+  for (const Shape& shape : kShapes) {
+    EXPECT_TRUE(IsUnitClassPattern(shape.pattern) || IsRepeatedUnitClassPattern(shape.pattern))
+        << Utf16ToUtf8(shape.pattern);
+  }
 }
 
 // A pattern compiled again into the same slot (a criterion that changes from row to row)
