@@ -32,20 +32,18 @@ bool SameShape(const ArrayValue& a, const ArrayValue& b) {
   return true;
 }
 
-// Element by element, leaving out the one at `skipped` (a 0-based offset of a list).
+// Element by element, leaving out the one at `skipped` (a 0-based offset of a list). The
+// elements of arrays of one shape are in the same order in list_elements() (row by row,
+// or a cross list's elements), and a list's offset is its element's index there.
 bool SameArray(const ArrayValue& a, const ArrayValue& b, std::size_t skipped = ColumnPlace::kWholeParameter) {
   if (&a == &b && skipped == ColumnPlace::kWholeParameter) return true;
   if (!SameShape(a, b)) return false;
-  if (a.is_cross_list()) {
-    const std::span<const WorksheetValue> x = a.list_elements(), y = b.list_elements();
-    for (std::size_t i = 0; i < x.size(); ++i)
-      if (!IdenticalValues(x[i], y[i])) return false;
-    return true;
-  }
-  const std::size_t rows = a.extent(1), columns = a.dimensions() == 2 ? a.extent(2) : 1;
-  for (std::size_t row = 0; row < rows; ++row)
-    for (std::size_t column = 0; column < columns; ++column)
-      if (row != skipped && !IdenticalValues(a.at_offset(row, column), b.at_offset(row, column))) return false;
+  const std::span<const WorksheetValue> x = a.list_elements(), y = b.list_elements();
+  if (x.size() != y.size()) return false;
+  for (std::size_t i = 0; i < x.size(); ++i)
+    if (i != skipped && !x[i].SamePlainWord(y[i]) && !PreparedCallCache::SameText(x[i], y[i]) &&
+        !IdenticalValues(x[i], y[i]))
+      return false;
   return true;
 }
 
@@ -118,11 +116,7 @@ bool IdenticalValues(const WorksheetValue& a, const WorksheetValue& b) {
   switch (a.kind()) {
     case ValueKind::kEmpty:
     case ValueKind::kMissing: return true;
-    case ValueKind::kText: {
-      // By their units' bytes: a text key is compared on every call that it serves.
-      const std::u16string_view x = a.text(), y = b.text();
-      return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(char16_t)) == 0;
-    }
+    case ValueKind::kText: return PreparedCallCache::SameText(a, b);
     case ValueKind::kNumber:
       // The bits, not the numbers: 0 and -0 may read differently, and a NaN is a NaN.
       return std::bit_cast<uint64_t>(a.number()) == std::bit_cast<uint64_t>(b.number()) &&

@@ -174,6 +174,13 @@ TEST(PreparedCallCache, SameValueIsTheSameValueExactly) {
   const Case cases[] = {
       {T(u"abc"), T(u"abc"), true},
       {T(u"abc"), T(u"ABC"), false},
+      // Short texts are compared unit by unit, longer ones by memcmp: both sides of the
+      // line, differing in the last unit only.
+      {T(u"abcdefgh"), T(u"abcdefgh"), true},
+      {T(u"abcdefgh"), T(u"abcdefgx"), false},
+      {T(u"abcdefghi"), T(u"abcdefghi"), true},
+      {T(u"abcdefghi"), T(u"abcdefghx"), false},
+      {T(u"abcdefgh"), T(u"abcdefghi"), false},
       {T(u""), WorksheetValue::Empty(), false},
       {WorksheetValue::Missing(), WorksheetValue::Missing(), true},
       {WorksheetValue::Missing(), WorksheetValue::Empty(), false},
@@ -188,6 +195,13 @@ TEST(PreparedCallCache, SameValueIsTheSameValueExactly) {
       {List({T(u"a"), N(1)}), List({T(u"a"), N(1)}), true},
       {List({T(u"a"), N(1)}), List({T(u"a"), N(2)}), false},
       {List({T(u"a")}), WorksheetValue::Array(ArrayValue::OneDimensional({T(u"a")}, 0)), false},
+      {List({N(1), T(u"a long element")}), List({N(1), T(u"a long elemenT")}), false},
+      {WorksheetValue::Array(ArrayValue::TwoDimensional(2, 2, {T(u"a"), N(1), T(u"c"), T(u"d")})),
+       WorksheetValue::Array(ArrayValue::TwoDimensional(2, 2, {T(u"a"), N(1), T(u"c"), T(u"d")})), true},
+      {WorksheetValue::Array(ArrayValue::TwoDimensional(2, 2, {T(u"a"), N(1), T(u"c"), T(u"d")})),
+       WorksheetValue::Array(ArrayValue::TwoDimensional(2, 2, {T(u"a"), N(1), T(u"c"), T(u"e")})), false},
+      {WorksheetValue::Array(ArrayValue::TwoDimensional(2, 2, {T(u"a"), N(1), T(u"c"), T(u"d")})),
+       WorksheetValue::Array(ArrayValue::TwoDimensional(1, 4, {T(u"a"), N(1), T(u"c"), T(u"d")})), false},
       {WorksheetValue::Array(ArrayValue::CrossList({T(u"a"), T(u"b")})),
        WorksheetValue::Array(ArrayValue::CrossList({T(u"a"), T(u"b")})), true},
       {WorksheetValue::Array(ArrayValue::CrossList({T(u"a"), T(u"b")})),
