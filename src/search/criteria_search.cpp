@@ -33,6 +33,13 @@ Failure NoOccurrence() { return Failure{FailureCode::kInvalidArgument, {}, 0}; }
   return text;
 }
 
+// "#VALUE!", the omitted not_found_return, kept here as NoText is, so that writing it
+// back costs no call.
+[[gnu::always_inline]] inline const std::u16string& ValueErrorTextHere() {
+  static const std::u16string& text = ValueErrorConstantText();
+  return text;
+}
+
 // ToTextLoose of a value that is not a text, written back into it. A host's one cell
 // holding a text, the commonest such value, gives a copy of that text, made in place.
 [[gnu::noinline]] Status WriteTextOf(WorksheetValue& value) {
@@ -64,14 +71,10 @@ Failure NoOccurrence() { return Failure{FailureCode::kInvalidArgument, {}, 0}; }
   return ConvertToText(value);
 }
 
-// ToNumber and ToBoolean, with the kind that the defaults give taken first.
+// ToNumber, with the kind that the defaults give taken first.
 inline Outcome<double> AsNumber(const WorksheetValue& value) {
   if (value.is_number()) return value.number();
   return ToNumber(value);
-}
-inline Outcome<bool> AsBoolean(const WorksheetValue& value) {
-  if (value.is_boolean()) return value.boolean();
-  return ToBoolean(value);
 }
 
 }  // namespace
@@ -286,7 +289,7 @@ template <std::size_t kIndex, bool kWithSource>
     // counts only where not_found_return has no value without it.
     criteria.return_number = AsNumber(*args[kReturnType]);
     if (value.is_missing()) {
-      value.DefaultConstantText(ValueErrorConstantText());
+      value.DefaultConstantText(ValueErrorTextHere());
       if (!criteria.return_number) return criteria.return_number.failure();
       if (*criteria.return_number == kTrueReturnType) value.AssignBoolean(false);
     }
@@ -307,9 +310,20 @@ template <bool kWithSource, std::size_t kFrom = 0>
     LV_TRY((TakeArgument<kFrom, kWithSource>(args, criteria)));
     return TakeArguments<kWithSource, kFrom + 1>(args, criteria);
   } else {
-    LV_ASSIGN(criteria.from_right, AsBoolean(*args[kSearchFromRight]));
-    LV_ASSIGN(const bool case_sensitive, AsBoolean(*args[kCaseSensitive]));
-    criteria.ignore_case = !case_sensitive;
+    // A Boolean (what the defaults give) read as it stands, without an Outcome between.
+    const WorksheetValue& from_right = *args[kSearchFromRight];
+    if (from_right.is_boolean()) [[likely]] {
+      criteria.from_right = from_right.boolean();
+    } else {
+      LV_ASSIGN(criteria.from_right, ToBoolean(from_right));
+    }
+    const WorksheetValue& case_sensitive = *args[kCaseSensitive];
+    if (case_sensitive.is_boolean()) [[likely]] {
+      criteria.ignore_case = !case_sensitive.boolean();
+    } else {
+      LV_ASSIGN(const bool sensitive, ToBoolean(case_sensitive));
+      criteria.ignore_case = !sensitive;
+    }
     return Ok();
   }
 }
