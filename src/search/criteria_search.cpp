@@ -6,7 +6,7 @@
 #include "component/column_body.h"
 #include "component/values/conversions.h"
 #include "component/values/thread_state.h"
-#include "platform/copy_units.h"
+#include "component/values/copy_units.h"
 #include "righttoleft/reverse_text.h"
 #include "search/criteria_results.h"
 
@@ -131,7 +131,7 @@ std::u16string ReplaceLiterally(std::u16string_view w, std::span<const RegexMatc
   for (const RegexMatch& m : matches) size = size - static_cast<std::size_t>(m.length) + replacement.size();
   std::u16string out(size, u'\0');
   char16_t* to = out.data();
-  auto put = [&to](std::u16string_view piece) { to = platform::CopyUnits(piece.data(), piece.size(), to); };
+  auto put = [&to](std::u16string_view piece) { to = CopyUnits(piece.data(), piece.size(), to); };
   std::size_t at = 0;
   for (const RegexMatch& m : matches) {
     const auto start = static_cast<std::size_t>(m.first_index);

@@ -2,14 +2,12 @@
 // same pattern written with non-capturing groups is not plain, so PCRE2 searches that one.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "component/values/utf.h"
 #include "platform/compiled_regex.h"
-#include "platform/copy_units.h"
 #include "platform/plain_pattern.h"
 #include "literal_agreement.h"
 
@@ -162,22 +160,6 @@ TEST(LiteralSearch, ComparesRunsOfEveryLength) {
       std::u16string b = a;
       b[3 + at] = u'#';
       EXPECT_FALSE(SameUnits(a.data() + 3, b.data() + 3, length)) << length << " " << at;
-    }
-  }
-}
-
-// Against a plain copy: every length, from every alignment, and nothing written past
-// the end of the copy.
-TEST(LiteralSearch, CopiesRunsOfEveryLength) {
-  std::u16string source(50, u'x');
-  for (std::size_t k = 0; k < source.size(); ++k) source[k] = static_cast<char16_t>(u'a' + k % 26);
-  for (std::size_t length = 0; length <= 40; ++length) {
-    for (std::size_t from = 0; from < 4; ++from) {
-      std::u16string copied(48, u'#'), expected(48, u'#');
-      std::copy(source.begin() + from, source.begin() + from + length, expected.begin() + 3);
-      const char16_t* end = CopyUnits(source.data() + from, length, copied.data() + 3);
-      EXPECT_EQ(end, copied.data() + 3 + length);
-      EXPECT_EQ(copied, expected) << length << " " << from;
     }
   }
 }

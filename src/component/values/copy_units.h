@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace lorvane::platform {
+namespace lorvane {
 
 namespace copy_units_detail {
 
@@ -44,4 +44,4 @@ template <class Word>
   return to + length;
 }
 
-}  // namespace lorvane::platform
+}  // namespace lorvane
