@@ -50,6 +50,25 @@ bool SameArray(const ArrayValue& a, const ArrayValue& b, std::size_t skipped = C
 // Mixes `value` into a fingerprint of values.
 std::size_t Mix(std::size_t seed, std::size_t value) { return seed ^ (value + 0x9e3779b97f4a7c15u + (seed << 6) + (seed >> 2)); }
 
+// A text's units hashed four at a time, a multiply and a shift each: a call whose fixed
+// arguments are new every time (two cells of a row) pays this on every call, where the
+// library's byte hash cost four times as much for a name. Equal units, equal hash.
+std::size_t HashUnits(std::u16string_view text) {
+  uint64_t hash = text.size() * 0x9e3779b97f4a7c15u;
+  const char16_t* unit = text.data();
+  std::size_t left = text.size();
+  for (; left >= 4; left -= 4, unit += 4) {
+    uint64_t word;
+    std::memcpy(&word, unit, sizeof word);
+    hash = (hash ^ word) * 0xff51afd7ed558ccdu;
+    hash ^= hash >> 32;
+  }
+  uint64_t tail = 0;
+  for (; left > 0; --left, ++unit) tail = tail << 16 | *unit;
+  hash = (hash ^ tail) * 0xc4ceb9fe1a85ec53u;
+  return static_cast<std::size_t>(hash ^ hash >> 29);
+}
+
 // The fixed arguments of a call walked once, nothing copied: whether they can be a key
 // (nothing in them refers to cells, their text units and elements weigh at most
 // kMaxWeight) and their fingerprint, equal for equal values (IdenticalValues). A text
@@ -58,25 +77,28 @@ class KeyWalk {
  public:
   explicit KeyWalk(std::size_t seed) : fingerprint_(seed) {}
 
-  // Adds `value`; false when the arguments cannot be a key (the walk stops there).
+  // Adds `value`; false when the arguments cannot be a key (the walk stops there). Each
+  // value mixes in one word, its kind with its content.
   bool Add(const WorksheetValue& value) {
     ++weight_;
-    fingerprint_ = Mix(fingerprint_, static_cast<std::size_t>(value.kind()));
+    const auto kind = static_cast<std::size_t>(value.kind());
+    std::size_t content = 0;
     switch (value.kind()) {
       case ValueKind::kText: {
         const std::u16string_view text = value.text();
         weight_ += text.size();
         if (weight_ > PreparedCallCache::kMaxWeight) return false;
-        fingerprint_ = Mix(fingerprint_, std::hash<std::u16string_view>()(text));
-        return true;
+        content = HashUnits(text);
+        break;
       }
-      case ValueKind::kNumber: fingerprint_ = Mix(fingerprint_, std::bit_cast<uint64_t>(value.number())); break;
-      case ValueKind::kBoolean: fingerprint_ = Mix(fingerprint_, value.boolean() ? 1 : 0); break;
-      case ValueKind::kError: fingerprint_ = Mix(fingerprint_, static_cast<std::size_t>(value.error_number())); break;
+      case ValueKind::kNumber: content = std::bit_cast<uint64_t>(value.number()); break;
+      case ValueKind::kBoolean: content = value.boolean() ? 1 : 0; break;
+      case ValueKind::kError: content = static_cast<std::size_t>(value.error_number()); break;
       case ValueKind::kRange: return false;
       case ValueKind::kArray: return AddArray(value.array());
       default: break;
     }
+    fingerprint_ = Mix(fingerprint_, content * 8 + kind);
     return weight_ <= PreparedCallCache::kMaxWeight;
   }
 
@@ -84,7 +106,7 @@ class KeyWalk {
 
  private:
   bool AddArray(const ArrayValue& array) {
-    fingerprint_ = Mix(fingerprint_, array.extent(1));
+    fingerprint_ = Mix(fingerprint_, array.extent(1) * 8 + static_cast<std::size_t>(ValueKind::kArray));
     if (array.is_cross_list()) {
       for (const WorksheetValue& element : array.list_elements())
         if (!Add(element)) return false;

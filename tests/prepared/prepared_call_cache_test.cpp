@@ -161,6 +161,29 @@ TEST(PreparedCallCache, AFingerprintAloneNeverPicksABody) {
   EXPECT_EQ(other->arguments()[2], N(3));
 }
 
+TEST(PreparedCallCache, EqualKeysHeldDifferentlyFindTheSameBody) {
+  // A text key is found again by its units, however the call holds it (its own copy or
+  // a constant text), after another key in between, for texts of every length up to
+  // three words of the fingerprint's hash.
+  PreparedCallCache cache;
+  const ColumnPlace cell{.parameter = 0};
+  const std::u16string units = u"abcdefghijklmn";
+  for (std::size_t length = 0; length < units.size(); ++length) {
+    const std::u16string_view text = std::u16string_view(units).substr(0, length);
+    std::vector<WorksheetValue> call = {T(u"row"), T(text), N(2)};
+    ColumnBody* body = cache.Find(CountingPreparer, call, cell);
+    if (body == nullptr) body = cache.Find(CountingPreparer, call, cell);
+    ASSERT_NE(body, nullptr) << length;
+    std::vector<WorksheetValue> other = {T(u"row"), T(u"another key"), N(2)};
+    (void)cache.Find(CountingPreparer, other, cell);
+    call[1] = WorksheetValue::ConstantText(ConstantTextOf(text));
+    EXPECT_EQ(cache.Find(CountingPreparer, call, cell), body) << length;
+    // One unit more or less is another key.
+    call[1] = T(std::u16string_view(units).substr(0, length + 1));
+    EXPECT_NE(cache.Find(CountingPreparer, call, cell), body) << length;
+  }
+}
+
 TEST(PreparedCallCache, SameValueIsTheSameValueExactly) {
   // Constant texts live to the end of the program; held here so that they stay reachable.
   static const std::u16string& abc = ConstantTextOf(u"abc");
