@@ -19,6 +19,7 @@
 #include "hosting/formula_parser.h"
 #include "hosting/varying_column_call.h"
 #include "hosting/instance.h"
+#include "same_outcome.h"
 
 namespace lorvane {
 namespace {
@@ -64,16 +65,6 @@ std::unique_ptr<clsLorvane> Instance(bool prepared) {
   return lorvane;
 }
 
-void ExpectSameOutcome(const Outcome<WorksheetValue>& a, const Outcome<WorksheetValue>& b) {
-  ASSERT_EQ(a.ok(), b.ok());
-  if (a.ok()) {
-    EXPECT_EQ(a.value(), b.value());
-  } else {
-    EXPECT_EQ(a.failure().code, b.failure().code);
-    EXPECT_EQ(a.failure().description, b.failure().description);
-  }
-}
-
 // Formulas of every family, with the cell in one argument or another, constants of
 // several kinds, omitted arguments and constant inner calls.
 const char16_t* const kFormulas[] = {
@@ -82,6 +73,9 @@ const char16_t* const kFormulas[] = {
     u"lvEXCLUDE([a], \"Sm\", \"mi\", 1, TRUE, \"\", \"th\")",
     u"lvEXCLUDE(\"\", [a], \"n\")",
     u"lvEXCLUDE(\"Hello\", [a])",
+    u"lvEXTRACT(\"Anna Smith 12\", \"n\", [a], \"1\")",
+    u"lvEXCLUDENOTNUM(\"\", \"Item 7: 3.5 kg\", [b])",
+    u"lvEXTRACTNUM(lvREVERSE(\"21 htimS\"), [a])",
     u"lvEXCLUDE([a])",
     u"lvEXCLUDENOTNUM([a], \"1\")",
     u"lvEXCLUDENOTNUM([b], \"9\", \".\")",
@@ -175,6 +169,12 @@ const char16_t* const kFormulas[] = {
     u"lvEXTRACT([a], [b], \"a\")",
     u"lvEXCLUDENOTNUM([b], [a], 1)",
     u"lvEXTRACTNUM([b], [b], \"1\", [a])",
+    u"lvEXCLUDE([a], lvMIDR([b], 1, 1))",
+    u"lvEXTRACT(\"Anna Smith Jon\", [a], [b])",
+    u"lvEXCLUDE(\"Anna Smith 9594\", [b], \"a\", [a])",
+    u"lvEXTRACT([a], lvMIDR([b], 1, 2), [b], \"a\")",
+    u"lvEXCLUDE([a], [b], \"a\", \"n\", \"e\", \"o\", \"i\", \"S\", \"m\", \"th\")",
+    u"lvEXTRACTNUM([a], [b], [a], \"n\", \"S\")",
     u"lvGETWORD([a], [b])",
     u"lvSEARCH([a], [b])",
     u"lvFUZZYCOMPARE([b], [a])",
