@@ -132,22 +132,31 @@ std::u16string ReplaceLiterally(std::u16string_view w, std::span<const RegexMatc
   for (const RegexMatch& m : matches) size = size - static_cast<std::size_t>(m.length) + replacement.size();
   std::u16string out(size, u'\0');
   char16_t* to = out.data();
-  auto put = [&to](std::u16string_view piece) { to = CopyUnits(piece.data(), piece.size(), to); };
+  // The occurrences lie in w, in order, so the pieces between them are read in place.
+  const char16_t* from = w.data();
   std::size_t at = 0;
   for (const RegexMatch& m : matches) {
     const auto start = static_cast<std::size_t>(m.first_index);
-    put(w.substr(at, start - at));
-    put(replacement);
+    to = CopyUnits(from + at, start - at, to);
+    to = CopyUnits(replacement.data(), replacement.size(), to);
     at = start + static_cast<std::size_t>(m.length);
   }
-  put(w.substr(at));
+  CopyUnits(from + at, w.size() - at, to);
   return out;
 }
 
 [[gnu::noinline]] Outcome<WorksheetValue> Replace(const PreparedCriteria& criteria, const CriteriaArguments& args) {
   // Every occurrence only when the bitwise complement of return_type is zero: TRUE (-1)
   // or a number that rounds to -1.
-  LV_ASSIGN(const int32_t return_type, RoundToWholeNumber(*criteria.return_number));
+  // A whole number in range (TRUE's -1, a switch's 0) is its own rounding.
+  const double return_number = *criteria.return_number;
+  int32_t return_type = 0;
+  if (return_number >= -2147483648.0 && return_number <= 2147483647.0 &&
+      return_number == static_cast<double>(static_cast<int32_t>(return_number))) [[likely]] {
+    return_type = static_cast<int32_t>(return_number);
+  } else {
+    LV_ASSIGN(return_type, RoundToWholeNumber(return_number));
+  }
   const bool every_one = ~return_type == 0;
   const std::u16string_view w = criteria.working_text();
   const std::u16string& replacement = args[kReplaceText]->text();
