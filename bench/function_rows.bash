@@ -52,12 +52,25 @@ function_row 'lvEXCLUDENOTNUM([other], "9")' "mawk gsub" peer_awk 'gsub(/[^0-8]/
 # A list element from another column: the items' automaton is built for every row.
 function_row 'lvEXCLUDE([name], [other])'
 function_row 'lvEXTRACT([name], [other], "a")'
+# The same from a nested call, several varying elements, words, units beyond ASCII, and a
+# list long enough for the automaton.
+function_row 'lvEXCLUDE([name], lvMIDR([other], 1, 1))'
+function_row 'lvEXCLUDE([name], [other], lvMIDR([name], 1, 2))'
+function_row 'lvEXTRACT([name], "Smith", "Jones", "an")'
+function_row 'lvEXCLUDE([name], "ö", "Jö", "é")'
+function_row 'lvEXCLUDE([name], "Smith","Jones","Garcia","Wei","Tanaka","Okafor","Muller","Rossi","Dubois","Silva")'
 # Regular expressions and the criteria functions
 function_row 'lvREGEX([name], "[0-9]+", , "#", -1, [name])' "sed -E s/[0-9]+/#/g" peer_sed 's/[0-9]+/#/g'
 function_row 'lvREGEX([other], "[0-9]+", , "#", -1)' "sed -E s/[0-9]+/#/g" peer_sed 's/[0-9]+/#/g'
 function_row 'lvREGEX([name], "^(\w+) (\w+)", , "$2, $1")' "sed -E s/^(\w+) (\w+)/.../" peer_sed \
   's/^(\w+) (\w+)/\2, \1/'
 function_row 'lvREPLACE([name], " ", "_", , -1)' "sed s/ /_/g" peer_sed 's/ /_/g'
+# Patterns that match one unit of a set, many matches a cell
+function_row 'lvREGEX([name], "[aeiou]", , "", -1)' "sed s/[aeiou]//g" peer_sed 's/[aeiou]//g'
+function_row 'lvREGEX([other], "\d", , "#", -1)' "sed -E s/[0-9]/#/g" peer_sed 's/[0-9]/#/g'
+function_row 'lvREGEX([name], "[^a-z]", FALSE, "", -1)' "sed s/[^a-zA-Z]//g" peer_sed 's/[^a-zA-Z]//g'
+function_row 'lvREPLACE([name], "?", "#", , -1)' "sed s/./#/g" peer_sed 's/./#/g'
+function_row 'lvCOUNTINCELL([name], "?")' "mawk length" peer_awk 'print length($1)'
 function_row 'lvGETWORD([name], 1, , , TRUE)' "mawk split" peer_awk 'n = split($1, w, " "); print w[n]'
 function_row 'lvSEARCH([name], "son", FALSE, , , , , , , 0)' "mawk index of tolower" peer_awk \
   'print index(tolower($1), "son")'
@@ -66,6 +79,8 @@ function_row 'lvSUBSTITUTER([name], " ", "_")' "sed s/ /_/g" peer_sed 's/ /_/g'
 function_row 'lvSUBSTITUTER([name], "a", "", 1)'
 function_row 'lvFINDR(" ", [name])'
 function_row 'lvSEARCHR("s*h", [name], 2)'
+function_row 'lvSEARCHR("son", [name])'
+function_row 'lvFINDR("n", [name], 3)'
 function_row 'lvREPLACER([other], 1, 2, "##")'
 function_row 'lvMIDR([name], 2, 3)'
 function_row 'lvREVERSE([name])' "rev" peer_rev
@@ -88,6 +103,10 @@ function_row 'lvSUBSTITUTER([name], " ", [other])'
 function_row 'lvREPLACER([name], 2, 1, [other])'
 function_row 'lvMIDR([name], 2, lvFINDR(" ", [name]))'
 function_row 'lvMIDR([name], lvFINDR(" ", [name]), 2)'
+function_row 'lvFINDR(lvGETWORD([other], 1), [name])'
+function_row 'lvSEARCHR(lvGETWORD([other], 1), [name])'
+function_row 'lvREPLACER([name], lvFINDR(" ", [name]), 1, "_")'
+function_row 'lvMIDR([other], 1, lvFINDR(" ", [other]))'
 function_row 'lvEXCLUDE([name], [other])'
 function_row 'lvSEARCH([other], [name])'
 function_row 'lvSEARCH([other], [name], FALSE)'
