@@ -4,6 +4,7 @@
 // users get its JavaScript-style dialect and replacement tokens. This function adds the
 // defaults (written back into the caller's arguments), the choice between searching and
 // replacing, and the kind of result.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -39,8 +40,16 @@ Outcome<bool> ChooseReplacement(Arguments args) {
     if (return_type.is_missing()) return_type = WorksheetValue::Number(1);
     return false;
   }
-  LV_ASSIGN(const std::strong_ordering against_empty, CompareWithText(replace_text, u""));
-  if (against_empty != std::strong_ordering::equal) {
+  // A text (or a cell holding one) equals "" exactly when it is empty: told without the
+  // copy that the general comparison makes of it.
+  bool empty = false;
+  if (const std::u16string* in_place = TextInPlace(replace_text)) {
+    empty = in_place->empty();
+  } else {
+    LV_ASSIGN(const std::strong_ordering against_empty, CompareWithText(replace_text, u""));
+    empty = against_empty == std::strong_ordering::equal;
+  }
+  if (!empty) {
     if (return_type.is_missing()) return_type = WorksheetValue::Number(0);
     return true;
   }
@@ -132,6 +141,19 @@ struct RegexSettings {
   std::u16string_view pattern, replacement;
 };
 
+// What replace_text decides, read after case_sensitive: search or replacement (writing
+// the default of return_type), and the return type.
+Status ReadReplacement(Arguments args, RegexSettings& settings) {
+  LV_ASSIGN(settings.replacing, ChooseReplacement(args));
+  LV_ASSIGN(settings.code, ReturnTypeCode(args[kReturnType]));
+  return Ok();
+}
+// The replacement's text, when replacing; the view points into `args` or the storage.
+Status ReadReplacementText(Arguments args, std::u16string& replacement_storage, RegexSettings& settings) {
+  if (settings.replacing) LV_TRY(ReadText(args[kReplaceText], replacement_storage, settings.replacement));
+  return Ok();
+}
+
 // The defaults written back, then the other arguments read, in the order of the call's
 // steps; the views point into `args` or into the storages.
 Status ReadSettings(Arguments args, std::u16string& pattern_storage, std::u16string& replacement_storage,
@@ -140,11 +162,9 @@ Status ReadSettings(Arguments args, std::u16string& pattern_storage, std::u16str
   if (args[kNotFoundReturn].is_missing()) args[kNotFoundReturn] = ValueErrorText();
   LV_ASSIGN(const bool case_sensitive, ToBoolean(args[kCaseSensitive]));
   settings.ignore_case = !case_sensitive;
-  LV_ASSIGN(settings.replacing, ChooseReplacement(args));
-  LV_ASSIGN(settings.code, ReturnTypeCode(args[kReturnType]));
+  LV_TRY(ReadReplacement(args, settings));
   LV_TRY(ReadText(args[kRegex], pattern_storage, settings.pattern));
-  if (settings.replacing) LV_TRY(ReadText(args[kReplaceText], replacement_storage, settings.replacement));
-  return Ok();
+  return ReadReplacementText(args, replacement_storage, settings);
 }
 
 // The search or replacement of one text, with the service set for the pattern, its
@@ -176,33 +196,29 @@ Outcome<WorksheetValue> RunRegex(const RegexSettings& settings, std::u16string_v
 // between search and replacement, the return type and the texts of the pattern and the
 // replacement read once. Each of those steps fails or succeeds the same on every row,
 // and a call whose fixed arguments fail one takes the general way. The pattern is the
-// body's own, compiled once, and so is the replacement's template; a row searches for
-// its first match once and goes on from it, as the service's Test and then its Replace or
-// Execute do (each with its own budget), without the copy of the text that the service
-// keeps between the two.
+// body's own, compiled once, and the replacement's template is read once, at the first
+// row that matches; a row searches for its first match once and goes on from it, as the
+// service's Test and then its Replace or Execute do (each with its own budget), without
+// the copy of the text that the service keeps between the two.
 class RegexColumn final : public ColumnBodyWithArguments {
  public:
   explicit RegexColumn(std::span<const WorksheetValue> fixed)
       : ColumnBodyWithArguments(fixed), given_return_type_(fixed[kReturnType]) {}
   bool Prepare() {
     if (!ReadSettings(params_, pattern_storage_, replacement_storage_, settings_).ok()) return false;
-    // A pattern that the last settings compiled already is kept (a row's new replace_text).
-    if (!compiled_ || compiled_->pattern() != settings_.pattern || compiled_->ignore_case() != settings_.ignore_case)
-      compiled_ = platform::CompiledRegex::Compile(settings_.pattern, settings_.ignore_case);
-    expansion_.reset();
-    if (compiled_->status().ok() && settings_.replacing) expansion_.emplace(settings_.replacement, *compiled_);
+    UsePattern();
     return true;
   }
   Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
     std::u16string_view text;
     LV_TRY(ReadText(cell, text_storage_, text));
     const WorksheetValue& not_found_return = params_[kNotFoundReturn];
-    if (!compiled_->status().ok()) {
+    platform::CompiledRegex& regex = *patterns_.front();
+    if (!regex.status().ok()) {
       // The service reports the pattern's failure as the general way does.
-      platform::RegexService regex(compiled_);
-      return RunRegex(regex, settings_, text, not_found_return);
+      platform::RegexService service(patterns_.front());
+      return RunRegex(service, settings_, text, not_found_return);
     }
-    platform::CompiledRegex& regex = *compiled_;
     LV_TRY(regex.PrepareToScan(text));
     platform::CompiledRegex::Budget first_budget;
     LV_ASSIGN(const bool found, regex.Find(text, 0, first_budget));
@@ -211,7 +227,11 @@ class RegexColumn final : public ColumnBodyWithArguments {
     const std::size_t next = platform::CompiledRegex::NextStart(0, regex.groups());
     platform::CompiledRegex::Budget rest_budget;
     if (settings_.replacing) {
-      platform::ReplacedText changed(text, *expansion_, self.TakeSpareText());
+      if (!expansion_ready_) {
+        expansion_.Assign(settings_.replacement, regex);
+        expansion_ready_ = true;
+      }
+      platform::ReplacedText changed(text, expansion_, self.TakeSpareText());
       if (changed.Add(regex.groups()) && all)
         LV_TRY(regex.Scan(text, next, true, rest_budget, [&](std::span<const std::size_t> groups) { return changed.Add(groups); }));
       LV_ASSIGN(std::u16string result, changed.Finish());
@@ -232,26 +252,65 @@ class RegexColumn final : public ColumnBodyWithArguments {
   // A row's own replace_text is read as the preparation read the given one: it decides
   // between search and replacement and so the default of return_type, which goes back to
   // the given value first (the other defaults are the same whatever it holds); the pattern
-  // compiled once still.
+  // stays as it was compiled.
+  // A row's own pattern (lvREGEX([name], [other])) is the only argument that it changes:
+  // it is compiled unless one of the last few rows brought it already (UsePattern).
+  // A value that the preparation could not read gives false, and so the general way.
   bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
     if (value.is_missing()) return false;
-    if (parameter == kNotFoundReturn) {
-      HoldRowValue(params_[kNotFoundReturn], value);
-      return true;
+    switch (parameter) {
+      case kNotFoundReturn:
+        HoldRowValue(params_[kNotFoundReturn], value);
+        return true;
+      case kReplaceText:
+        params_[kReturnType] = given_return_type_;
+        HoldRowValue(params_[kReplaceText], value);
+        if (!ReadReplacement(params_, settings_).ok()) return false;
+        expansion_ready_ = false;
+        return ReadReplacementText(params_, replacement_storage_, settings_).ok();
+      case kRegex:
+        HoldRowValue(params_[kRegex], value);
+        if (!ReadText(params_[kRegex], pattern_storage_, settings_.pattern).ok()) return false;
+        UsePattern();
+        return true;
+      default:
+        return false;
     }
-    if (parameter != kReplaceText) return false;
-    params_[kReturnType] = given_return_type_;
-    HoldRowValue(params_[kReplaceText], value);
-    return Prepare();
   }
 
  private:
+  // Patterns kept by the body, the last one used first: a pattern from the rows' cells
+  // that comes again within this many rows is not compiled again.
+  static constexpr std::size_t kPatterns = 8;
+
+  // Makes the settings' pattern the first of patterns_: found among the kept ones, or
+  // compiled in the place of the one used longest ago (into its storage, where nothing
+  // else holds it). A new pattern starts its count towards JIT compilation from nothing,
+  // so one that serves a single short cell is never JIT-compiled.
+  void UsePattern() {
+    expansion_ready_ = false;
+    auto kept = std::find_if(patterns_.begin(), patterns_.end(), [&](const auto& regex) {
+      return regex->pattern() == settings_.pattern;  // the letter case is the body's, the same for all
+    });
+    if (kept == patterns_.end()) {
+      if (patterns_.size() < kPatterns) {
+        patterns_.push_back(platform::CompiledRegex::Compile(settings_.pattern, settings_.ignore_case));
+      } else {
+        platform::CompiledRegex::CompileInto(patterns_.back(), settings_.pattern, settings_.ignore_case);
+      }
+      kept = patterns_.end() - 1;
+    }
+    std::rotate(patterns_.begin(), kept, kept + 1);
+  }
+
   const WorksheetValue given_return_type_;  // before its default
   // The settings' views point into params_ or these.
   std::u16string pattern_storage_, replacement_storage_, text_storage_;
   RegexSettings settings_;
-  std::shared_ptr<platform::CompiledRegex> compiled_;
-  std::optional<platform::ReplacementTemplate> expansion_;  // when replacing with a pattern that compiled
+  std::vector<std::shared_ptr<platform::CompiledRegex>> patterns_;  // never empty once prepared
+  // The replacement read for the first pattern, once a row that replaces has matched.
+  platform::ReplacementTemplate expansion_;
+  bool expansion_ready_ = false;
   std::vector<platform::RegexMatch> matches_;  // a row's, in storage kept from row to row
 };
 

@@ -11,8 +11,11 @@ namespace {
 bool IsDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
 }  // namespace
 
-ReplacementTemplate::ReplacementTemplate(std::u16string_view replacement, const CompiledRegex& regex)
-    : replacement_(replacement) {
+void ReplacementTemplate::Assign(std::u16string_view replacement, const CompiledRegex& regex) {
+  replacement_ = replacement;
+  pieces_.clear();
+  literal_length_ = 0;
+  text_pieces_ = 0;
   const std::size_t n = replacement.size();
   const uint32_t group_count = regex.group_count();
   std::size_t literal_start = 0;

@@ -30,7 +30,12 @@ class CompiledRegex;
 class ReplacementTemplate {
  public:
   // `replacement` must outlive the template.
-  ReplacementTemplate(std::u16string_view replacement, const CompiledRegex& regex);
+  ReplacementTemplate(std::u16string_view replacement, const CompiledRegex& regex) { Assign(replacement, regex); }
+  // A template of no pieces, until Assign.
+  ReplacementTemplate() = default;
+  // Reads `replacement` for `regex` afresh, in the storage of the last one: a column whose
+  // replacement or pattern changes from row to row reads it with no allocation.
+  void Assign(std::u16string_view replacement, const CompiledRegex& regex);
 
   // Appends the replacement of one match of `text`, whose offsets are `groups` (as
   // CompiledRegex::groups() gives them), to `out`.

@@ -361,7 +361,8 @@ TEST(PreparedCalls, ABodyIsKeptWhileTheOtherVaryingArgumentsStayTheSame) {
       {u"lvREPLACER([a], 1, 2, [b])", 0, 1},
       {u"lvREGEX([a], \"[0-9]+\", , \"#\", -1, [a])", 0, 1},  // not_found_return taken row by row
       {u"lvREGEX([a], \"[0-9]+\", , \"#\", -1, [b])", 0, 1},
-      {u"lvREGEX([a], [b])", 10, 4},
+      {u"lvREGEX([a], [b])", 10, 1},  // the pattern taken row by row, compiled when new
+      {u"lvREGEX([a], [b])", 0, 1},
       {u"lvREGEX([a], \"n+\", , [b], -1)", 0, 1},  // replace_text read row by row, the pattern kept
       {u"lvFINDR([b], [a])", 0, 1},
       {u"lvEXCLUDE([a], [b])", 0, 1},  // a list element read row by row, the others' items kept
