@@ -18,6 +18,7 @@
 #include "platform/compiled_regex.h"
 #include "platform/regex_replacement.h"
 #include "platform/regex_service.h"
+#include "platform/same_units.h"
 
 namespace lorvane::formula {
 
@@ -91,16 +92,23 @@ bool WantsAllMatches(int code) {
   return false;
 }
 
+// ToText of an argument that holds no text in place, into `storage`.
+Status ConvertText(const WorksheetValue& value, std::u16string& storage, std::u16string_view& text) {
+  LV_ASSIGN(storage, ToText(value));
+  text = storage;
+  return Ok();
+}
+
 // ToText of an argument, as a view: a Text argument (or a cell holding one) is used in
-// place, since copying a long text costs as much as finding its first match.
-Status ReadText(const WorksheetValue& value, std::u16string& storage, std::u16string_view& text) {
+// place, since copying a long text costs as much as finding its first match. Inline, as
+// it is most of the reading of a row's cell.
+[[gnu::always_inline]] inline Status ReadText(const WorksheetValue& value, std::u16string& storage,
+                                              std::u16string_view& text) {
   if (const std::u16string* in_place = TextInPlace(value)) {
     text = *in_place;
     return Ok();
   }
-  LV_ASSIGN(storage, ToText(value));
-  text = storage;
-  return Ok();
+  return ConvertText(value, storage, text);
 }
 
 WorksheetValue OneDimensionalResult(std::vector<WorksheetValue> elements) {
@@ -213,10 +221,10 @@ class RegexColumn final : public ColumnBodyWithArguments {
     std::u16string_view text;
     LV_TRY(ReadText(cell, text_storage_, text));
     const WorksheetValue& not_found_return = params_[kNotFoundReturn];
-    platform::CompiledRegex& regex = *patterns_.front();
+    platform::CompiledRegex& regex = *patterns_[current_].regex;
     if (!regex.status().ok()) {
       // The service reports the pattern's failure as the general way does.
-      platform::RegexService service(patterns_.front());
+      platform::RegexService service(patterns_[current_].regex);
       return RunRegex(service, settings_, text, not_found_return);
     }
     LV_TRY(regex.PrepareToScan(text));
@@ -283,31 +291,47 @@ class RegexColumn final : public ColumnBodyWithArguments {
   // that comes again within this many rows is not compiled again.
   static constexpr std::size_t kPatterns = 8;
 
-  // Makes the settings' pattern the first of patterns_: found among the kept ones, or
-  // compiled in the place of the one used longest ago (into its storage, where nothing
-  // else holds it). A new pattern starts its count towards JIT compilation from nothing,
-  // so one that serves a single short cell is never JIT-compiled.
+  // Makes the settings' pattern the current one: found among the kept ones, or compiled in
+  // the place of the one used longest ago (into its storage, where nothing else holds
+  // it). A new pattern starts its count towards JIT compilation from nothing, so one that
+  // serves a single short cell is never JIT-compiled.
   void UsePattern() {
     expansion_ready_ = false;
-    auto kept = std::find_if(patterns_.begin(), patterns_.end(), [&](const auto& regex) {
-      return regex->pattern() == settings_.pattern;  // the letter case is the body's, the same for all
-    });
-    if (kept == patterns_.end()) {
-      if (patterns_.size() < kPatterns) {
-        patterns_.push_back(platform::CompiledRegex::Compile(settings_.pattern, settings_.ignore_case));
-      } else {
-        platform::CompiledRegex::CompileInto(patterns_.back(), settings_.pattern, settings_.ignore_case);
+    const std::u16string_view pattern = settings_.pattern;
+    std::size_t oldest = 0;
+    for (std::size_t k = 0; k < kept_count_; ++k) {
+      // The letter case is the body's, the same for all.
+      const std::u16string& kept = patterns_[k].regex->pattern();
+      if (kept.size() == pattern.size() && platform::SameUnits(kept.data(), pattern.data(), pattern.size())) {
+        Use(k);
+        return;
       }
-      kept = patterns_.end() - 1;
+      if (patterns_[k].used < patterns_[oldest].used) oldest = k;
     }
-    std::rotate(patterns_.begin(), kept, kept + 1);
+    if (kept_count_ < kPatterns) {
+      oldest = kept_count_++;
+      patterns_[oldest].regex = platform::CompiledRegex::Compile(pattern, settings_.ignore_case);
+    } else {
+      platform::CompiledRegex::CompileInto(patterns_[oldest].regex, pattern, settings_.ignore_case);
+    }
+    Use(oldest);
+  }
+  void Use(std::size_t k) {
+    current_ = k;
+    patterns_[k].used = ++uses_;
   }
 
   const WorksheetValue given_return_type_;  // before its default
   // The settings' views point into params_ or these.
   std::u16string pattern_storage_, replacement_storage_, text_storage_;
   RegexSettings settings_;
-  std::vector<std::shared_ptr<platform::CompiledRegex>> patterns_;  // never empty once prepared
+  struct KeptPattern {
+    std::shared_ptr<platform::CompiledRegex> regex;
+    uint64_t used = 0;  // the value of uses_ when it was last made current
+  };
+  std::array<KeptPattern, kPatterns> patterns_;
+  std::size_t kept_count_ = 0, current_ = 0;  // at least one kept once prepared
+  uint64_t uses_ = 0;
   // The replacement read for the first pattern, once a row that replaces has matched.
   platform::ReplacementTemplate expansion_;
   bool expansion_ready_ = false;
