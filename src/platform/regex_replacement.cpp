@@ -1,6 +1,7 @@
 #include "platform/regex_replacement.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "component/values/text_primitives.h"
 #include "platform/compiled_regex.h"
@@ -79,29 +80,38 @@ void ReplacementTemplate::Assign(std::u16string_view replacement, const Compiled
   }
 }
 
-void ReplacementTemplate::AppendTo(std::u16string& out, std::u16string_view text,
-                                   std::span<const std::size_t> groups) const {
+namespace {
+// Copies `length` units to `out` and gives the place after them.
+char16_t* CopyUnits(char16_t* out, const char16_t* from, std::size_t length) {
+  if (length != 0) std::memcpy(out, from, length * sizeof(char16_t));
+  return out + length;
+}
+}  // namespace
+
+char16_t* ReplacementTemplate::WriteTo(char16_t* out, std::u16string_view text,
+                                       std::span<const std::size_t> groups) const {
   const std::size_t match_start = groups[0];
-  const std::size_t match_end = groups[1];
+  const std::size_t match_end = std::min(groups[1], text.size());
   for (const Piece& piece : pieces_) {
     switch (piece.kind) {
       case Kind::kLiteral:
-        out.append(replacement_.substr(piece.offset, piece.length));
+        out = CopyUnits(out, replacement_.data() + piece.offset, piece.length);
         break;
       case Kind::kGroup: {
         const std::size_t start = groups[2 * piece.group];
         const std::size_t end = groups[2 * piece.group + 1];
-        if (start != kUnsetOffset && end >= start) out.append(text.substr(start, end - start));
+        if (start != kUnsetOffset && end >= start) out = CopyUnits(out, text.data() + start, end - start);
         break;
       }
       case Kind::kBefore:
-        out.append(text.substr(0, match_start));
+        out = CopyUnits(out, text.data(), match_start);
         break;
       case Kind::kAfter:
-        out.append(text.substr(match_end));
+        out = CopyUnits(out, text.data() + match_end, text.size() - match_end);
         break;
     }
   }
+  return out;
 }
 
 std::size_t ReplacementTemplate::Length(std::u16string_view text, std::span<const std::size_t> groups) const {
@@ -124,11 +134,11 @@ std::size_t ReplacementTemplate::Length(std::u16string_view text, std::span<cons
 
 bool ReplacedText::Add(std::span<const std::size_t> groups) {
   const std::size_t gap = groups[0] > copied_ ? groups[0] - copied_ : 0;
-  // The exact length of the replacement is counted only where its bound could pass the
-  // limit: for the short texts of most cells that is never, and the count would read the
+  // The room for the replacement: its bound, unless the bound is far above it (many
+  // pieces of a long text) or could pass the limit; then its exact length, which reads the
   // match's groups a second time.
   std::size_t added = expansion_.LengthBound(text_.size());
-  if (changed_.size() + gap + added > kMaxTextLength) {
+  if (added > kExactLengthAbove || changed_.size() + gap + added > kMaxTextLength) {
     added = expansion_.Length(text_, groups);
     length_ = CheckTextLength(changed_.size() + gap + added);
     if (!length_.ok()) return false;
@@ -136,8 +146,13 @@ bool ReplacedText::Add(std::span<const std::size_t> groups) {
   // Room for the text with one replacement more: most results need no second allocation.
   // A bound far above the text's size (many pieces) reserves no more than twice it.
   if (copied_ == 0) changed_.reserve(std::min(text_.size() + std::min(added, text_.size() + 64), kMaxTextLength));
-  changed_.append(text_.substr(copied_, gap));
-  expansion_.AppendTo(changed_, text_, groups);
+  // The gap and the replacement written into room made for them at once, then the room
+  // cut to what they took: a few copies, instead of an append (with its checks) a piece.
+  const std::size_t at = changed_.size();
+  changed_.resize(at + gap + added);
+  char16_t* out = CopyUnits(changed_.data() + at, text_.data() + copied_, gap);
+  out = expansion_.WriteTo(out, text_, groups);
+  changed_.resize(static_cast<std::size_t>(out - changed_.data()));
   copied_ = std::max(copied_, groups[1]);
   return true;
 }

@@ -37,10 +37,11 @@ class ReplacementTemplate {
   // replacement or pattern changes from row to row reads it with no allocation.
   void Assign(std::u16string_view replacement, const CompiledRegex& regex);
 
-  // Appends the replacement of one match of `text`, whose offsets are `groups` (as
-  // CompiledRegex::groups() gives them), to `out`.
-  void AppendTo(std::u16string& out, std::u16string_view text, std::span<const std::size_t> groups) const;
-  // How many units AppendTo would append, without building them.
+  // Writes the replacement of one match of `text`, whose offsets are `groups` (as
+  // CompiledRegex::groups() gives them), to `out`, which has room for Length() units, and
+  // gives the place after the last one.
+  char16_t* WriteTo(char16_t* out, std::u16string_view text, std::span<const std::size_t> groups) const;
+  // How many units WriteTo would write, without writing them.
   std::size_t Length(std::u16string_view text, std::span<const std::size_t> groups) const;
   // At least Length() for any match of a text of `text_size` units: its literals, and the
   // whole text for each piece taken from it.
@@ -83,6 +84,9 @@ class ReplacedText {
   Outcome<std::u16string> Finish();
 
  private:
+  // A replacement whose bound is above this many units is measured exactly before room
+  // is made for it.
+  static constexpr std::size_t kExactLengthAbove = 256;
   std::u16string_view text_;
   const ReplacementTemplate& expansion_;
   std::u16string changed_;
