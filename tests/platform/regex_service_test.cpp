@@ -165,6 +165,29 @@ TEST(RegexService, ReplaceReadsJavaScriptTokens) {
   }
 }
 
+// Replacements whose room is made for their exact length (their bound, the text's size
+// for each piece taken from it, is far above it) and for their bound, against the text
+// put together by hand.
+TEST(RegexService, ReplacementsOfLongTextsAreWrittenWhole) {
+  const std::u16string as(300, u'a'), cs(5, u'c');
+  const std::u16string text = as + u"b" + cs;
+  const struct {
+    std::u16string_view pattern, text, replacement;
+    bool global;
+    std::u16string expected;
+  } cases[] = {
+      {u"b", text, u"[$`|$&|$']", false, as + u"[" + as + u"|b|" + cs + u"]" + cs},
+      {u"(a)(a)", as, u"$2$1$&", true, std::u16string(600, u'a')},
+      {u"a", as, u"$`", false, std::u16string(u"") + as.substr(1)},
+      {u"c", text, u"<$'>", true, as + u"b<cccc><ccc><cc><c><>"},
+      {u"x*", u"ab", u"$'$'", true, u"abab" u"a" u"bb" u"b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.pattern) + " / " + Utf16ToUtf8(c.replacement));
+    EXPECT_EQ(Replace(c.pattern, c.text, c.replacement, c.global), c.expected);
+  }
+}
+
 TEST(RegexService, BadPatternFailsAtTest) {
   for (std::u16string_view pattern : {u"(", u"a)", u"[a", u"*a", u"a{2,1}", u"\\", u"(?<n>a)(?<n>b)", u"(*UTF)a"}) {
     SCOPED_TRACE(Utf16ToUtf8(pattern));
