@@ -218,9 +218,18 @@ class RegexColumn final : public ColumnBodyWithArguments {
     return true;
   }
   Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
+    if (row_not_found_ == nullptr) return RunRow(self, cell, params_[kNotFoundReturn]);
+    const WorksheetValue& not_found_return = *row_not_found_;
+    row_not_found_ = nullptr;
+    Outcome<WorksheetValue> outcome = RunRow(self, cell, not_found_return);
+    // The trap reads the row's not_found_return from arguments().
+    if (!outcome.ok()) HoldRowValue(params_[kNotFoundReturn], not_found_return);
+    return outcome;
+  }
+  Outcome<WorksheetValue> RunRow(FunctionContext& self, const WorksheetValue& cell,
+                                 const WorksheetValue& not_found_return) {
     std::u16string_view text;
     LV_TRY(ReadText(cell, text_storage_, text));
-    const WorksheetValue& not_found_return = params_[kNotFoundReturn];
     platform::CompiledRegex& regex = *patterns_[current_].regex;
     if (!regex.status().ok()) {
       // The service reports the pattern's failure as the general way does.
@@ -256,19 +265,23 @@ class RegexColumn final : public ColumnBodyWithArguments {
   }
   // not_found_return is only given back (by the body or the trap), so a row may bring its
   // own (lvREGEX([name], "[0-9]+", , "#", -1, [name])). Its default, "#VALUE!", stands
-  // only for an omitted one, which a row never brings.
+  // only for an omitted one, which a row never brings. The row's value is read where the
+  // row holds it, during the Run that follows (a caller rebinds a row's values and runs
+  // the row at once), and held as an argument only for the trap of a row that fails.
   // A row's own replace_text is read as the preparation read the given one: it decides
   // between search and replacement and so the default of return_type, which goes back to
   // the given value first (the other defaults are the same whatever it holds); the pattern
   // stays as it was compiled.
   // A row's own pattern (lvREGEX([name], [other])) is the only argument that it changes:
-  // it is compiled unless one of the last few rows brought it already (UsePattern).
+  // it is compiled unless one of the last few rows brought it already (UsePattern). It is
+  // not held as an argument: the kept pattern holds its units, and the trap reads none
+  // but not_found_return.
   // A value that the preparation could not read gives false, and so the general way.
   bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
     if (value.is_missing()) return false;
     switch (parameter) {
       case kNotFoundReturn:
-        HoldRowValue(params_[kNotFoundReturn], value);
+        row_not_found_ = &value;
         return true;
       case kReplaceText:
         params_[kReturnType] = given_return_type_;
@@ -277,8 +290,7 @@ class RegexColumn final : public ColumnBodyWithArguments {
         expansion_ready_ = false;
         return ReadReplacementText(params_, replacement_storage_, settings_).ok();
       case kRegex:
-        HoldRowValue(params_[kRegex], value);
-        if (!ReadText(params_[kRegex], pattern_storage_, settings_.pattern).ok()) return false;
+        if (!ReadText(value, pattern_storage_, settings_.pattern).ok()) return false;
         UsePattern();
         return true;
       default:
@@ -319,6 +331,7 @@ class RegexColumn final : public ColumnBodyWithArguments {
   void Use(std::size_t k) {
     current_ = k;
     patterns_[k].used = ++uses_;
+    settings_.pattern = patterns_[k].regex->pattern();  // not the row's, which goes
   }
 
   const WorksheetValue given_return_type_;  // before its default
@@ -335,6 +348,9 @@ class RegexColumn final : public ColumnBodyWithArguments {
   // The replacement read for the first pattern, once a row that replaces has matched.
   platform::ReplacementTemplate expansion_;
   bool expansion_ready_ = false;
+  // The not_found_return that the row being run brought (Rebind), nullptr for the one
+  // in params_.
+  const WorksheetValue* row_not_found_ = nullptr;
   std::vector<platform::RegexMatch> matches_;  // a row's, in storage kept from row to row
 };
 
