@@ -279,6 +279,39 @@ TEST(RegexCache, NothingCarriesOverBetweenObjects) {
       EXPECT_EQ(Find(pattern, text, false).first, (Spans{{0, i}}));
     }
   }
+  // Patterns of every kind giving way to one another in the same places: literals, with
+  // case ignored or not, runs of a unit (none with a group: "$1" stays as written),
+  // patterns with groups, names, bad ones.
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 40; ++i) {
+      const std::u16string n = Utf8ToUtf16(std::to_string(i));
+      const std::u16string text = u"ab" + n + u"AB" + n + u"  ";
+      RegexService regex;
+      regex.SetGlobal(true);
+      regex.SetIgnoreCase(i % 5 == 1);
+      switch (i % 5) {
+        case 0: regex.SetPattern(u"b" + n); break;
+        case 1: regex.SetPattern(u"B" + n); break;
+        case 2: regex.SetPattern(u" +"); break;
+        case 3: regex.SetPattern(u"(?<d>" + n + u")(A)?"); break;
+        default: regex.SetPattern(u"(" + n); break;
+      }
+      const std::u16string expected[] = {
+          u"a[b" + n + u"|$1]AB" + n + u"  ",
+          u"a[b" + n + u"|$1]A[B" + n + u"|$1]  ",
+          u"ab" + n + u"AB" + n + u"[  |$1]",
+          u"ab[" + n + u"A|" + n + u"|A]B[" + n + u"|" + n + u"|]  ",
+      };
+      SCOPED_TRACE(Utf16ToUtf8(text));
+      const Outcome<std::u16string> changed = regex.Replace(text, i % 5 == 3 ? u"[$&|$<d>|$2]" : u"[$&|$1]");
+      if (i % 5 == 4) {
+        EXPECT_EQ(changed.failure().code, FailureCode::kRegexError);
+      } else {
+        ASSERT_TRUE(changed.ok());
+        EXPECT_EQ(changed.value(), expected[i % 5]);
+      }
+    }
+  }
   // Two objects on the same pattern at once do not disturb each other.
   RegexService first, second;
   first.SetPattern(u"(a)(b)?");
