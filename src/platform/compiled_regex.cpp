@@ -173,6 +173,7 @@ void CompiledRegex::CompileInto(std::shared_ptr<CompiledRegex>& slot, std::u16st
   regex.literal_ = false;
   regex.caseless_literal_ = false;
   regex.unit_runs_ = UnitRuns();
+  regex.unit_class_ = UnitClass();
   regex.group_count_ = 0;
   regex.has_names_ = false;
   regex.jit_state_ = JitState::kNotYet;
@@ -228,7 +229,8 @@ Status CompiledRegex::CompileNow() {
     // The group that the pattern's parentheses make must be the only one PCRE2 counts.
     if (unit_runs_.count != 0 && group_count_ != (unit_runs_.grouped ? 1u : 0u)) unit_runs_ = UnitRuns();
   }
-  if (literal_ || unit_runs_.count != 0) jit_state_ = JitState::kNotNeeded;
+  if (!literal_ && unit_runs_.count == 0 && group_count_ == 0) unit_class_ = UnitClass::Of(pattern_, ignore_case_);
+  if (literal_ || unit_runs_.count != 0 || unit_class_.valid) jit_state_ = JitState::kNotNeeded;
   return Ok();
 }
 

@@ -122,6 +122,14 @@ class CompiledRegex {
       }
       return 1;
     }
+    if (unit_class_.valid) {
+      std::size_t end = 0;
+      const std::size_t at = unit_class_.Find(text, start, end);
+      if (at == std::u16string_view::npos) return 0;
+      ovector_[0] = at;
+      ovector_[1] = end;
+      return 1;
+    }
     return SearchPcre2(text, start, budget);
   }
   static Failure SearchFailure(int code);
@@ -209,7 +217,7 @@ class CompiledRegex {
   std::size_t* ovector_ = nullptr;
   // Patterns found without PCRE2 (see plain_pattern.h): literal units (perhaps escaped),
   // with letter case counted or, see caseless_literal.h, ignored; or runs of one of a few
-  // units, with letter case counted.
+  // units, with letter case counted; or one class of ASCII units.
   bool literal_ = false;
   // A literal of units below 0x80 with case ignored (see caseless_literal.h).
   bool caseless_literal_ = false;
@@ -217,6 +225,7 @@ class CompiledRegex {
   std::u16string literal_units_;
   std::size_t literal_groups_[2] = {};  // a literal's match, which no PCRE2 match data holds
   UnitRuns unit_runs_;
+  UnitClass unit_class_;  // a class of ASCII units, perhaps repeated, with no group
   uint32_t group_count_ = 0;
   bool has_names_ = false;
   JitState jit_state_ = JitState::kNotYet;
