@@ -231,11 +231,9 @@ class RegexColumn final : public ColumnBodyWithArguments {
     std::u16string_view text;
     LV_TRY(ReadText(cell, text_storage_, text));
     platform::CompiledRegex& regex = *patterns_[current_].regex;
-    if (!regex.status().ok()) {
-      // The service reports the pattern's failure as the general way does.
-      platform::RegexService service(patterns_[current_].regex);
-      return RunRegex(service, settings_, text, not_found_return);
-    }
+    // A pattern that the service rejects fails every row into the trap, which gives
+    // not_found_return: given at once, without a copy of the failure's message a row.
+    if (!regex.status().ok()) return not_found_return;
     LV_TRY(regex.PrepareToScan(text));
     platform::CompiledRegex::Budget first_budget;
     LV_ASSIGN(const bool found, regex.Find(text, 0, first_budget));
