@@ -173,7 +173,6 @@ void CompiledRegex::CompileInto(std::shared_ptr<CompiledRegex>& slot, std::u16st
   regex.literal_ = false;
   regex.caseless_literal_ = false;
   regex.unit_runs_ = UnitRuns();
-  regex.unit_class_ = UnitClass();
   regex.group_count_ = 0;
   regex.has_names_ = false;
   regex.jit_state_ = JitState::kNotYet;
@@ -187,6 +186,7 @@ void CompiledRegex::CompileInto(std::shared_ptr<CompiledRegex>& slot, std::u16st
 }
 
 Status CompiledRegex::CompileNow() {
+  unit_class_ = UnitClass();  // a pattern of one class of units is told below
   if (pattern_.size() <= kMostLiteralUnits && UnescapeLiteralPattern(pattern_, literal_units_) &&
       (!ignore_case_ || FoldsAsPcre2(literal_units_))) {
     // A literal is searched without PCRE2 (see Search), and PCRE2 compiles every literal

@@ -217,7 +217,7 @@ class CompiledRegex {
   std::size_t* ovector_ = nullptr;
   // Patterns found without PCRE2 (see plain_pattern.h): literal units (perhaps escaped),
   // with letter case counted or, see caseless_literal.h, ignored; or runs of one of a few
-  // units, with letter case counted; or one class of ASCII units.
+  // units, with letter case counted.
   bool literal_ = false;
   // A literal of units below 0x80 with case ignored (see caseless_literal.h).
   bool caseless_literal_ = false;
