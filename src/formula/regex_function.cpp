@@ -115,7 +115,10 @@ WorksheetValue OneDimensionalResult(std::vector<WorksheetValue> elements) {
   return WorksheetValue::Array(ArrayValue::OneDimensional(std::move(elements), 1));
 }
 
-WorksheetValue SearchResult(int code, std::u16string_view text, const std::vector<platform::RegexMatch>& matches) {
+// `storage` holds the text of a result of the first match's text (a column body passes
+// the text that its host gave back, so that a row's result costs no allocation).
+WorksheetValue SearchResult(int code, std::u16string_view text, const std::vector<platform::RegexMatch>& matches,
+                            std::u16string storage = {}) {
   const platform::RegexMatch& first = matches.front();
   auto position = [](const platform::RegexMatch& match) {
     return WorksheetValue::Number(static_cast<double>(match.first_index) + 1);
@@ -132,7 +135,9 @@ WorksheetValue SearchResult(int code, std::u16string_view text, const std::vecto
   };
   switch (code) {
     case 2: return length(first);
-    case 3: return value(first);
+    case 3:
+      storage.assign(platform::MatchValue(text, first));
+      return WorksheetValue::Text(std::move(storage));
     case 4: return WorksheetValue::Number(static_cast<double>(matches.size()));
     case 5: return column(position);
     case 6: return column(length);
@@ -259,7 +264,7 @@ class RegexColumn final : public ColumnBodyWithArguments {
         return true;
       }));
     }
-    return SearchResult(settings_.code, text, matches_);
+    return SearchResult(settings_.code, text, matches_, settings_.code == 3 ? self.TakeSpareText() : std::u16string());
   }
   // not_found_return is only given back (by the body or the trap), so a row may bring its
   // own (lvREGEX([name], "[0-9]+", , "#", -1, [name])). Its default, "#VALUE!", stands

@@ -290,7 +290,8 @@ TEST(PreparedCalls, ResultsAreBuiltInTheTextGivenBack) {
   std::unique_ptr<clsLorvane> lorvane = Instance(true);
   for (const char16_t* text : {u"lvEXCLUDE([a], \"a\")", u"lvEXTRACT([a], \"n\", \"a\")",
                                u"lvEXTRACTNUM([a], \"1\", \"2\")", u"lvREVERSE([a])",
-                               u"lvST([a])", u"lvST([a], FALSE, TRUE)"}) {
+                               u"lvST([a])", u"lvST([a], FALSE, TRUE)", u"lvREGEX([a], \"(\\w+)$\", , , 3)",
+                               u"lvREGEX([a], \"n\", , \"N\", -1)"}) {
     SCOPED_TRACE(Utf16ToUtf8(text));
     auto parsed = ParseFormula(text, FormulaOptions{.references = true});
     ASSERT_TRUE(std::holds_alternative<FormulaNode>(parsed));
