@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -209,8 +208,8 @@ Outcome<WorksheetValue> RunRegex(const RegexSettings& settings, std::u16string_v
 // between search and replacement, the return type and the texts of the pattern and the
 // replacement read once. Each of those steps fails or succeeds the same on every row,
 // and a call whose fixed arguments fail one takes the general way. The pattern is the
-// body's own, compiled once, and the replacement's template is read once, at the first
-// row that matches; a row searches for its first match once and goes on from it, as the
+// body's own, compiled once (one from the rows' cells once while it keeps coming), and
+// the replacement's template is read once, at the first row that matches; a row searches for its first match once and goes on from it, as the
 // service's Test and then its Replace or Execute do (each with its own budget), without
 // the copy of the text that the service keeps between the two.
 class RegexColumn final : public ColumnBodyWithArguments {
@@ -302,8 +301,8 @@ class RegexColumn final : public ColumnBodyWithArguments {
   }
 
  private:
-  // Patterns kept by the body, the last one used first: a pattern from the rows' cells
-  // that comes again within this many rows is not compiled again.
+  // Patterns kept by the body: a pattern from the rows' cells that comes again before this
+  // many others have come is not compiled again.
   static constexpr std::size_t kPatterns = 8;
 
   // Makes the settings' pattern the current one: found among the kept ones, or compiled in
@@ -348,7 +347,7 @@ class RegexColumn final : public ColumnBodyWithArguments {
   std::array<KeptPattern, kPatterns> patterns_;
   std::size_t kept_count_ = 0, current_ = 0;  // at least one kept once prepared
   uint64_t uses_ = 0;
-  // The replacement read for the first pattern, once a row that replaces has matched.
+  // The replacement read for the current pattern, once a row that replaces has matched.
   platform::ReplacementTemplate expansion_;
   bool expansion_ready_ = false;
   // The not_found_return that the row being run brought (Rebind), nullptr for the one
