@@ -209,9 +209,10 @@ Outcome<WorksheetValue> RunRegex(const RegexSettings& settings, std::u16string_v
 // replacement read once. Each of those steps fails or succeeds the same on every row,
 // and a call whose fixed arguments fail one takes the general way. The pattern is the
 // body's own, compiled once (one from the rows' cells once while it keeps coming), and
-// the replacement's template is read once, at the first row that matches; a row searches for its first match once and goes on from it, as the
-// service's Test and then its Replace or Execute do (each with its own budget), without
-// the copy of the text that the service keeps between the two.
+// the replacement's template is read once, at the first row that matches; a row
+// searches for its first match once and goes on from it, as the service's Test and then
+// its Replace or Execute do (each with its own budget), without the copy of the text
+// that the service keeps between the two.
 class RegexColumn final : public ColumnBodyWithArguments {
  public:
   explicit RegexColumn(std::span<const WorksheetValue> fixed)
