@@ -138,30 +138,38 @@ bool ReplacedText::Add(std::span<const std::size_t> groups) {
   // pieces of a long text) or could pass the limit; then its exact length, which reads the
   // match's groups a second time.
   std::size_t added = expansion_.LengthBound(text_.size());
-  if (added > kExactLengthAbove || changed_.size() + gap + added > kMaxTextLength) {
+  if (added > kExactLengthAbove || written_ + gap + added > kMaxTextLength) {
     added = expansion_.Length(text_, groups);
-    length_ = CheckTextLength(changed_.size() + gap + added);
+    length_ = CheckTextLength(written_ + gap + added);
     if (!length_.ok()) return false;
   }
-  // Room for the text with one replacement more: most results need no second allocation.
-  // A bound far above the text's size (many pieces) reserves no more than twice it.
-  if (copied_ == 0) changed_.reserve(std::min(text_.size() + std::min(added, text_.size() + 64), kMaxTextLength));
-  // The gap and the replacement written into room made for them at once, then the room
-  // cut to what they took: a few copies, instead of an append (with its checks) a piece.
-  const std::size_t at = changed_.size();
-  changed_.resize(at + gap + added);
-  char16_t* out = CopyUnits(changed_.data() + at, text_.data() + copied_, gap);
+  if (written_ + gap + added > changed_.size()) MakeRoom(written_ + gap + added, added);
+  // The gap and the replacement written into the room: a few copies, instead of an
+  // append (with its checks) a piece.
+  char16_t* out = CopyUnits(changed_.data() + written_, text_.data() + copied_, gap);
   out = expansion_.WriteTo(out, text_, groups);
-  changed_.resize(static_cast<std::size_t>(out - changed_.data()));
+  written_ = static_cast<std::size_t>(out - changed_.data());
   copied_ = std::max(copied_, groups[1]);
   return true;
 }
 
+void ReplacedText::MakeRoom(std::size_t needed, std::size_t added) {
+  // At first, room for the text with one replacement more: most results need no more. A
+  // bound far above the text's size (many pieces) makes room for no more than twice it.
+  // Later, twice the room there is.
+  const std::size_t wanted =
+      changed_.empty() ? text_.size() + std::min(added, text_.size() + 64) : 2 * changed_.size();
+  changed_.resize(std::max(needed, std::min(wanted, kMaxTextLength)));
+}
+
 Outcome<std::u16string> ReplacedText::Finish() {
   LV_TRY(length_);
-  const std::size_t rest = text_.size() - std::min(copied_, text_.size());
-  LV_TRY(CheckTextLength(changed_.size() + rest));
-  changed_.append(text_.substr(std::min(copied_, text_.size())));
+  const std::size_t from = std::min(copied_, text_.size());
+  const std::size_t length = written_ + (text_.size() - from);
+  LV_TRY(CheckTextLength(length));
+  if (length > changed_.size()) changed_.resize(length);
+  CopyUnits(changed_.data() + written_, text_.data() + from, text_.size() - from);
+  changed_.resize(length);
   return std::move(changed_);
 }
 

@@ -89,7 +89,13 @@ class ReplacedText {
   static constexpr std::size_t kExactLengthAbove = 256;
   std::u16string_view text_;
   const ReplacementTemplate& expansion_;
+  // Grows changed_ to at least `needed` units, the room that Add writes into.
+  void MakeRoom(std::size_t needed, std::size_t added);
+
+  // Room for the result, of which the first written_ units are written: its size is the
+  // room, cut to the result by Finish.
   std::u16string changed_;
+  std::size_t written_ = 0;
   std::size_t copied_ = 0;  // the text up to here is in changed_
   Status length_ = Ok();
 };
