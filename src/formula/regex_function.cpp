@@ -123,13 +123,12 @@ WorksheetValue SearchResult(int code, std::u16string_view text, const std::vecto
     return WorksheetValue::Number(static_cast<double>(match.first_index) + 1);
   };
   auto length = [](const platform::RegexMatch& match) { return WorksheetValue::Number(match.length); };
-  auto value = [&](const platform::RegexMatch& match) {
-    return WorksheetValue::Text(std::u16string(platform::MatchValue(text, match)));
-  };
-  auto column = [&](auto&& element) {
+  // One element a match, made by add(elements, match) in its place in the list (a text
+  // without a move of it).
+  auto column = [&](auto&& add) {
     std::vector<WorksheetValue> elements;
     elements.reserve(matches.size());
-    for (const platform::RegexMatch& match : matches) elements.push_back(element(match));
+    for (const platform::RegexMatch& match : matches) add(elements, match);
     return OneDimensionalResult(std::move(elements));
   };
   switch (code) {
@@ -138,9 +137,12 @@ WorksheetValue SearchResult(int code, std::u16string_view text, const std::vecto
       storage.assign(platform::MatchValue(text, first));
       return WorksheetValue::Text(std::move(storage));
     case 4: return WorksheetValue::Number(static_cast<double>(matches.size()));
-    case 5: return column(position);
-    case 6: return column(length);
-    case 7: return column(value);
+    case 5: return column([&](auto& elements, const platform::RegexMatch& match) { elements.push_back(position(match)); });
+    case 6: return column([&](auto& elements, const platform::RegexMatch& match) { elements.push_back(length(match)); });
+    case 7:
+      return column([&](auto& elements, const platform::RegexMatch& match) {
+        elements.emplace_back(WorksheetValue::TextCopy{}, platform::MatchValue(text, match));
+      });
     default: return position(first);  // 1, -1, 0 and every other value
   }
 }
