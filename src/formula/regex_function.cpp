@@ -137,10 +137,10 @@ WorksheetValue SearchResult(int code, std::u16string_view text, const std::vecto
       storage.assign(platform::MatchValue(text, first));
       return WorksheetValue::Text(std::move(storage));
     case 4: return WorksheetValue::Number(static_cast<double>(matches.size()));
-    case 5: return column([&](auto& elements, const platform::RegexMatch& match) { elements.push_back(position(match)); });
-    case 6: return column([&](auto& elements, const platform::RegexMatch& match) { elements.push_back(length(match)); });
+    case 5: return column([&](auto& elements, const auto& match) { elements.push_back(position(match)); });
+    case 6: return column([&](auto& elements, const auto& match) { elements.push_back(length(match)); });
     case 7:
-      return column([&](auto& elements, const platform::RegexMatch& match) {
+      return column([&](auto& elements, const auto& match) {
         elements.emplace_back(WorksheetValue::TextCopy{}, platform::MatchValue(text, match));
       });
     default: return position(first);  // 1, -1, 0 and every other value
