@@ -52,6 +52,13 @@ function_row 'lvEXCLUDENOTNUM([other], "9")' "mawk gsub" peer_awk 'gsub(/[^0-8]/
 # A list element from another column: the items' automaton is built for every row.
 function_row 'lvEXCLUDE([name], [other])'
 function_row 'lvEXTRACT([name], [other], "a")'
+# The same from a nested call, several varying elements, words, units beyond ASCII, and a
+# list long enough for the automaton.
+function_row 'lvEXCLUDE([name], lvMIDR([other], 1, 1))'
+function_row 'lvEXCLUDE([name], [other], lvMIDR([name], 1, 2))'
+function_row 'lvEXTRACT([name], "Smith", "Jones", "an")'
+function_row 'lvEXCLUDE([name], "ö", "Jö", "é")'
+function_row 'lvEXCLUDE([name], "Smith","Jones","Garcia","Wei","Tanaka","Okafor","Muller","Rossi","Dubois","Silva")'
 # Regular expressions and the criteria functions
 function_row 'lvREGEX([name], "[0-9]+", , "#", -1, [name])' "sed -E s/[0-9]+/#/g" peer_sed 's/[0-9]+/#/g'
 function_row 'lvREGEX([other], "[0-9]+", , "#", -1)' "sed -E s/[0-9]+/#/g" peer_sed 's/[0-9]+/#/g'
@@ -106,4 +113,9 @@ function_row 'lvREPLACE([other], [name], "#", , -1)'
 function_row 'lvREPLACE([name], lvGETWORD([other], 1), "#", , -1)' "mawk split, gsub" peer_awk \
   'split($2, w, " "); if (gsub(w[1], "#", $1) == 0) $1 = "#VALUE!"; print $1'
 function_row 'lvGETWORD([name], 2, lvMIDR([name], 4, 1))'
+function_row 'lvREPLACE([name], "a", [other])'
+function_row 'lvSEARCH([name], lvMIDR([name], 2, 2), FALSE, 3)'
+function_row 'lvCOUNTINCELL([name], lvMIDR([name], 1, 1), FALSE)'
+function_row 'lvSEARCH("Anna Smith 12 Jones", [name])'
+function_row 'lvGETWORD("a b c", 2, [name])'
 function_row 'lvFUZZYCOMPARE([other], [name])'

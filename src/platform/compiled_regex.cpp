@@ -166,23 +166,75 @@ void CompiledRegex::CompileInto(std::shared_ptr<CompiledRegex>& slot, std::u16st
     return;
   }
   CompiledRegex& regex = *slot;
+  regex.Clear();
   regex.pattern_.assign(pattern);
   regex.ignore_case_ = ignore_case;
-  regex.pcre2_.reset();
-  regex.ovector_ = nullptr;
-  regex.literal_ = false;
-  regex.caseless_literal_ = false;
-  regex.unit_runs_ = UnitRuns();
-  regex.group_count_ = 0;
-  regex.has_names_ = false;
-  regex.jit_state_ = JitState::kNotYet;
-  regex.units_scanned_ = 0;
-  // A ticket of the old pattern's first match never finds one of the new.
-  ++regex.last_ticket_;
-  regex.first_match_text_.clear();
-  regex.first_match_.found = false;
-  regex.first_match_.groups.clear();
   regex.status_ = regex.CompileNow();
+}
+
+bool CompiledRegex::LiteralInto(std::shared_ptr<CompiledRegex>& slot, std::u16string_view units, bool ignore_case) {
+  // At most half the most units, so that the pattern, with a "\" before each unit at
+  // most, is one that Compile would take as a literal too.
+  if (units.empty() || units.size() > kMostLiteralUnits / 2 || (ignore_case && !FoldsAsPcre2(units))) return false;
+  if (slot == nullptr || slot.use_count() != 1) {
+    slot.reset(new CompiledRegex());
+  } else if (slot->pattern_is_units_) {
+    // A literal from here already: only its units change, and the ticket of its first
+    // match, so that the old one's is never found for the new.
+    ++slot->last_ticket_;
+  } else {
+    slot->Clear();
+  }
+  CompiledRegex& regex = *slot;
+  // The pattern is written only if someone reads it (pattern()): the search needs none.
+  // Its units are those of the literal, kept unfolded here where case is ignored.
+  if (ignore_case) regex.pattern_.assign(units);
+  regex.pattern_is_units_ = true;
+  regex.ignore_case_ = ignore_case;
+  regex.status_ = Ok();
+  regex.literal_units_.assign(units);
+  regex.BecomeLiteral();
+  return true;
+}
+
+void CompiledRegex::EscapeLiteralPattern() const {
+  // Every unit with a meaning of its own after a "\": all of them are punctuation, which
+  // a "\" makes literal.
+  const std::u16string_view units = ignore_case_ ? std::u16string_view(pattern_) : literal_units_;
+  std::u16string pattern;
+  pattern.reserve(2 * units.size());
+  for (const char16_t unit : units) {
+    if (!IsLiteralUnit(unit)) pattern.push_back(u'\\');
+    pattern.push_back(unit);
+  }
+  pattern_.swap(pattern);
+  pattern_is_units_ = false;
+}
+
+void CompiledRegex::Clear() {
+  pattern_is_units_ = false;
+  pcre2_.reset();
+  ovector_ = nullptr;
+  literal_ = false;
+  caseless_literal_ = false;
+  unit_runs_ = UnitRuns();
+  group_count_ = 0;
+  has_names_ = false;
+  jit_state_ = JitState::kNotYet;
+  units_scanned_ = 0;
+  // A ticket of the old pattern's first match never finds one of the new.
+  ++last_ticket_;
+  first_match_text_.clear();
+  first_match_.found = false;
+  first_match_.groups.clear();
+}
+
+void CompiledRegex::BecomeLiteral() {
+  literal_ = !ignore_case_;
+  caseless_literal_ = ignore_case_;
+  if (ignore_case_) FoldUnits(literal_units_);
+  ovector_ = literal_groups_;
+  jit_state_ = JitState::kNotNeeded;
 }
 
 Status CompiledRegex::CompileNow() {
@@ -193,11 +245,7 @@ Status CompiledRegex::CompileNow() {
     // of this size, with no group and no name: compiling it would be all of the cost of a
     // criterion that changes from call to call (a column of find texts). With case
     // ignored, only where its folded units find exactly PCRE2's matches.
-    literal_ = !ignore_case_;
-    caseless_literal_ = ignore_case_;
-    if (ignore_case_) FoldUnits(literal_units_);
-    ovector_ = literal_groups_;
-    jit_state_ = JitState::kNotNeeded;
+    BecomeLiteral();
     return Ok();
   }
   pcre2_ = std::make_unique<Pcre2>();
@@ -238,7 +286,7 @@ std::shared_ptr<CompiledRegex> CompiledRegex::Cached(std::u16string_view pattern
   // A hit moves to the front, a miss pushes out the last.
   std::vector<std::shared_ptr<CompiledRegex>>& cache = ThreadState<RegexThread>().cache;
   auto hit = std::find_if(cache.begin(), cache.end(), [&](const std::shared_ptr<CompiledRegex>& entry) {
-    return entry->ignore_case_ == ignore_case && entry->pattern_ == pattern;
+    return entry->ignore_case_ == ignore_case && entry->pattern() == pattern;
   });
   if (hit == cache.end()) {
     if (cache.size() < kCacheSize) {

@@ -47,13 +47,27 @@ class CompiledRegex {
   // Compile into `slot`: in the pattern it holds, when nothing else shares it (its
   // buffers reused), else into a new one.
   static void CompileInto(std::shared_ptr<CompiledRegex>& slot, std::u16string_view pattern, bool ignore_case);
+  // What CompileInto gives for the pattern that matches exactly `units` (each unit with a
+  // meaning of its own escaped), made without writing or reading that pattern: a literal
+  // searched without PCRE2. For a caller that already knows its units (a criterion that
+  // changes on every call). False, with `slot` left as it is, for no units, more than
+  // half of kMostLiteralUnits, or case ignored with a unit that PCRE2 folds its own way:
+  // the caller then compiles the pattern as usual.
+  static bool LiteralInto(std::shared_ptr<CompiledRegex>& slot, std::u16string_view units, bool ignore_case);
+  // The longest pattern of a literal that is searched without PCRE2: far below the size
+  // of compiled pattern that PCRE2 refuses (64 Ki code units, two a literal unit), so
+  // that a pattern is refused or taken alike either way.
+  static constexpr std::size_t kMostLiteralUnits = 4096;
 
   ~CompiledRegex();
   // The PCRE2 objects are owned; a copy would free them twice.
   CompiledRegex(const CompiledRegex&) = delete;
   CompiledRegex& operator=(const CompiledRegex&) = delete;
 
-  const std::u16string& pattern() const { return pattern_; }
+  const std::u16string& pattern() const {
+    if (pattern_is_units_) EscapeLiteralPattern();
+    return pattern_;
+  }
   bool ignore_case() const { return ignore_case_; }
   // Ok, or FailureCode::kRegexError with PCRE2's message and the offset in the pattern.
   const Status& status() const { return status_; }
@@ -201,16 +215,23 @@ class CompiledRegex {
   // calls on short cells).
   static constexpr std::size_t kJitAfterUnits = 1024;
   static constexpr std::size_t kMaxScanLength = 0x7fffffff;  // 32-bit match offsets
-  // The longest literal taken without PCRE2: far below the size of compiled pattern that
-  // PCRE2 refuses (64 Ki code units, two a literal unit), so that a pattern is refused or
-  // taken alike either way.
-  static constexpr std::size_t kMostLiteralUnits = 4096;
+  // Back to the state of a pattern not yet compiled, its buffers kept.
+  void Clear();
+  // The literal state for the units in literal_units_ (unfolded), which Compile gives a
+  // pattern of such units.
+  void BecomeLiteral();
+  // pattern_ from the literal units that LiteralInto left in it: what pattern() gives.
+  void EscapeLiteralPattern() const;
   void JitCompileNow();
   Status ScanRefused(std::u16string_view text) const;
   int SearchPcre2(std::u16string_view text, std::size_t start, Budget& budget);
   int SearchWith(std::size_t engine, std::u16string_view text, std::size_t& start, Budget& budget);
 
-  std::u16string pattern_;
+  // The pattern; or, while pattern_is_units_, a literal's from LiteralInto that is
+  // written when it is first read, from literal_units_ or, where those are folded, from
+  // the unfolded units held here. Mutable for that: a CompiledRegex belongs to one thread.
+  mutable std::u16string pattern_;
+  mutable bool pattern_is_units_ = false;
   bool ignore_case_ = false;
   Status status_ = Ok();
   std::unique_ptr<Pcre2> pcre2_;
@@ -219,7 +240,7 @@ class CompiledRegex {
   // with letter case counted or, see caseless_literal.h, ignored; or runs of one of a few
   // units, with letter case counted.
   bool literal_ = false;
-  // A literal of units below 0x80 with case ignored (see caseless_literal.h).
+  // A literal with case ignored whose units FoldsAsPcre2 takes (see caseless_literal.h).
   bool caseless_literal_ = false;
   // The units that either kind of literal matches, folded when case is ignored.
   std::u16string literal_units_;

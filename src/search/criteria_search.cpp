@@ -7,6 +7,7 @@
 #include "component/values/conversions.h"
 #include "component/values/thread_state.h"
 #include "righttoleft/reverse_text.h"
+#include "search/criteria_pattern.h"
 #include "search/criteria_results.h"
 
 // The gnu::always_inline and gnu::noinline attributes below keep a call's common path
@@ -381,6 +382,9 @@ bool CriteriaColumn::Prepare(const CriteriaArguments& args) {
   from_right_ = taken.from_right;
   ignore_case_ = taken.ignore_case;
   plan_ = PlanOf(return_number_, args);
+  literal_allowed_ = return_number_ != kPatternReturnType && args[kFindBeforeText]->text().empty() &&
+                     args[kFindNotBeforeText]->text().empty();
+  literal_find_ = false;
   return true;
 }
 
@@ -402,6 +406,10 @@ bool CriteriaColumn::Prepare(const CriteriaArguments& args) {
   // column searched on its own), by the criteria's texts otherwise.
   SearchThread& thread = ThreadState<SearchThread>();
   criteria.thread = &thread;
+  if (literal_find_) {
+    criteria.regex = &literal_;
+    return Ok();
+  }
   criteria.regex = thread.criteria.Front(ticket_);
   if (criteria.regex == nullptr) {
     criteria.regex = &CriteriaEntry(thread, args_, ignore_case_);
@@ -430,15 +438,43 @@ bool CriteriaColumn::RebindFindText(const WorksheetValue& value) {
   // find_text is the last argument that a call takes, so no failure of another one can
   // come after its conversion.
   static_assert(kCriteriaArgumentRules[kCriteriaArgumentCount - 1].argument == kFindText);
+  ticket_ = 0;  // the entry of the last cell was that of the old find text
+  // The column's own literal for a find text whose pattern is one.
+  const auto take_literal = [this](std::u16string_view text) {
+    if (!literal_allowed_) return false;
+    const std::optional<std::u16string_view> units = LiteralOfCriterion(text, literal_units_);
+    return units && platform::CompiledRegex::LiteralInto(literal_.regex, *units, ignore_case_);
+  };
+  const std::u16string* text = TextInPlace(value);
+  literal_find_ = text != nullptr && take_literal(*text);
+  if (literal_find_) return true;
   WorksheetValue& find_text = *args_[kFindText];
-  if (const std::u16string* text = TextInPlace(value)) {
+  if (text != nullptr) {
     find_text.AssignText(*text);  // what the conversion gives, in the last find text's buffer
   } else {
     find_text = value;
     if (!ConvertToText(find_text).ok()) return false;
+    literal_find_ = take_literal(find_text.text());
   }
-  ticket_ = 0;  // the entry of the last cell was that of the old find text
   return true;
+}
+
+bool CriteriaColumn::TakeSourceText() {
+  static_assert(kCriteriaArgumentRules[kCriteriaArgumentCount - 2].argument == kStringToSearch);
+  return ConvertToText(*args_[kStringToSearch]).ok();
+}
+
+bool CriteriaColumn::RebindReplaceText(const WorksheetValue& value) {
+  if (!replace_mode_ || value.is_missing()) return false;
+  // Converted as the call converts it; where that fails, the column is left for a new one
+  // (Prepare), which fails there as a call would.
+  WorksheetValue& replace_text = *args_[kReplaceText];
+  if (const std::u16string* text = TextInPlace(value)) {
+    replace_text.AssignText(*text);
+    return true;
+  }
+  replace_text = value;
+  return ConvertToText(replace_text).ok();
 }
 
 Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) { return Prepare(args, criteria); }

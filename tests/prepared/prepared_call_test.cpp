@@ -82,6 +82,9 @@ const char16_t* const kFormulas[] = {
     u"lvEXCLUDE([a], \"Sm\", \"mi\", 1, TRUE, \"\", \"th\")",
     u"lvEXCLUDE(\"\", [a], \"n\")",
     u"lvEXCLUDE(\"Hello\", [a])",
+    u"lvEXTRACT(\"Anna Smith 12\", \"n\", [a], \"1\")",
+    u"lvEXCLUDENOTNUM(\"\", \"Item 7: 3.5 kg\", [b])",
+    u"lvEXTRACTNUM(lvREVERSE(\"21 htimS\"), [a])",
     u"lvEXCLUDE([a])",
     u"lvEXCLUDENOTNUM([a], \"1\")",
     u"lvEXCLUDENOTNUM([b], \"9\", \".\")",
@@ -175,6 +178,12 @@ const char16_t* const kFormulas[] = {
     u"lvEXTRACT([a], [b], \"a\")",
     u"lvEXCLUDENOTNUM([b], [a], 1)",
     u"lvEXTRACTNUM([b], [b], \"1\", [a])",
+    u"lvEXCLUDE([a], lvMIDR([b], 1, 1))",
+    u"lvEXTRACT(\"Anna Smith Jon\", [a], [b])",
+    u"lvEXCLUDE(\"Anna Smith 9594\", [b], \"a\", [a])",
+    u"lvEXTRACT([a], lvMIDR([b], 1, 2), [b], \"a\")",
+    u"lvEXCLUDE([a], [b], \"a\", \"n\", \"e\", \"o\", \"i\", \"S\", \"m\", \"th\")",
+    u"lvEXTRACTNUM([a], [b], [a], \"n\", \"S\")",
     u"lvGETWORD([a], [b])",
     u"lvSEARCH([a], [b])",
     u"lvFUZZYCOMPARE([b], [a])",
@@ -229,10 +238,12 @@ TEST(PreparedCalls, FormulasOverRowsGiveWhatTheGeneralWayGives) {
   for (const char16_t* text : kFormulas) ExpectPreparedAsGeneral(text, Rows(), *prepared_instance, *plain_instance);
 }
 
-// The criteria functions with a find text that changes from row to row ([b]), against
-// the general way: criteria that are literals and that are not, wildcards and escaped
-// ones, letter case ignored, empty and omitted find texts, surrogates (paired and alone),
-// one the pattern service rejects, values that are no text; every return type.
+// The criteria functions with a find text or a replacement that changes from row to row
+// ([b]), against the general way: criteria that are literals and that are not, wildcards
+// and escaped ones, the engine's own escapes, letter case ignored (with letters beyond
+// ASCII: sharp s, dotted capital I, Greek sigmas), empty and omitted find texts, find
+// texts longer than the cell, surrogates (paired and alone), one the pattern service
+// rejects, values that are no text; every return type, and rows without an occurrence.
 TEST(PreparedCalls, AFindTextFromTheRowGivesWhatTheGeneralWayGives) {
   const std::u16string long_find(5000, u'a');
   const RowCells rows = {
@@ -259,6 +270,21 @@ TEST(PreparedCalls, AFindTextFromTheRowGivesWhatTheGeneralWayGives) {
       {T(u"Ab"), WorksheetValue::Error(2015)},
       {T(long_find + u"b"), T(long_find)},
       {T(u"Smith"), T(u"Smith")},
+      {T(u"Stra\u00dfe STRASSE stra\u00dfe"), T(u"\u00df")},
+      {T(u"\u0130stanbul istanbul \u0130STANBUL"), T(u"\u0130st")},
+      {T(u"\u03a3\u03bf\u03c6\u03af\u03b1 \u03c3\u03bf\u03c6\u03b9\u03b1 \u03c2"), T(u"\u03c3")},
+      {T(u"short"), T(u"much longer than the cell")},
+      {T(u"a~b a*b a.b"), T(u"~*")},
+      {T(u"a~b a*b a?b"), T(u"a\\?b")},
+      {T(u"1+1=2 $5 a.b"), T(u"1+1")},
+      {T(u"x\\.y x\\ay"), T(u"\\.")},
+      {T(u"(a) [b] {c} ^d|e"), T(u"\\(a\\)")},
+      {T(u"ends with a backslash \\"), T(u"\\")},
+      {T(u"TAB\there"), T(u"\t")},
+      {T(u"Anna Smith 12"), T(u"anna SMITH 12")},
+      {T(u"Anna Smith 12"), T(u"Anna Smith 12 and more")},
+      {T(u"eight units: abcdefgh abcdefgh"), T(u"abcdefgh")},
+      {T(u"nine units ABCDEFGHI abcdefghi"), T(u"abcdefghI")},
   };
   std::vector<std::u16string> formulas = {
       u"lvSEARCH([a], [b], FALSE)",
@@ -275,6 +301,34 @@ TEST(PreparedCalls, AFindTextFromTheRowGivesWhatTheGeneralWayGives) {
       u"lvCOUNTINCELL([a], [b], FALSE)",
       u"lvGETWORD([a], 1, [b])",
       u"lvGETWORD([a], 2, [b], FALSE, TRUE)",
+      u"lvGETWORD([a], 2, [b], FALSE)",
+      // A replacement from the row, with a find text that is fixed or from the row too.
+      u"lvREPLACE([a], \"a\", [b])",
+      u"lvREPLACE([a], \"s\", [b], FALSE, -1)",
+      u"lvREPLACE([a], [b], [b], , TRUE)",
+      u"lvREPLACE([b], [a], [a])",
+      u"lvREPLACE([a], \"(a)\", [b], , , , , TRUE)",
+      u"lvSEARCH([a], [b], FALSE, 9)",
+      u"lvSEARCH([a], [b], FALSE, 3, , , , , TRUE)",
+      u"lvSEARCH([a], [b], FALSE, 99)",
+      u"lvSEARCH([a], [b], FALSE, , \" \")",
+      u"lvSEARCH([a], [b], , , , \"x\")",
+      // The find text alone from the row, in a fixed text.
+      u"lvSEARCH(\"Anna Smith a.b$c+d a*b?c x\\y\\z (a) Stra\u00dfe \u0130st \u03c3\u03bf\u03c6\u03af\u03b1 k\", [b])",
+      u"lvSEARCH(\"Anna SMITH a.b$c+d ab ab \u00c5SA \u212aSON aaaaa one  two\", [b], FALSE, 3)",
+      u"lvSEARCH(\"Anna Smith Smith\", [b], , 9)",
+      u"lvSEARCH(\"Anna Smith Smith\", [b], FALSE, 12, , , , , TRUE)",
+      u"lvSEARCH(\"Anna Smith Smith\", [b], , 99)",
+      u"lvSEARCH(\"Anna Smith Smith\", [b], , 1, \" \")",
+      u"lvSEARCH(\"\", [b])",
+      u"lvSEARCH(1234.5, [b], , 3)",
+      u"lvREPLACE(\"Anna Smith Smith a.b\", [b], \"<$&>\", , -1)",
+      u"lvREPLACE(\"Anna Smith Smith a.b\", [b], \"_\", FALSE)",
+      u"lvCOUNTINCELL(\"Anna Smith Smith aaaaa \u00e5sa\", [b])",
+      u"lvCOUNTINCELL(\"Anna Smith Smith aaaaa \u00e5sa\", [b], FALSE)",
+      u"lvGETWORD(\"Anna Smith Smith\", 2, [b])",
+      u"lvGETWORD(\"Anna Smith Smith\", 1, [b], FALSE, TRUE)",
+      u"lvGETWORD(\"a.b$c+d a*b?c\", -1, [b], , , \"none\")",
   };
   for (int type = 1; type <= 21; ++type) {
     const std::string digits = std::to_string(type);
@@ -661,6 +715,30 @@ TEST(PreparedCalls, CriteriaColumnBodiesGiveWhatTheGeneralWayGives) {
   // Only the shapes whose fixed arguments cannot be taken (a return type that is no
   // number) take the general way for every row.
   EXPECT_GT(bodies, shapes.size() - 8);
+  // The same cells as find texts (word separators) in fixed texts, the shape's own find
+  // text left out.
+  std::size_t find_bodies = 0;
+  for (const auto& [function, fixed] : shapes) {
+    const MethodSpec& method = *FindMethod(function);
+    const std::size_t find = function == "lvGETWORD" ? 2 : 1;
+    for (const WorksheetValue& text : {T(u"Anna Nordmann ann an(n"), Cell(N(1234.5)), T(u"")}) {
+      std::vector<WorksheetValue> given = {text};
+      given.insert(given.end(), fixed.begin(), fixed.end());
+      given.resize(method.params.size(), M());
+      given[find] = M();
+      const std::unique_ptr<ColumnBody> column = method.prepare_column(given, find);
+      if (!column) continue;
+      ++find_bodies;
+      for (std::size_t c = 0; c < std::size(cells); ++c) {
+        SCOPED_TRACE(std::string(function) + " find texts, shape " + ::testing::PrintToString(fixed) + " cell " +
+                     std::to_string(c));
+        std::vector<WorksheetValue> args = given;
+        args[find] = cells[c];
+        ExpectSameOutcome(lorvane->CallColumn(method, *column, cells[c]), lorvane->Call(method, args));
+      }
+    }
+  }
+  EXPECT_GT(find_bodies, 3 * (shapes.size() - 8));
 }
 
 }  // namespace
