@@ -218,6 +218,7 @@ void CompiledRegex::Clear() {
   literal_ = false;
   caseless_literal_ = false;
   unit_runs_ = UnitRuns();
+  unit_class_ = UnitClass();
   group_count_ = 0;
   has_names_ = false;
   jit_state_ = JitState::kNotYet;
@@ -238,7 +239,6 @@ void CompiledRegex::BecomeLiteral() {
 }
 
 Status CompiledRegex::CompileNow() {
-  unit_class_ = UnitClass();  // a pattern of one class of units is told below
   if (pattern_.size() <= kMostLiteralUnits && UnescapeLiteralPattern(pattern_, literal_units_) &&
       (!ignore_case_ || FoldsAsPcre2(literal_units_))) {
     // A literal is searched without PCRE2 (see Search), and PCRE2 compiles every literal

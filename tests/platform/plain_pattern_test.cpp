@@ -246,7 +246,9 @@ TEST(UnitClass, TellsClassPatternsApart) {
   for (const auto& c : cases) {
     const UnitClass found = UnitClass::Of(c.pattern, c.ignore_case);
     EXPECT_EQ(found.valid, c.valid) << Utf16ToUtf8(c.pattern);
-    if (c.valid) EXPECT_EQ(found.repeated, c.repeated) << Utf16ToUtf8(c.pattern);
+    if (c.valid) {
+      EXPECT_EQ(found.repeated, c.repeated) << Utf16ToUtf8(c.pattern);
+    }
   }
 }
 
