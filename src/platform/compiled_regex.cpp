@@ -218,7 +218,8 @@ void CompiledRegex::Clear() {
   literal_ = false;
   caseless_literal_ = false;
   unit_runs_ = UnitRuns();
-  unit_class_ = UnitClass();
+  unit_table_.reset();
+  unit_table_repeats_ = false;
   group_count_ = 0;
   has_names_ = false;
   jit_state_ = JitState::kNotYet;
@@ -277,9 +278,80 @@ Status CompiledRegex::CompileNow() {
     // The group that the pattern's parentheses make must be the only one PCRE2 counts.
     if (unit_runs_.count != 0 && group_count_ != (unit_runs_.grouped ? 1u : 0u)) unit_runs_ = UnitRuns();
   }
-  if (!literal_ && unit_runs_.count == 0 && group_count_ == 0) unit_class_ = UnitClass::Of(pattern_, ignore_case_);
-  if (literal_ || unit_runs_.count != 0 || unit_class_.valid) jit_state_ = JitState::kNotNeeded;
+  if (!literal_ && unit_runs_.count == 0) {
+    const bool repeats = IsRepeatedUnitClassPattern(pattern_);
+    if ((repeats || IsUnitClassPattern(pattern_)) && CompiledAsUnitClass()) {
+      unit_table_ = std::make_unique<UnitMembership>();
+      unit_table_repeats_ = repeats;
+    }
+  }
+  // A unit-class pattern calls PCRE2 only on single units, where the JIT does not pay.
+  if (literal_ || unit_runs_.count != 0 || unit_table_ != nullptr) jit_state_ = JitState::kNotNeeded;
   return Ok();
+}
+
+bool CompiledRegex::CompiledAsUnitClass() const {
+  // What the pattern's text shows, confirmed by what PCRE2 made of it: no group, never an
+  // empty match, and "\n" as the only line break, so that "." reads no neighbour.
+  uint32_t min_length = 0, match_empty = 1, newline = 0;
+  pcre2_pattern_info(pcre2_->limited, PCRE2_INFO_MINLENGTH, &min_length);
+  pcre2_pattern_info(pcre2_->limited, PCRE2_INFO_MATCHEMPTY, &match_empty);
+  pcre2_pattern_info(pcre2_->limited, PCRE2_INFO_NEWLINE, &newline);
+  return group_count_ == 0 && min_length == 1 && match_empty == 0 && newline == PCRE2_NEWLINE_LF;
+}
+
+UnitMembership::State CompiledRegex::LearnUnit(char16_t unit) {
+  // The interpreter with the default limits: one atom against one unit takes a few steps.
+  const int rc = pcre2_match(pcre2_->limited, reinterpret_cast<PCRE2_SPTR16>(&unit), 1, 0,
+                             PCRE2_ANCHORED | PCRE2_NO_JIT, pcre2_->match_data, nullptr);
+  UnitMembership::State state = rc > 0 && ovector_[1] == 1 ? UnitMembership::kIn : UnitMembership::kOut;
+  // A failure other than no match is left for the match in place to report.
+  if (IsMatchedInPlace(unit) || (rc < 0 && rc != PCRE2_ERROR_NOMATCH)) state = UnitMembership::kInPlace;
+  unit_table_->Learn(unit, state);
+  return state;
+}
+
+int CompiledRegex::MatchInPlace(std::u16string_view text, std::size_t at) {
+  // No match context: a stale offset limit of the engines' contexts must not apply.
+  const int rc = pcre2_match(pcre2_->limited, Units(text), text.size(), at, PCRE2_ANCHORED | PCRE2_NO_JIT,
+                             pcre2_->match_data, nullptr);
+  if (rc > 0) return 1;
+  if (rc == PCRE2_ERROR_NOMATCH) return 0;
+  return rc < 0 ? rc : PCRE2_ERROR_INTERNAL;
+}
+
+int CompiledRegex::RunFrom(std::u16string_view text, std::size_t at) {
+  std::size_t end = at + 1;
+  for (; end < text.size(); ++end) {
+    UnitMembership::State state = unit_table_->Of(text[end]);
+    if (state == UnitMembership::kUnknown) state = LearnUnit(text[end]);
+    if (state == UnitMembership::kOut) break;
+    if (state == UnitMembership::kInPlace) {
+      const int found = MatchInPlace(text, at);
+      return found == 0 ? PCRE2_ERROR_INTERNAL : found;  // the unit at `at` alone matches
+    }
+  }
+  ovector_[0] = at;
+  ovector_[1] = end;
+  return 1;
+}
+
+int CompiledRegex::SearchUnitClassFrom(std::u16string_view text, std::size_t at) {
+  UnitMembership::State state = unit_table_->Of(text[at]);
+  for (;;) {
+    if (state == UnitMembership::kUnknown) state = LearnUnit(text[at]);
+    if (state == UnitMembership::kIn) {
+      if (unit_table_repeats_) return RunFrom(text, at);
+      ovector_[0] = at;
+      ovector_[1] = at + 1;
+      return 1;
+    }
+    if (state == UnitMembership::kInPlace) {
+      if (const int found = MatchInPlace(text, at); found != 0) return found;
+    }
+    at = unit_table_->FirstNotOut(text, at + 1, state);
+    if (at == std::u16string_view::npos) return 0;
+  }
 }
 
 std::shared_ptr<CompiledRegex> CompiledRegex::Cached(std::u16string_view pattern, bool ignore_case) {
@@ -347,6 +419,13 @@ Status CompiledRegex::CollectMatches(std::u16string_view text, bool all, Budget&
     ForEachLiteral(text, literal_units_, [&](std::size_t at) { into.push_back({static_cast<int32_t>(at), length}); });
     return Ok();
   }
+  if (all && TableServes()) {
+    const int rc = ForEachUnitMatch(text, 0, [&](std::size_t at, std::size_t end) {
+      into.push_back({static_cast<int32_t>(at), static_cast<int32_t>(end - at)});
+      return true;
+    });
+    return rc < 0 ? SearchFailure(rc) : Ok();
+  }
   std::size_t start = 0;
   while (start <= text.size()) {
     const int found = Search(text, start, budget);
@@ -366,6 +445,14 @@ Outcome<std::size_t> CompiledRegex::CountMatches(std::u16string_view text, Budge
   std::size_t count = 0;
   if (literal_) {
     ForEachLiteral(text, literal_units_, [&count](std::size_t) { ++count; });
+    return count;
+  }
+  if (TableServes()) {
+    const int rc = ForEachUnitMatch(text, 0, [&count](std::size_t, std::size_t) {
+      ++count;
+      return true;
+    });
+    if (rc < 0) return SearchFailure(rc);
     return count;
   }
   LV_TRY(Scan(text, 0, true, budget, [&count](std::span<const std::size_t>) { return static_cast<bool>(++count); }));

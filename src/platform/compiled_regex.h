@@ -17,6 +17,7 @@
 // A CompiledRegex belongs to the thread that made it (its JIT stack is that thread's).
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,7 @@
 #include "platform/caseless_literal.h"
 #include "platform/plain_pattern.h"
 #include "platform/regex_service.h"
+#include "platform/unit_class_pattern.h"
 
 namespace lorvane::platform {
 
@@ -107,8 +109,9 @@ class CompiledRegex {
     return result > 0;
   }
   // Find for loops over many matches: 1 found, 0 none, below 0 a code for SearchFailure.
-  // The plain patterns are searched here, inline, so that a loop over their matches
-  // keeps its setup out of the loop; the others by PCRE2, out of line.
+  // The plain patterns and those served by a table of units are searched here, inline,
+  // so that a loop over their matches keeps its setup out of the loop; the others by
+  // PCRE2, out of line.
   [[gnu::always_inline]] int Search(std::u16string_view text, std::size_t start, Budget& budget) {
     if (literal_) {
       const std::size_t at = FindLiteral(text, start, literal_units_);
@@ -124,6 +127,16 @@ class CompiledRegex {
       ovector_[1] = at + literal_units_.size();
       return 1;
     }
+    if (TableServes()) {
+      UnitMembership::State state;
+      const std::size_t at = unit_table_->FirstNotOut(text, start, state);
+      if (at == std::u16string_view::npos) return 0;
+      if (state != UnitMembership::kIn) return SearchUnitClassFrom(text, at);
+      if (unit_table_repeats_) return RunFrom(text, at);
+      ovector_[0] = at;
+      ovector_[1] = at + 1;
+      return 1;
+    }
     if (unit_runs_.count != 0) {
       std::size_t end = 0;
       const std::size_t at = unit_runs_.Find(text, start, end);
@@ -134,14 +147,6 @@ class CompiledRegex {
         ovector_[2] = at;
         ovector_[3] = end;
       }
-      return 1;
-    }
-    if (unit_class_.valid) {
-      std::size_t end = 0;
-      const std::size_t at = unit_class_.Find(text, start, end);
-      if (at == std::u16string_view::npos) return 0;
-      ovector_[0] = at;
-      ovector_[1] = end;
       return 1;
     }
     return SearchPcre2(text, start, budget);
@@ -157,6 +162,14 @@ class CompiledRegex {
   // third word of a long text) pays little more than the searches.
   template <class OnMatch>
   Status Scan(std::u16string_view text, std::size_t start, bool all, Budget& budget, OnMatch&& on_match) {
+    if (all && TableServes()) {
+      const int rc = ForEachUnitMatch(text, start, [&](std::size_t at, std::size_t end) {
+        ovector_[0] = at;
+        ovector_[1] = end;
+        return static_cast<bool>(on_match(groups()));
+      });
+      return rc < 0 ? Status(SearchFailure(rc)) : Ok();
+    }
     while (start <= text.size()) {
       const int found = Search(text, start, budget);
       if (found < 0) return SearchFailure(found);
@@ -188,6 +201,9 @@ class CompiledRegex {
   bool has_named_groups() const { return has_names_; }
   uint32_t GroupNumber(std::u16string_view name) const;
   bool jit_compiled() const { return jit_state_ == JitState::kCompiled; }
+  // Whether the pattern's matches are found by a table of its units (see
+  // unit_class_pattern.h) rather than by a search of PCRE2.
+  bool matched_by_unit_table() const { return TableServes(); }
 
   // The first match of a text, kept by the last KeepFirstMatch so that the search that
   // follows on the same text need not find it again.
@@ -204,7 +220,8 @@ class CompiledRegex {
   const FirstMatch* FirstMatchOf(uint64_t ticket, std::u16string_view text) const;
 
  private:
-  // kNotNeeded: a plain pattern (see plain_pattern.h), which PCRE2 never searches.
+  // kNotNeeded: a plain pattern (see plain_pattern.h), which PCRE2 never searches, or one
+  // served by a table of units (unit_class_pattern.h), which PCRE2 only matches on a unit.
   enum class JitState : uint8_t { kNotYet, kCompiled, kFailed, kNotNeeded };
   struct Pcre2;
   CompiledRegex() = default;
@@ -226,6 +243,50 @@ class CompiledRegex {
   Status ScanRefused(std::u16string_view text) const;
   int SearchPcre2(std::u16string_view text, std::size_t start, Budget& budget);
   int SearchWith(std::size_t engine, std::u16string_view text, std::size_t& start, Budget& budget);
+  // Whether the table of units finds the matches: it has one, and no literal (which is
+  // searched before it) took the pattern's place without compiling it.
+  bool TableServes() const { return unit_table_ != nullptr && !literal_ && !caseless_literal_; }
+  // Whether PCRE2 compiled the pattern as a one-unit atom that the table may serve.
+  bool CompiledAsUnitClass() const;
+  // A unit-class pattern's search from `at`, whose unit is not known to stay out: the
+  // table's unknown units learnt, those matched in place matched, until a match or the end.
+  int SearchUnitClassFrom(std::u16string_view text, std::size_t at);
+  // PCRE2's verdict on `unit` alone, kept in the table.
+  UnitMembership::State LearnUnit(char16_t unit);
+  // A repeated unit-class pattern's match from `at`, whose unit is in the set: the run of
+  // units in the set from there, or PCRE2's anchored match at `at` when the run meets a
+  // unit matched in place (which PCRE2 may read with its neighbour). 1 (groups() hold
+  // it), or a code for SearchFailure.
+  int RunFrom(std::u16string_view text, std::size_t at);
+  // PCRE2's anchored match at `at` in the whole text: 1 (groups() hold it), 0, or a code
+  // for SearchFailure.
+  int MatchInPlace(std::u16string_view text, std::size_t at);
+  // Calls on_match(start, end) for every match of a unit-class pattern from `start`, until
+  // it returns false; 0, or a code for SearchFailure. One pass, each unit's state read
+  // once: the matches of one unit never overlap, and each search after one would start
+  // at the next unit. Inline, with on_match in the loop, as a match costs a few
+  // instructions.
+  template <class OnMatch>
+  int ForEachUnitMatch(std::u16string_view text, std::size_t start, OnMatch&& on_match) {
+    const char16_t* const data = text.data();
+    const UnitMembership& members = *unit_table_;  // in a register, not read again after each match
+    for (std::size_t at = start; at < text.size(); ++at) {
+      UnitMembership::State state = members.Of(data[at]);
+      if (state == UnitMembership::kOut) continue;
+      if (state == UnitMembership::kUnknown) state = LearnUnit(data[at]);
+      if (state == UnitMembership::kIn && !unit_table_repeats_) {
+        if (!on_match(at, at + 1)) break;
+      } else if (state != UnitMembership::kOut) {
+        const int found = state == UnitMembership::kIn ? RunFrom(text, at) : MatchInPlace(text, at);
+        if (found < 0) return found;
+        if (found > 0) {
+          if (!on_match(ovector_[0], ovector_[1])) break;
+          at = std::max(ovector_[1], at + 1) - 1;  // the next search starts where it ends
+        }
+      }
+    }
+    return 0;
+  }
 
   // The pattern; or, while pattern_is_units_, a literal's from LiteralInto that is
   // written when it is first read, from literal_units_ or, where those are folded, from
@@ -246,7 +307,10 @@ class CompiledRegex {
   std::u16string literal_units_;
   std::size_t literal_groups_[2] = {};  // a literal's match, which no PCRE2 match data holds
   UnitRuns unit_runs_;
-  UnitClass unit_class_;  // a class of ASCII units, perhaps repeated, with no group
+  // The table of a pattern that matches one unit of a set, or a run of them when
+  // unit_table_repeats_; nullptr for any other.
+  std::unique_ptr<UnitMembership> unit_table_;
+  bool unit_table_repeats_ = false;
   uint32_t group_count_ = 0;
   bool has_names_ = false;
   JitState jit_state_ = JitState::kNotYet;

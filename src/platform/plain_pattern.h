@@ -11,12 +11,7 @@
 //  - runs of one of a few units, as in lvGETWORD's separator "( {1,}|\t{1,})": the first
 //    unit of the set, then as many more of that same unit as follow (the alternatives
 //    name distinct units, so at most one of them can match at a place, and it takes all
-//    of its run);
-//  - one class of ASCII letters, digits, spaces and underscores, once or repeated, as
-//    users write for lvREGEX ("[0-9]+", "[aeiou]"): the first unit of the class, and
-//    with a repeat every one of the class that follows. A class with a letter is taken
-//    only with letter case counted, as PCRE2 folds letters beyond ASCII into it ("k"
-//    with the Kelvin sign).
+//    of its run).
 //
 //   IsLiteralPattern(u"needle")   // true
 //   IsLiteralPattern(u"a.c")      // false: '.' means any unit
@@ -24,7 +19,6 @@
 //   FindLiteral(u"a needle", 0, u"needle")   // 2
 //   ForEachLiteral(u"aaaaa", u"aa", on_match)   // on_match(0), on_match(2): all, in one pass
 //   UnitRuns::Of(u"( {1,}|\t{1,})")          // units ' ' and '\t', in a group
-//   UnitClass::Of(u"[0-9]+", false)           // the digits, repeated
 #pragma once
 
 #include <cstddef>
@@ -173,74 +167,6 @@ struct UnitRuns {
     end = at + 1;
     while (end < text.size() && text[end] == text[at]) ++end;
     return at;
-  }
-};
-
-// A pattern that is one bracketed class of ASCII letters, digits, spaces and underscores
-// (each a unit or a range of one kind: "0-9", "a-f", "A-Z"), perhaps repeated with "+" or
-// "{1,}": what the class holds, as one bit a unit.
-struct UnitClass {
-  uint64_t bits[2] = {};
-  bool repeated = false;
-  bool valid = false;  // false: the pattern is not of this kind
-
-  static UnitClass Of(std::u16string_view pattern, bool ignore_case) {
-    UnitClass found;
-    if (pattern.size() < 3 || pattern.front() != u'[') return {};
-    std::size_t close = pattern.find(u']');
-    if (close == std::u16string_view::npos || close == 1) return {};
-    const std::u16string_view rest = pattern.substr(close + 1);
-    if (rest == u"+" || rest == u"{1,}") {
-      found.repeated = true;
-    } else if (!rest.empty()) {
-      return {};
-    }
-    bool letters = false;
-    for (std::size_t i = 1; i < close; ++i) {
-      const char16_t first = pattern[i];
-      const int kind = Kind(first);
-      if (kind == 0) return {};
-      char16_t last = first;
-      if (i + 2 < close && pattern[i + 1] == u'-') {
-        last = pattern[i + 2];
-        // Both ends of one kind (digits, small letters, capitals), in order.
-        if (kind == 4 || Kind(last) != kind || last < first) return {};
-        i += 2;
-      }
-      letters |= kind == 2 || kind == 3;
-      for (char16_t unit = first; unit <= last; ++unit) found.bits[unit >> 6] |= uint64_t{1} << (unit & 63);
-    }
-    if (ignore_case && letters) return {};
-    found.valid = true;
-    return found;
-  }
-
-  bool Holds(char16_t unit) const { return unit < 128 && ((bits[unit >> 6] >> (unit & 63)) & 1) != 0; }
-
-  // The first match at or after `start`: its offset, and its end into `end`; npos when
-  // there is none.
-  std::size_t Find(std::u16string_view text, std::size_t start, std::size_t& end) const {
-    const char16_t* data = text.data();
-    const std::size_t size = text.size();
-    for (std::size_t at = start; at < size; ++at) {
-      if (!Holds(data[at])) continue;
-      end = at + 1;
-      if (repeated)
-        while (end < size && Holds(data[end])) ++end;
-      return at;
-    }
-    return std::u16string_view::npos;
-  }
-
- private:
-  // 1 a digit, 2 a small letter, 3 a capital (each may end a range), 4 any other unit a
-  // class may hold as itself here (a space, an underscore), 0 none.
-  static int Kind(char16_t unit) {
-    if (unit >= u'0' && unit <= u'9') return 1;
-    if (unit >= u'a' && unit <= u'z') return 2;
-    if (unit >= u'A' && unit <= u'Z') return 3;
-    if (unit == u' ' || unit == u'_') return 4;
-    return 0;
   }
 };
 

@@ -228,33 +228,9 @@ TEST(UnitRuns, TellsRunPatternsApart) {
     EXPECT_EQ(UnitRuns::Of(pattern).count, 0u) << Utf16ToUtf8(pattern);
 }
 
-TEST(UnitClass, TellsClassPatternsApart) {
-  const struct {
-    const char16_t* pattern;
-    bool ignore_case;
-    bool valid, repeated;
-  } cases[] = {
-      {u"[0-9]+", false, true, true},   {u"[0-9]{1,}", true, true, true}, {u"[aeiou]", false, true, false},
-      {u"[A-Za-z_ 0-9]+", false, true, true},
-      {u"[a-z]+", true, false, false},  // letters with case ignored: PCRE2 folds beyond ASCII
-      {u"[]", false, false, false},     {u"[^0-9]+", false, false, false}, {u"[0-9]*", false, false, false},
-      {u"[9-0]", false, false, false},  {u"[0-z]", false, false, false},   {u"[a-]", false, false, false},
-      {u"[\\d]+", false, false, false}, {u"[0-9]+?", false, false, false}, {u"[ab]c", false, false, false},
-      {u"([0-9]+)", false, false, false}, {u"[0-9]{2}", false, false, false}, {u"[[:alpha:]]", false, false, false},
-      {u"[ab]]", false, false, false},  {u"[\u00e9]", false, false, false},
-  };
-  for (const auto& c : cases) {
-    const UnitClass found = UnitClass::Of(c.pattern, c.ignore_case);
-    EXPECT_EQ(found.valid, c.valid) << Utf16ToUtf8(c.pattern);
-    if (c.valid) {
-      EXPECT_EQ(found.repeated, c.repeated) << Utf16ToUtf8(c.pattern);
-    }
-  }
-}
-
-// The runs and the classes against PCRE2 on the same pattern written so that it is not
-// of the kind (each alternative or the class in a non-capturing group): every match and
-// every group alike.
+// The runs, and the classes of units that the table of units serves, against PCRE2 on
+// the same pattern written so that it is not of the kind (each alternative or the class
+// in a non-capturing group): every match and every group alike.
 TEST(UnitRuns, FindWhatPcre2Finds) {
   std::mt19937 rng(12);
   const std::u16string alphabet = {u'a', u' ', u'\t', u'b', char16_t{0xDE00}, u'7', u'K', u'_', char16_t{0x212A}};

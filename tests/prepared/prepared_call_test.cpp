@@ -19,6 +19,7 @@
 #include "hosting/formula_parser.h"
 #include "hosting/varying_column_call.h"
 #include "hosting/instance.h"
+#include "same_outcome.h"
 
 namespace lorvane {
 namespace {
@@ -62,16 +63,6 @@ std::unique_ptr<clsLorvane> Instance(bool prepared) {
   std::unique_ptr<clsLorvane> lorvane = std::move(CreateInstance().value());
   lorvane->UsePreparedCalls(prepared);
   return lorvane;
-}
-
-void ExpectSameOutcome(const Outcome<WorksheetValue>& a, const Outcome<WorksheetValue>& b) {
-  ASSERT_EQ(a.ok(), b.ok());
-  if (a.ok()) {
-    EXPECT_EQ(a.value(), b.value());
-  } else {
-    EXPECT_EQ(a.failure().code, b.failure().code);
-    EXPECT_EQ(a.failure().description, b.failure().description);
-  }
 }
 
 // Formulas of every family, with the cell in one argument or another, constants of
@@ -337,6 +328,92 @@ TEST(PreparedCalls, AFindTextFromTheRowGivesWhatTheGeneralWayGives) {
   formulas.push_back(u"lvSEARCH([a], [b], , 99)");
   std::unique_ptr<clsLorvane> prepared_instance = Instance(true), plain_instance = Instance(false);
   for (const std::u16string& text : formulas) ExpectPreparedAsGeneral(text, rows, *prepared_instance, *plain_instance);
+}
+
+// The right-to-left functions with a find text, a new text, a start, a count or an
+// instance from the row ([b]), and inner calls as positions, against the general way
+// (which reverses the texts and asks the host): occurrences that overlap, empty texts,
+// wildcards and "~" escapes for lvSEARCHR, letter case, surrogates (paired, alone, and
+// halves that pair up only once reversed), starts and counts of zero, below it, beyond the
+// text and not numbers, cells that are no text, texts not found.
+TEST(PreparedCalls, RightToLeftArgumentsFromTheRowGiveWhatTheGeneralWayGives) {
+  const RowCells rows = {
+      {T(u"Anna Smith Smith"), Cell(T(u"Smith"))},
+      {T(u"abcabc"), T(u"bc")},
+      {T(u"aaa"), T(u"aa")},
+      {Cell(T(u"aaaaa")), T(u"aa")},
+      {T(u""), T(u"")},
+      {T(u"abc"), T(u"")},
+      {T(u""), T(u"a")},
+      {T(u"ANNA anna"), T(u"Anna")},
+      {T(u"\u00c5SA \u00e5sa x"), T(u"\u00e5SA")},
+      {T(u"JOHNSON \u017fon \u212aSON"), T(u"SoN")},
+      {T(u"a*b?c~d"), T(u"~*")},
+      {T(u"a*b?c~d"), T(u"?")},
+      {T(u"a*b?c~d"), T(u"*")},
+      {T(u"abc~"), T(u"~")},
+      {T(u"a~?b?"), T(u"~?")},
+      {T(u"xABx abx"), T(u"b?")},
+      {T(u"ab ab"), T(u"a*")},
+      {T(u"x\U0001D11Ey\U0001D11E"), T(u"\U0001D11E")},
+      {T(u"x\xD834y\xD834"), T(u"\xD834")},
+      {T(u"\xDD1E\xD834"), T(u"\U0001D11E")},
+      {T(u"Smith and Smith, and Smith and yet more Smith"), T(u"Smith")},
+      {T(u"a a a a a a a a a a a a a a a a a a"), T(u"a a")},
+      {T(u"\U0001D11E\U0001D11E 0123456789abcdef \U0001D11E"), T(u"\U0001D11E")},
+      {T(u"0123456789abcdef0123456789abcdef"), T(u"f0")},
+      {T(u"abcdef"), N(0)},
+      {T(u"abcdef"), N(-1)},
+      {T(u"abcdef"), N(2)},
+      {T(u"abcdef"), N(2.9)},
+      {T(u"abcdef"), N(6)},
+      {T(u"abcdef"), N(7)},
+      {T(u"abcdef"), N(100)},
+      {T(u"abcdef"), T(u"3")},
+      {T(u"abcdef"), Cell(N(3))},
+      {T(u"abcdef"), Cell(WorksheetValue::Empty())},
+      {T(u"abcdef"), WorksheetValue::Boolean(true)},
+      {T(u"abcdef"), WorksheetValue::Error(2015)},
+      {N(1231.5), T(u"1")},
+      {WorksheetValue::Boolean(false), T(u"A")},
+      {WorksheetValue::Error(2042), T(u"r")},
+      {Cell(WorksheetValue::Empty()), T(u"")},
+  };
+  const char16_t* const formulas[] = {
+      u"lvFINDR([b], [a])",
+      u"lvFINDR([b], [a], 2)",
+      u"lvFINDR(\"a\", [a], [b])",
+      u"lvFINDR([b], [a], [b])",
+      u"lvFINDR(\"\", [a])",
+      u"lvFINDR(\"c\", [a], 3)",
+      u"lvSEARCHR([b], [a])",
+      u"lvSEARCHR([b], [a], 2)",
+      u"lvSEARCHR(\"b?\", [a], [b])",
+      u"lvSEARCHR(\"~*\", [a])",
+      u"lvSUBSTITUTER([a], [b], \"X\")",
+      u"lvSUBSTITUTER([a], [b], \"X\", 1)",
+      u"lvSUBSTITUTER([a], [b], \"XY\", 2)",
+      u"lvSUBSTITUTER([a], \"a\", [b])",
+      u"lvSUBSTITUTER([a], \"a\", \"-\", [b])",
+      u"lvSUBSTITUTER([a], [b], [b], 1)",
+      u"lvSUBSTITUTER([a], \"aa\", \"X\")",
+      u"lvSUBSTITUTER([a], \"\", \"X\")",
+      u"lvREPLACER([a], 2, 1, [b])",
+      u"lvREPLACER([a], [b], 2, \"X\")",
+      u"lvREPLACER([a], 1, [b], \"X\")",
+      u"lvREPLACER([a], 10, 0, [b])",
+      u"lvREPLACER([a], 3, 100, \"\")",
+      u"lvMIDR([a], 2, [b])",
+      u"lvMIDR([a], [b], 2)",
+      u"lvMIDR([a], [b], 100)",
+      u"lvMIDR([a], 1, lvFINDR(\" \", [a]))",
+      u"lvMIDR([a], lvFINDR([b], [a]), 2)",
+      u"lvMIDR([a], 3, 0)",
+      u"lvMIDR([a], 7, 1)",
+      u"lvMIDR([a], 2, -1)",
+  };
+  std::unique_ptr<clsLorvane> prepared_instance = Instance(true), plain_instance = Instance(false);
+  for (const char16_t* text : formulas) ExpectPreparedAsGeneral(text, rows, *prepared_instance, *plain_instance);
 }
 
 // A body builds its result in the storage that the host gave back: no allocation a row.
