@@ -1,8 +1,8 @@
 #include "platform/regex_replacement.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "component/values/copy_units.h"
 #include "component/values/text_primitives.h"
 #include "platform/compiled_regex.h"
 
@@ -80,13 +80,6 @@ void ReplacementTemplate::Assign(std::u16string_view replacement, const Compiled
   }
 }
 
-namespace {
-// Copies `length` units to `out` and gives the place after them.
-char16_t* CopyUnits(char16_t* out, const char16_t* from, std::size_t length) {
-  if (length != 0) std::memcpy(out, from, length * sizeof(char16_t));
-  return out + length;
-}
-}  // namespace
 
 char16_t* ReplacementTemplate::WriteTo(char16_t* out, std::u16string_view text,
                                        std::span<const std::size_t> groups) const {
@@ -95,19 +88,19 @@ char16_t* ReplacementTemplate::WriteTo(char16_t* out, std::u16string_view text,
   for (const Piece& piece : pieces_) {
     switch (piece.kind) {
       case Kind::kLiteral:
-        out = CopyUnits(out, replacement_.data() + piece.offset, piece.length);
+        out = CopyUnits(replacement_.data() + piece.offset, piece.length, out);
         break;
       case Kind::kGroup: {
         const std::size_t start = groups[2 * piece.group];
         const std::size_t end = groups[2 * piece.group + 1];
-        if (start != kUnsetOffset && end >= start) out = CopyUnits(out, text.data() + start, end - start);
+        if (start != kUnsetOffset && end >= start) out = CopyUnits(text.data() + start, end - start, out);
         break;
       }
       case Kind::kBefore:
-        out = CopyUnits(out, text.data(), match_start);
+        out = CopyUnits(text.data(), match_start, out);
         break;
       case Kind::kAfter:
-        out = CopyUnits(out, text.data() + match_end, text.size() - match_end);
+        out = CopyUnits(text.data() + match_end, text.size() - match_end, out);
         break;
     }
   }
@@ -146,7 +139,7 @@ bool ReplacedText::Add(std::span<const std::size_t> groups) {
   if (written_ + gap + added > changed_.size()) MakeRoom(written_ + gap + added, added);
   // The gap and the replacement written into the room: a few copies, instead of an
   // append (with its checks) a piece.
-  char16_t* out = CopyUnits(changed_.data() + written_, text_.data() + copied_, gap);
+  char16_t* out = CopyUnits(text_.data() + copied_, gap, changed_.data() + written_);
   out = expansion_.WriteTo(out, text_, groups);
   written_ = static_cast<std::size_t>(out - changed_.data());
   copied_ = std::max(copied_, groups[1]);
@@ -168,7 +161,7 @@ Outcome<std::u16string> ReplacedText::Finish() {
   const std::size_t length = written_ + (text_.size() - from);
   LV_TRY(CheckTextLength(length));
   if (length > changed_.size()) changed_.resize(length);
-  CopyUnits(changed_.data() + written_, text_.data() + from, text_.size() - from);
+  CopyUnits(text_.data() + from, text_.size() - from, changed_.data() + written_);
   changed_.resize(length);
   return std::move(changed_);
 }
