@@ -115,6 +115,7 @@ int RunApply(const ApplyOptions& options, std::FILE* err) {
   if (options.header) pipeline.start_text += HeaderLine(plan, pipeline.line_end);
   pipeline.out_fd = to_stdout ? STDOUT_FILENO : output_file.fd();
   pipeline.jobs = JobsFor(options.jobs);
+  pipeline.leave_buffers = options.program_ends;
   // A regular file is read and cut into parts by the workers themselves, with a worker
   // for each part at most, so that a small file does not wait for threads that would
   // find nothing to do.

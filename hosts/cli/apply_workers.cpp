@@ -98,9 +98,10 @@ class Pipeline {
   }
 
   PipelineOutcome Run() {
+    // The reader first: the workers have nothing to do until it queues the first chunk.
+    std::thread reader([this] { Guarded([this] { Read(); }); });
     std::vector<std::thread> workers;
     for (unsigned i = 0; i < std::max(1u, in_.jobs); ++i) workers.emplace_back([this] { Guarded([this] { Work(); }); });
-    std::thread reader([this] { Guarded([this] { Read(); }); });
     Write();
     reader.join();
     for (std::thread& worker : workers) worker.join();
@@ -358,18 +359,28 @@ class Pipeline {
     if (const auto* message = std::get_if<std::string>(&made)) return Abort(*message);
     RowWorker& worker = *std::get<std::unique_ptr<RowWorker>>(made);
     const std::size_t per_slice = SliceRows();
+    // The slice to run: `job` and `index`, when `claimed`. A worker that prepared a chunk
+    // runs that chunk's slices next, while its records are in its cache (`own`); the
+    // others take them only when they have nothing of their own. The next slice of its
+    // own is claimed in the same hold of the lock that marks one done, so that the chunk
+    // cannot be written and reused in between.
+    Job* job = nullptr;
+    std::size_t index = 0;
+    bool claimed = false, own = false;
     while (true) {
-      Job* job;
-      std::size_t index;
-      {
+      if (!claimed) {
         std::unique_lock lock(mutex_);
         // Done once the input is read and no chunk that is being prepared may bring slices.
+        ++idle_;
         work_ready_.wait(lock, [&] {
           return !work_.empty() || PartToTake() || (reading_done_ && preparing_ == 0) || abort_;
         });
+        --idle_;
         if (abort_) return;
-        const bool take_part = work_.empty();
-        if (take_part && !PartToTake()) return;
+        // A part of the file before another's slices: a chunk of its own keeps every
+        // worker on rows without waking the others.
+        const bool take_part = PartToTake();
+        if (!take_part && work_.empty()) return;
         job = take_part ? TakePart() : work_.front();
         if (!job->ready) {
           // The first worker to take a chunk prepares it; the others go on to the next.
@@ -380,23 +391,28 @@ class Pipeline {
           lock.lock();
           --preparing_;
           job->ready = true;
-          if (job->slice_count > 0) work_.push_front(job);
-          // Woken: as many workers as there are slices besides the one this worker takes,
-          // or all of them once the last chunk is prepared (so that they can end).
+          // Its slices after the first are there for any worker that has nothing to do.
+          if (job->slice_count > 1) work_.push_front(job);
+          // Woken: the idle workers, as many as there are slices besides the one this
+          // worker takes, or all of them once the last chunk is prepared (so that they
+          // can end).
           const bool last = reading_done_ && preparing_ == 0;
-          const std::size_t slices = job->slice_count;
+          const std::size_t wake = std::min(idle_, job->slice_count > 1 ? job->slice_count - 1 : 0);
           const bool writer_waits = writer_waits_for_ == job->sequence;
+          own = job->slice_count > 0;
+          if (own) claimed = Claim(*job, index);
           lock.unlock();
           if (last) {
             work_ready_.notify_all();
           } else {
-            for (std::size_t i = 1; i < slices; ++i) work_ready_.notify_one();
+            for (std::size_t i = 0; i < wake; ++i) work_ready_.notify_one();
           }
           if (writer_waits || last) job_done_.notify_one();
-          continue;
+          if (!claimed) continue;
+        } else {
+          own = false;
+          claimed = Claim(*job, index);
         }
-        index = job->next_slice++;
-        if (job->next_slice == job->slice_count) work_.pop_front();
       }
       Slice& slice = job->slices[index];
       slice.out.clear();
@@ -416,9 +432,21 @@ class Pipeline {
         largest_held_ = std::max(largest_held_, slice.out.size());
         largest_batch_ = std::max(largest_batch_, end - begin);
         writer_waits = writer_waits_for_ == job->sequence;
+        claimed = own && Claim(*job, index);
+        own = claimed;
       }
       if (writer_waits) job_done_.notify_one();
     }
+  }
+
+  // Takes the next slice of a prepared chunk, if one is left (with the mutex held); the
+  // chunk leaves the queue with its last.
+  bool Claim(Job& job, std::size_t& index) {
+    if (job.next_slice >= job.slice_count) return false;
+    index = job.next_slice++;
+    if (job.next_slice == job.slice_count && job.slice_count > 1)
+      work_.erase(std::find(work_.begin(), work_.end(), &job));
+    return true;
   }
 
   // A slice's output before the slice ends: written by its worker itself once every
@@ -556,6 +584,7 @@ class Pipeline {
   bool reading_done_ = false;
   bool abort_ = false;
   std::size_t preparing_ = 0;  // chunks that workers are preparing
+  std::size_t idle_ = 0;       // workers waiting for work
   // A file's parts: how many, the next to hand out, the quotes counted in parts
   // whose start is not yet known to be inside quotes or not, and what is known: the parts
   // before parity_part_ are counted and folded, the part parity_part_ starts inside quotes
@@ -580,6 +609,12 @@ class Pipeline {
 
 }  // namespace
 
-PipelineOutcome RunPipeline(PipelineInput input) { return Pipeline(std::move(input)).Run(); }
+PipelineOutcome RunPipeline(PipelineInput input) {
+  if (!input.leave_buffers) return Pipeline(std::move(input)).Run();
+  // Kept until the process ends (one run at a time: the program's own).
+  static std::vector<std::unique_ptr<Pipeline>> left;
+  left.push_back(std::make_unique<Pipeline>(std::move(input)));
+  return left.back()->Run();
+}
 
 }  // namespace lorvane::cli
