@@ -32,14 +32,27 @@ struct Slice {
   bool done = false;
 };
 
+// What a part of a file is read and parsed into: the part's bytes with what follows them
+// up to its chunk's end, and the chunk's records (which read the bytes). The worker that
+// cuts a part takes the memory it used for its parts before, still in its cache, and
+// gets it back once the part's slices are done (on a worker that parsed into memory last
+// touched on another core, parsing took twice as long).
+struct PartMemory {
+  std::string bytes;
+  CsvBatch batch;
+};
+
 struct Job {
   std::uint64_t sequence = 0;
-  CsvBatch batch;
+  CsvBatch batch;       // a chunk that the reader gave
   bool parsed = false;  // the first chunk comes parsed, the others are parsed by a worker
-  // For a file cut by the workers: the part of it that the chunk is cut from, and the
-  // part's bytes with what follows them up to the chunk's end (the batch reads them).
+  // For a file cut by the workers: the part of it that the chunk is cut from, the memory
+  // it is read into, and the worker whose memory that is.
   std::optional<std::size_t> part;
-  std::string bytes;
+  PartMemory* memory = nullptr;
+  std::size_t memory_owner = 0;
+  CsvBatch& records() { return memory != nullptr ? memory->batch : batch; }
+  std::size_t rows = 0;  // the records that are data
   bool ready = false;   // parsed, checked and cut into slices (by the first worker to take it)
   std::size_t skip = 0;
   // The input cannot be read or is malformed here: the rows before it are written, then
@@ -52,6 +65,7 @@ struct Job {
   std::vector<Slice> slices;
   std::size_t slice_count = 0;
   std::size_t next_slice = 0;  // the next to hand to a worker
+  std::size_t slices_done = 0;
 };
 
 // Past kHeldBytes of output waiting for the writer, slices hand theirs over from
@@ -90,6 +104,7 @@ class Pipeline {
       pool_.push_back(std::make_unique<Job>());
       free_.push_back(pool_.back().get());
     }
+    spare_memory_.resize(jobs);
     if (in_.file_fd >= 0) {
       in_.part_bytes = std::max<std::size_t>(1, in_.part_bytes);
       in_.rest_from = std::min(in_.rest_from, in_.file_size);
@@ -101,7 +116,8 @@ class Pipeline {
     // The reader first: the workers have nothing to do until it queues the first chunk.
     std::thread reader([this] { Guarded([this] { Read(); }); });
     std::vector<std::thread> workers;
-    for (unsigned i = 0; i < std::max(1u, in_.jobs); ++i) workers.emplace_back([this] { Guarded([this] { Work(); }); });
+    for (unsigned i = 0; i < std::max(1u, in_.jobs); ++i)
+      workers.emplace_back([this, i] { Guarded([this, i] { Work(i); }); });
     Write();
     reader.join();
     for (std::thread& worker : workers) worker.join();
@@ -198,7 +214,7 @@ class Pipeline {
     job.error.reset();
     job.non_utf8.reset();
     job.lines = 0;
-    job.slice_count = job.next_slice = 0;
+    job.slice_count = job.next_slice = job.slices_done = job.rows = 0;
     job.part.reset();
   }
 
@@ -208,10 +224,18 @@ class Pipeline {
 
   // Takes the next part of a file into a free job, queued in input order (with the mutex
   // held); the taker cuts and prepares it. Taking the last ends the reading.
-  Job* TakePart() {
+  Job* TakePart(std::size_t worker) {
     Job* job = free_.back();
     free_.pop_back();
     Reset(*job);
+    std::vector<PartMemory*>& spare = spare_memory_[worker];
+    if (spare.empty()) {
+      part_memory_.push_back(std::make_unique<PartMemory>());
+      spare.push_back(part_memory_.back().get());
+    }
+    job->memory = spare.back();
+    job->memory_owner = worker;
+    spare.pop_back();
     job->part = next_part_++;
     job->parsed = false;
     job->sequence = sequences_++;
@@ -224,26 +248,36 @@ class Pipeline {
 
   // Parses a chunk, checks that its records have the columns of the first, finds its
   // first field that is not UTF-8 and cuts its rows into slices.
+  // Gives a part's memory back to the worker that cut it (with the mutex held), once no
+  // slice reads its records any more.
+  void ReleaseMemory(Job& job) {
+    if (job.memory == nullptr) return;
+    spare_memory_[job.memory_owner].push_back(job.memory);
+    job.memory = nullptr;
+  }
+
   void Prepare(Job& job) {
     if (job.part) Cut(job);
     if (!job.parsed) {
-      const ParsedChunk parsed = in_.reader->Parse(job.batch);
+      const ParsedChunk parsed = in_.reader->Parse(job.records());
       job.lines = parsed.lines;
       if (!parsed.ok) job.error = parsed.error;
     }
     const std::size_t columns = in_.columns;
-    for (std::size_t i = job.skip; i < job.batch.size(); ++i) {
-      const CsvBatch::Record& record = job.batch.record(i);
+    CsvBatch& batch = job.records();
+    for (std::size_t i = job.skip; i < batch.size(); ++i) {
+      const CsvBatch::Record& record = batch.record(i);
       if (record.field_count == columns) continue;
       job.error = CsvError{record.line, CsvError::kWholeRow,
                            std::to_string(record.field_count) + (record.field_count == 1 ? " field" : " fields") +
                                " where " + (in_.header ? "the header" : "the first row") + " has " +
                                std::to_string(columns)};
-      job.batch.Truncate(i);
+      batch.Truncate(i);
       break;
     }
-    job.non_utf8 = FirstNonUtf8Field(job.batch);
-    const std::size_t rows = job.batch.size() > job.skip ? job.batch.size() - job.skip : 0;
+    job.non_utf8 = FirstNonUtf8Field(batch);
+    const std::size_t rows = batch.size() > job.skip ? batch.size() - job.skip : 0;
+    job.rows = rows;
     const std::size_t per_slice = SliceRows();
     job.slice_count = rows == 0 ? 0 : 1 + (rows - 1) / per_slice;
     if (job.slices.size() < job.slice_count) job.slices.resize(job.slice_count);
@@ -259,7 +293,8 @@ class Pipeline {
     const std::size_t part = *job.part;
     const std::uint64_t start = std::min(in_.file_size, in_.rest_from + std::uint64_t{part} * in_.part_bytes);
     const std::size_t part_size = static_cast<std::size_t>(std::min<std::uint64_t>(in_.part_bytes, in_.file_size - start));
-    std::string& bytes = job.bytes;
+    std::string& bytes = job.memory->bytes;
+    CsvBatch& batch = job.memory->batch;
     bytes.clear();
     // The byte after the part too: whether a CR at its end is a CR LF.
     std::string problem = Append(bytes, start, part_size + 1);
@@ -279,7 +314,7 @@ class Pipeline {
       inside = abort_ ? false : start_inside_[part];
       start_inside_.erase(part);
     }
-    job.batch.Borrow({}, false);
+    batch.Borrow({}, false);
     if (!problem.empty()) return Unreadable(job, problem);
     // The first part starts where the records read before the pipeline end.
     std::size_t begin = 0;
@@ -315,7 +350,7 @@ class Pipeline {
       }
     }
     begin = std::min(begin, end);
-    job.batch.Borrow(std::string_view(bytes).substr(begin, end - begin), final);
+    batch.Borrow(std::string_view(bytes).substr(begin, end - begin), final);
   }
 
   // Appends up to `size` bytes of the file from `offset` (fewer at its end); a message
@@ -341,7 +376,7 @@ class Pipeline {
   // The file cannot be read here: the rows before it are written, then the run stops at
   // the chunk's first line.
   static void Unreadable(Job& job, const std::string& problem) {
-    job.batch.Borrow({}, false);
+    job.records().Borrow({}, false);
     job.error = CsvError{1, 0, problem};
     job.parsed = true;
   }
@@ -354,7 +389,7 @@ class Pipeline {
     return in_.jobs <= 1 ? std::numeric_limits<std::size_t>::max() : std::max<std::size_t>(1, in_.slice_rows);
   }
 
-  void Work() {
+  void Work(std::size_t worker_index) {
     auto made = in_.make_worker();
     if (const auto* message = std::get_if<std::string>(&made)) return Abort(*message);
     RowWorker& worker = *std::get<std::unique_ptr<RowWorker>>(made);
@@ -381,7 +416,7 @@ class Pipeline {
         // worker on rows without waking the others.
         const bool take_part = PartToTake();
         if (!take_part && work_.empty()) return;
-        job = take_part ? TakePart() : work_.front();
+        job = take_part ? TakePart(worker_index) : work_.front();
         if (!job->ready) {
           // The first worker to take a chunk prepares it; the others go on to the next.
           if (!take_part) work_.pop_front();
@@ -391,6 +426,7 @@ class Pipeline {
           lock.lock();
           --preparing_;
           job->ready = true;
+          if (job->slice_count == 0) ReleaseMemory(*job);
           // Its slices after the first are there for any worker that has nothing to do.
           if (job->slice_count > 1) work_.push_front(job);
           // Woken: the idle workers, as many as there are slices besides the one this
@@ -421,13 +457,15 @@ class Pipeline {
       // Once much output waits for the writer, a slice hands its own over sooner.
       worker.spill_at_ = held_.load(std::memory_order_relaxed) > kHeldBytes ? kSpillWhenFull : kSpillBytes;
       const std::size_t begin = job->skip + index * per_slice;
-      const std::size_t end = begin + std::min(job->batch.size() - begin, per_slice);
+      const CsvBatch& batch = job->records();
+      const std::size_t end = begin + std::min(batch.size() - begin, per_slice);
       for (std::size_t i = begin; i < end; ++i)
-        worker.AppendRow(job->batch, job->batch.record(i), in_.line_end, slice.out, slice.failures);
+        worker.AppendRow(batch, batch.record(i), in_.line_end, slice.out, slice.failures);
       bool writer_waits;
       {
         std::lock_guard lock(mutex_);
         slice.done = true;
+        if (++job->slices_done == job->slice_count) ReleaseMemory(*job);
         held_ += slice.out.size();
         largest_held_ = std::max(largest_held_, slice.out.size());
         largest_batch_ = std::max(largest_batch_, end - begin);
@@ -541,7 +579,7 @@ class Pipeline {
         }
         if (slice.out.capacity() > kKeptSliceBytes) std::string().swap(slice.out);
       }
-      outcome_.rows += job->batch.size() > job->skip ? job->batch.size() - job->skip : 0;
+      outcome_.rows += job->rows;
       if (failures.any()) failures.row += lines_before;
       outcome_.failures.Merge(failures);
       if (job->non_utf8 && !outcome_.non_utf8) {
@@ -575,6 +613,9 @@ class Pipeline {
 
   PipelineInput in_;
   std::vector<std::unique_ptr<Job>> pool_;
+  // The memory of the parts, and each worker's that no part holds.
+  std::vector<std::unique_ptr<PartMemory>> part_memory_;
+  std::vector<std::vector<PartMemory*>> spare_memory_;
   std::mutex mutex_;
   std::condition_variable work_ready_, job_free_, job_done_, turn_, parity_known_;
   std::vector<Job*> free_;
