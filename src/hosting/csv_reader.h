@@ -64,6 +64,7 @@ class CsvBatch {
     borrowing_ = false;
     unescaped_.clear();
     field_count_ = record_count_ = 0;
+    first_non_utf8_record_ = kNoRecord;
     final_ = false;
   }
   // Makes `bytes` (whole records, held elsewhere for as long as the batch is read) the
@@ -93,6 +94,13 @@ class CsvBatch {
   std::size_t byte_size() const { return input().size(); }
   // Keeps the first `count` records.
   void Truncate(std::size_t count) { record_count_ = std::min(count, record_count_); }
+  // The first record with a field whose bytes are not UTF-8 (hosting/utf8_check.h), which
+  // the parser checks while the field is in its cache; kNoRecord when there is none (or
+  // the batch is not parsed yet).
+  static constexpr std::size_t kNoRecord = static_cast<std::size_t>(-1);
+  std::size_t first_non_utf8_record() const {
+    return first_non_utf8_record_ < record_count_ ? first_non_utf8_record_ : kNoRecord;
+  }
 
  private:
   friend class CsvReader;
@@ -113,6 +121,7 @@ class CsvBatch {
   std::vector<Field> fields_;
   std::vector<Record> records_;
   std::size_t field_count_ = 0, record_count_ = 0;
+  std::size_t first_non_utf8_record_ = kNoRecord;
   template <class T>
   static void Add(std::vector<T>& entries, std::size_t& count, const T& entry) {
     if (count == entries.size()) entries.resize(entries.size() * 2 + 64);
