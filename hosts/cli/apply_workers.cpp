@@ -29,7 +29,13 @@ namespace {
 struct Slice {
   std::string out;
   CallFailures failures;
-  bool done = false;
+  // Set by its worker once `out` and `failures` are complete; the writer reads it without
+  // the pipeline's lock, which fifteen workers contend for.
+  std::atomic<bool> done{false};
+  Slice() = default;
+  // For the vector of a chunk's slices to grow, while no one else reads them.
+  Slice(Slice&& other) noexcept
+      : out(std::move(other.out)), failures(std::move(other.failures)), done(other.done.load()) {}
 };
 
 // What a part of a file is read and parsed into: the part's bytes with what follows them
@@ -464,7 +470,7 @@ class Pipeline {
       bool writer_waits;
       {
         std::lock_guard lock(mutex_);
-        slice.done = true;
+        slice.done.store(true, std::memory_order_release);
         if (++job->slices_done == job->slice_count) ReleaseMemory(*job);
         held_ += slice.out.size();
         largest_held_ = std::max(largest_held_, slice.out.size());
@@ -521,10 +527,19 @@ class Pipeline {
       return ok;
     };
     std::uint64_t lines_before = 0;  // the line ends of the chunks written so far
+    // The chunk written last: freed in the same hold of the lock that takes the next, so
+    // that the writer, on whom every chunk waits, takes the lock once a chunk.
+    Job* written = nullptr;
     for (std::uint64_t next = 0;; ++next) {
       Job* job = nullptr;
+      bool freed_for_part = false;
       {
         std::unique_lock lock(mutex_);
+        if (written != nullptr) {
+          free_.push_back(written);
+          // A worker that waits may take the next part into it.
+          freed_for_part = parts_open_ && idle_ > 0;
+        }
         writer_waits_for_ = next;
         job_done_.wait(lock, [&] {
           const auto found = queued_.find(next);
@@ -537,6 +552,11 @@ class Pipeline {
           queued_.erase(found);
         }
       }
+      if (written != nullptr) {
+        job_free_.notify_one();
+        if (freed_for_part) work_ready_.notify_one();
+        written = nullptr;
+      }
       if (job == nullptr) {
         if (!flush()) return WriteFailed(error);
         return;
@@ -545,11 +565,7 @@ class Pipeline {
       for (std::size_t index = 0; index < job->slice_count; ++index) {
         Slice& slice = job->slices[index];
         int spilled = 0;
-        bool ready;
-        {
-          std::unique_lock lock(mutex_);
-          ready = slice.done;
-        }
+        bool ready = slice.done.load(std::memory_order_acquire);
         if (!ready) {
           // Its worker may write in the meantime: what came before goes out first.
           if (!flush()) return WriteFailed(error);
@@ -573,10 +589,7 @@ class Pipeline {
           if (pending.size() >= kSpillBytes && !flush()) return WriteFailed(error);
         }
         failures.Merge(slice.failures);
-        {
-          std::lock_guard lock(mutex_);
-          held_ -= slice.out.size();
-        }
+        held_ -= slice.out.size();
         if (slice.out.capacity() > kKeptSliceBytes) std::string().swap(slice.out);
       }
       outcome_.rows += job->rows;
@@ -594,14 +607,7 @@ class Pipeline {
         return Abort("");  // the chunks after it are not written
       }
       lines_before += job->lines;
-      bool parts_open;
-      {
-        std::lock_guard lock(mutex_);
-        free_.push_back(job);
-        parts_open = parts_open_;
-      }
-      job_free_.notify_one();
-      if (parts_open) work_ready_.notify_one();  // a worker may take the next part into it
+      written = job;
     }
   }
 
