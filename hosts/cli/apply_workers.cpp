@@ -422,10 +422,13 @@ class Pipeline {
         // worker on rows without waking the others.
         const bool take_part = PartToTake();
         if (!take_part && work_.empty()) return;
-        job = take_part ? TakePart(worker_index) : work_.front();
+        // Else the oldest chunk queued: the one that the writer needs first.
+        const auto oldest = std::min_element(work_.begin(), work_.end(),
+                                             [](const Job* a, const Job* b) { return a->sequence < b->sequence; });
+        job = take_part ? TakePart(worker_index) : *oldest;
         if (!job->ready) {
           // The first worker to take a chunk prepares it; the others go on to the next.
-          if (!take_part) work_.pop_front();
+          if (!take_part) work_.erase(oldest);
           ++preparing_;
           lock.unlock();
           Prepare(*job);
