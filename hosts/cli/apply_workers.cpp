@@ -103,10 +103,13 @@ bool WriteAll(int fd, std::string_view text, int& error) {
 class Pipeline {
  public:
   explicit Pipeline(PipelineInput input) : in_(std::move(input)) {
-    // A chunk for each worker, one being read and one being written: more only touch more
-    // fresh memory (with one job, five chunks instead of three took a quarter more time).
+    // A chunk for each worker, one being read and one being written; with several workers
+    // a second one each, so that the others go on with parts of their own while the
+    // oldest chunk, which the writer waits for, is finished (on 15 workers, a tenth less
+    // processor time and a fifth fewer context switches). With one job more chunks only
+    // touch more fresh memory (five chunks instead of three took a quarter more time).
     const std::size_t jobs = std::max(1u, in_.jobs);
-    for (std::size_t i = 0; i < jobs + 2; ++i) {
+    for (std::size_t i = 0; i < (jobs == 1 ? 3 : 2 * jobs + 2); ++i) {
       pool_.push_back(std::make_unique<Job>());
       free_.push_back(pool_.back().get());
     }
