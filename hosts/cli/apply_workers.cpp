@@ -87,6 +87,9 @@ constexpr std::size_t kWrittenAsItIs = std::size_t{1} << 14;
 // with one worker, is about its size).
 constexpr std::size_t kKeptSliceBytes = std::size_t{1} << 18;
 
+// Read with a part of a file, past its end.
+constexpr std::size_t kReadBeyondPart = std::size_t{1} << 12;
+
 bool WriteAll(int fd, std::string_view text, int& error) {
   while (!text.empty()) {
     const ssize_t written = ::write(fd, text.data(), text.size());
@@ -305,8 +308,10 @@ class Pipeline {
     std::string& bytes = job.memory->bytes;
     CsvBatch& batch = job.memory->batch;
     bytes.clear();
-    // The byte after the part too: whether a CR at its end is a CR LF.
-    std::string problem = Append(bytes, start, part_size + 1);
+    // The byte after the part too (whether a CR at its end is a CR LF), and the bytes
+    // where the record that the part ends in most often ends (a second read for them took
+    // a read call per part).
+    std::string problem = Append(bytes, start, part_size + 1 + kReadBeyondPart);
     const std::size_t in_part = std::min(part_size, bytes.size());
     const std::size_t quotes = QuotesIn(std::string_view(bytes).substr(0, in_part));
     bool inside;
