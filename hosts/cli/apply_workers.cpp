@@ -126,12 +126,19 @@ class Pipeline {
 
   PipelineOutcome Run() {
     // The reader first: the workers have nothing to do until it queues the first chunk.
-    std::thread reader([this] { Guarded([this] { Read(); }); });
+    // A file cut into parts needs no thread of its own for that: the records read
+    // before the pipeline are queued at once, and the workers take the parts.
+    std::thread reader;
+    if (in_.file_fd >= 0) {
+      Guarded([this] { Read(); });
+    } else {
+      reader = std::thread([this] { Guarded([this] { Read(); }); });
+    }
     std::vector<std::thread> workers;
     for (unsigned i = 0; i < std::max(1u, in_.jobs); ++i)
       workers.emplace_back([this, i] { Guarded([this, i] { Work(i); }); });
     Write();
-    reader.join();
+    if (reader.joinable()) reader.join();
     for (std::thread& worker : workers) worker.join();
     outcome_.largest_output_held = largest_held_;
     outcome_.largest_batch = largest_batch_;
