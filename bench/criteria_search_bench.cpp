@@ -157,7 +157,7 @@ void Paired(benchmark::State& state, const Case& c, const std::u16string& text, 
       }
     } else {
       for (int i = 0; i < batch; ++i) {
-        for (WorksheetValue* a = omitted; a != end; ++a) *a = WorksheetValue::Missing();
+        for (WorksheetValue* a = omitted; a != end; ++a) a->AssignMissing();
         Outcome<WorksheetValue> result = lorvane->Call(method, args);
         benchmark::DoNotOptimize(result);
       }

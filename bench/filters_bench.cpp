@@ -13,9 +13,11 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "component/cls_lorvane.h"
+#include "filters/filter_engines.h"
 #include "hosting/instance.h"
 #include "ratio_reporter.h"
 
@@ -93,6 +95,46 @@ BENCHMARK_CAPTURE(BM_Filter, lvEXCLUDENOTNUM, "lvEXCLUDENOTNUM")->Arg(10)->Unit(
 BENCHMARK_CAPTURE(BM_Filter, lvEXTRACT, "lvEXTRACT")->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Filter, lvEXTRACTNUM, "lvEXTRACTNUM")->Arg(10)->Unit(benchmark::kMillisecond);
 
+// One list held to each way of finding its items (filters/item_search.h), on the same
+// text, a cell of names at a time: what the way that a list takes gains over the automaton
+// that every list could take, once built (its building is left out: it is made once).
+const std::vector<std::u16string>& NameCells() {
+  static const std::vector<std::u16string> cells = [] {
+    const std::u16string first[] = {u"Anna", u"Peter", u"Maria", u"John", u"Li", u"Olof", u"J\u00f6nsson"};
+    const std::u16string last[] = {u"Smith", u"Jones", u"Garcia", u"Wei", u"Tanaka", u"Rossi", u"Silva"};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::size_t> pick(0, 6);
+    std::vector<std::u16string> out;
+    for (int k = 0; k < 10000; ++k) out.push_back(first[pick(random)] + u" " + last[pick(random)]);
+    return out;
+  }();
+  return cells;
+}
+
+void BM_Way(benchmark::State& state, bool exclude, std::vector<std::u16string_view> items, lorvane::ItemSearch way) {
+  const auto filter = exclude ? lorvane::PreparedFilter::Exclusion(items, way)
+                              : lorvane::PreparedFilter::Extraction(items, way);
+  std::u16string storage;
+  for (auto _ : state) {
+    for (const std::u16string& cell : NameCells()) {
+      auto result = filter->Run(cell, false, u'.', std::move(storage));
+      storage = std::move(result).value();
+      benchmark::DoNotOptimize(storage);
+    }
+  }
+}
+
+using lorvane::ItemSearch;
+const std::vector<std::u16string_view> kOneUnit = {u"a"};
+const std::vector<std::u16string_view> kVowels = {u"a", u"e", u"i", u"o", u"u", u"A", u"E", u"I", u"O", u"U"};
+const std::vector<std::u16string_view> kWords = {u"Smith", u"Jones", u" "};
+BENCHMARK_CAPTURE(BM_Way, exclude_unit_set, true, kOneUnit, ItemSearch::kUnits)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Way, exclude_unit_automaton, true, kOneUnit, ItemSearch::kAutomaton)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Way, extract_vowels_set, false, kVowels, ItemSearch::kUnits)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Way, extract_vowels_automaton, false, kVowels, ItemSearch::kAutomaton)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Way, exclude_words_few, true, kWords, ItemSearch::kFewItems)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Way, exclude_words_automaton, true, kWords, ItemSearch::kAutomaton)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +145,12 @@ int main(int argc, char** argv) {
   for (const char* run : {"lvEXCLUDE/10", "lvEXCLUDE/1000", "lvEXCLUDENOTNUM/10", "lvEXTRACT/10", "lvEXTRACT/1000",
                           "lvEXTRACTNUM/10"})
     reporter.PrintRatio(run, std::string("BM_Filter/") + run, "BM_Reference");
+  std::printf("\nEach way against the automaton on the same list, cell by cell (medians):\n");
+  for (const auto& [label, way, automaton] :
+       {std::tuple{"one unit excluded: unit set", "exclude_unit_set", "exclude_unit_automaton"},
+        std::tuple{"ten vowels extracted: unit set", "extract_vowels_set", "extract_vowels_automaton"},
+        std::tuple{"three words excluded: few items", "exclude_words_few", "exclude_words_automaton"}})
+    reporter.PrintRatio(label, std::string("BM_Way/") + way, std::string("BM_Way/") + automaton);
   benchmark::Shutdown();
   return 0;
 }

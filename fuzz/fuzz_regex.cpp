@@ -10,11 +10,15 @@
 // - replacing the first match by a text without "$" gives the text with that piece
 //   replaced;
 // - any other arguments still give a result, and the body that lvREGEX prepares for a
-//   column of cells in string_to_search gives the same one.
+//   column of cells in string_to_search gives the same one;
+// - a pattern that matches one unit of a set, or runs of them (the fuzzed one, or a
+//   bracket class made of it, perhaps repeated), which a table of units serves, gives
+//   what the same pattern in a non-capturing group gives, which PCRE2 searches.
 #include <cstdint>
 #include <memory>
 
 #include "fuzz_support.h"
+#include "platform/unit_class_pattern.h"
 
 namespace lorvane::fuzz {
 namespace {
@@ -83,6 +87,24 @@ void CheckAgreement(const std::u16string& text, const std::u16string& pattern, b
           where + " by " + Utf16ToUtf8(replacement) + " gave " + Describe(replaced));
 }
 
+void CheckUnitTable(const std::u16string& text, const std::u16string& fuzzed, bool case_sensitive) {
+  const std::u16string candidates[] = {fuzzed, u"[" + fuzzed + u"]", u"[^" + fuzzed + u"]", fuzzed.substr(0, 1),
+                                       fuzzed.substr(0, 2), u"[" + fuzzed + u"]+", u"[^" + fuzzed + u"]{1,}",
+                                       fuzzed.substr(0, 1) + u"+"};
+  const WorksheetValue missing = WorksheetValue::Missing(), mark = WorksheetValue::Text(u"#");
+  for (const std::u16string& pattern : candidates) {
+    if (!platform::IsUnitClassPattern(pattern) && !platform::IsRepeatedUnitClassPattern(pattern)) continue;
+    const std::u16string grouped = u"(?:" + pattern + u")";
+    const std::string where = "pattern " + Utf16ToUtf8(pattern) + " on " + Utf16ToUtf8(text);
+    for (int type = -1; type <= 7; ++type) {
+      const WorksheetValue& replacement = type <= 0 ? mark : missing;
+      Require(SameValue(Run(text, pattern, case_sensitive, replacement, type),
+                        Run(text, grouped, case_sensitive, replacement, type)),
+              "a one-unit pattern or its runs find other matches than PCRE2", where + " type " + std::to_string(type));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lorvane::fuzz
 
@@ -93,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::u16string pattern = fuzz::FuzzText(in, 16);
     const bool case_sensitive = in.ConsumeBool();
     const std::u16string text = fuzz::FuzzText(in, 48);
+    fuzz::CheckUnitTable(text, pattern, case_sensitive);
     fuzz::CheckAgreement(text, pattern, case_sensitive, in);
   } else {
     std::vector<WorksheetValue> args = fuzz::FuzzArguments(in, 2, 6);

@@ -50,6 +50,16 @@ Outcome<WorksheetValue> RunBody(const MethodSpec& method, Arguments args, Functi
   return WithMemoryGuard([&]() { return method.body(self, args); });
 }
 
+// The general way of a call: the body, then the trap on a failure. One outcome, named
+// and returned alone, which the compiler builds in the caller's place (a function that
+// also returns another object, as Call does, would build it aside and move it there).
+Outcome<WorksheetValue> CallGeneral(const MethodSpec& method, Arguments args, FunctionContext& self) {
+  const bool fits = args.size() == method.params.size();
+  Outcome<WorksheetValue> outcome = fits ? RunBody(method, args, self) : Outcome<WorksheetValue>(CountFailure(method, args.size()));
+  if (!outcome.ok() && fits && method.trap()) outcome = WithMemoryGuard([&]() { return TrapResult(method, args); });
+  return outcome;
+}
+
 }  // namespace
 
 std::optional<std::string> TooManyArguments(const MethodSpec& method, std::size_t count) {
@@ -85,12 +95,7 @@ Outcome<WorksheetValue> clsLorvane::Call(const MethodSpec& method, Arguments arg
     }
     if (body != nullptr) return CallPrepared(method, *body, changed, args);
   }
-  // One outcome, returned in place: a single named result, which the compiler builds
-  // in the caller's place only when no other object is returned.
-  const bool fits = args.size() == method.params.size();
-  Outcome<WorksheetValue> outcome = fits ? RunBody(method, args, *this) : Outcome<WorksheetValue>(CountFailure(method, args.size()));
-  if (!outcome.ok() && fits && method.trap()) outcome = WithMemoryGuard([&]() { return TrapResult(method, args); });
-  return outcome;
+  return CallGeneral(method, args, *this);
 }
 
 Outcome<WorksheetValue> clsLorvane::CallColumn(const MethodSpec& method, ColumnBody& body, const WorksheetValue& cell) {

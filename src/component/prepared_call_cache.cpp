@@ -32,25 +32,42 @@ bool SameShape(const ArrayValue& a, const ArrayValue& b) {
   return true;
 }
 
-// Element by element, leaving out the one at `skipped` (a 0-based offset of a list).
+// Element by element, leaving out the one at `skipped` (a 0-based offset of a list). The
+// elements of arrays of one shape are in the same order in list_elements() (row by row,
+// or a cross list's elements), and a list's offset is its element's index there.
 bool SameArray(const ArrayValue& a, const ArrayValue& b, std::size_t skipped = ColumnPlace::kWholeParameter) {
   if (&a == &b && skipped == ColumnPlace::kWholeParameter) return true;
   if (!SameShape(a, b)) return false;
-  if (a.is_cross_list()) {
-    const std::span<const WorksheetValue> x = a.list_elements(), y = b.list_elements();
-    for (std::size_t i = 0; i < x.size(); ++i)
-      if (!IdenticalValues(x[i], y[i])) return false;
-    return true;
-  }
-  const std::size_t rows = a.extent(1), columns = a.dimensions() == 2 ? a.extent(2) : 1;
-  for (std::size_t row = 0; row < rows; ++row)
-    for (std::size_t column = 0; column < columns; ++column)
-      if (row != skipped && !IdenticalValues(a.at_offset(row, column), b.at_offset(row, column))) return false;
+  const std::span<const WorksheetValue> x = a.list_elements(), y = b.list_elements();
+  if (x.size() != y.size()) return false;
+  for (std::size_t i = 0; i < x.size(); ++i)
+    if (i != skipped && !x[i].SamePlainWord(y[i]) && !PreparedCallCache::SameText(x[i], y[i]) &&
+        !IdenticalValues(x[i], y[i]))
+      return false;
   return true;
 }
 
 // Mixes `value` into a fingerprint of values.
 std::size_t Mix(std::size_t seed, std::size_t value) { return seed ^ (value + 0x9e3779b97f4a7c15u + (seed << 6) + (seed >> 2)); }
+
+// A text's units hashed four at a time, a multiply and a shift each: a call whose fixed
+// arguments are new every time (two cells of a row) pays this on every call, where the
+// library's byte hash cost four times as much for a name. Equal units, equal hash.
+std::size_t HashUnits(std::u16string_view text) {
+  uint64_t hash = text.size() * 0x9e3779b97f4a7c15u;
+  const char16_t* unit = text.data();
+  std::size_t left = text.size();
+  for (; left >= 4; left -= 4, unit += 4) {
+    uint64_t word;
+    std::memcpy(&word, unit, sizeof word);
+    hash = (hash ^ word) * 0xff51afd7ed558ccdu;
+    hash ^= hash >> 32;
+  }
+  uint64_t tail = 0;
+  for (; left > 0; --left, ++unit) tail = tail << 16 | *unit;
+  hash = (hash ^ tail) * 0xc4ceb9fe1a85ec53u;
+  return static_cast<std::size_t>(hash ^ hash >> 29);
+}
 
 // The fixed arguments of a call walked once, nothing copied: whether they can be a key
 // (nothing in them refers to cells, their text units and elements weigh at most
@@ -60,25 +77,28 @@ class KeyWalk {
  public:
   explicit KeyWalk(std::size_t seed) : fingerprint_(seed) {}
 
-  // Adds `value`; false when the arguments cannot be a key (the walk stops there).
+  // Adds `value`; false when the arguments cannot be a key (the walk stops there). Each
+  // value mixes in one word, its kind with its content.
   bool Add(const WorksheetValue& value) {
     ++weight_;
-    fingerprint_ = Mix(fingerprint_, static_cast<std::size_t>(value.kind()));
+    const auto kind = static_cast<std::size_t>(value.kind());
+    std::size_t content = 0;
     switch (value.kind()) {
       case ValueKind::kText: {
         const std::u16string_view text = value.text();
         weight_ += text.size();
         if (weight_ > PreparedCallCache::kMaxWeight) return false;
-        fingerprint_ = Mix(fingerprint_, std::hash<std::u16string_view>()(text));
-        return true;
+        content = HashUnits(text);
+        break;
       }
-      case ValueKind::kNumber: fingerprint_ = Mix(fingerprint_, std::bit_cast<uint64_t>(value.number())); break;
-      case ValueKind::kBoolean: fingerprint_ = Mix(fingerprint_, value.boolean() ? 1 : 0); break;
-      case ValueKind::kError: fingerprint_ = Mix(fingerprint_, static_cast<std::size_t>(value.error_number())); break;
+      case ValueKind::kNumber: content = std::bit_cast<uint64_t>(value.number()); break;
+      case ValueKind::kBoolean: content = value.boolean() ? 1 : 0; break;
+      case ValueKind::kError: content = static_cast<std::size_t>(value.error_number()); break;
       case ValueKind::kRange: return false;
       case ValueKind::kArray: return AddArray(value.array());
       default: break;
     }
+    fingerprint_ = Mix(fingerprint_, content * 8 + kind);
     return weight_ <= PreparedCallCache::kMaxWeight;
   }
 
@@ -86,7 +106,7 @@ class KeyWalk {
 
  private:
   bool AddArray(const ArrayValue& array) {
-    fingerprint_ = Mix(fingerprint_, array.extent(1));
+    fingerprint_ = Mix(fingerprint_, array.extent(1) * 8 + static_cast<std::size_t>(ValueKind::kArray));
     if (array.is_cross_list()) {
       for (const WorksheetValue& element : array.list_elements())
         if (!Add(element)) return false;
@@ -118,11 +138,7 @@ bool IdenticalValues(const WorksheetValue& a, const WorksheetValue& b) {
   switch (a.kind()) {
     case ValueKind::kEmpty:
     case ValueKind::kMissing: return true;
-    case ValueKind::kText: {
-      // By their units' bytes: a text key is compared on every call that it serves.
-      const std::u16string_view x = a.text(), y = b.text();
-      return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(char16_t)) == 0;
-    }
+    case ValueKind::kText: return PreparedCallCache::SameText(a, b);
     case ValueKind::kNumber:
       // The bits, not the numbers: 0 and -0 may read differently, and a NaN is a NaN.
       return std::bit_cast<uint64_t>(a.number()) == std::bit_cast<uint64_t>(b.number()) &&

@@ -35,6 +35,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <vector>
@@ -75,6 +76,21 @@ class PreparedCallCache {
     return FindAmongAll(preparer, args, cell, changed);
   }
 
+  // Whether both are texts of the same units, by their units' bytes: the commonest key
+  // that owns its storage (a find text, a replacement), told inline, as it is compared on
+  // every call that it serves.
+  static bool SameText(const WorksheetValue& a, const WorksheetValue& b) {
+    if (!a.is_text() || !b.is_text()) return false;
+    const std::u16string& x = a.text();
+    const std::u16string& y = b.text();
+    if (x.size() != y.size()) return false;
+    if (x.size() > 8) return std::memcmp(x.data(), y.data(), x.size() * sizeof(char16_t)) == 0;
+    // A short text unit by unit: a call of memcmp costs more than the comparison.
+    for (std::size_t i = 0; i < x.size(); ++i)
+      if (x[i] != y[i]) return false;
+    return true;
+  }
+
   // How many preparations the cache has asked for: what a test counts to show that
   // calls were served from it.
   std::size_t preparations() const { return preparations_; }
@@ -107,11 +123,16 @@ class PreparedCallCache {
     const WorksheetValue* fixed = entry.fixed.data();
     const WorksheetValue* given = args.data();
     const std::size_t count = args.size();
-    for (std::size_t p = 0; p < count; ++p)
-      if (!fixed[p].SamePlainWord(given[p])) [[unlikely]]
-        if (!SameAt(entry, args, cell, p)) return false;
+    // The cell's own argument is no part of the key, unless it is a list, whose other
+    // elements are (SameAt compares them).
+    const std::size_t cell_parameter = cell.in_list() ? count : cell.parameter;
+    for (std::size_t p = 0; p < count; ++p) {
+      if (fixed[p].SamePlainWord(given[p]) || p == cell_parameter || SameText(fixed[p], given[p])) continue;
+      if (!SameAt(entry, args, cell, p)) return false;
+    }
     return true;
   }
+
   static bool SameAt(const Entry& entry, std::span<const WorksheetValue> args, ColumnPlace cell, std::size_t p);
   ColumnBody* Found(Entry& entry, std::span<const std::size_t>* changed) {
     ++hits_;

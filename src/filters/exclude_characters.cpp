@@ -1,14 +1,15 @@
 #include <algorithm>
-#include <optional>
+#include <array>
 #include <string_view>
 #include <vector>
 
 #include "filters/filter_engines.h"
 #include "filters/filter_list.h"
 #include "filters/item_automaton.h"
-#include "filters/kept_items.h"
+#include "filters/item_search.h"
 #include "filters/locale_decimal_separator.h"
 #include "filters/number_filter.h"
+#include "filters/searched_items.h"
 
 namespace lorvane {
 
@@ -135,26 +136,97 @@ class KeptPieces {
   std::size_t handed_to_ = 0;  // where the next kept run starts
 };
 
-// Calls kept(piece) for each run of the text that no item occurrence covers, in order;
-// `items` is null when the list has none.
+// Hands on, in order, each run of the text that no occurrence of a few items covers. The
+// occurrences come by their start, so the covered span grows or is followed by a gap that
+// is handed on at once.
 template <class Kept>
-void ForEachKeptPiece(std::u16string_view text, ExclusionItems* items, Kept kept) {
-  if (items == nullptr) {
-    kept(text);
-    return;
+void ForEachPieceWithoutFewItems(std::u16string_view text, const FewItems& few, Kept& kept) {
+  std::array<std::size_t, FewItems::kMostItems> resume{};  // where each item's search goes on
+  std::size_t handed_to = 0, covered_begin = 0, covered_end = 0;
+  bool covering = false;
+  few.ForEachStart(text, [&](std::size_t begin, std::size_t item) {
+    // Each item's search goes on right after its previous occurrence.
+    if (begin < resume[item]) return false;
+    const std::size_t end = begin + few[item].size();
+    resume[item] = end;
+    if (covering && begin <= covered_end) {
+      covered_end = std::max(covered_end, end);
+      return false;
+    }
+    if (covering) {
+      if (covered_begin > handed_to) kept(text.substr(handed_to, covered_begin - handed_to));
+      handed_to = covered_end;
+    }
+    covering = true;
+    covered_begin = begin;
+    covered_end = end;
+    return false;
+  });
+  if (covering) {
+    if (covered_begin > handed_to) kept(text.substr(handed_to, covered_begin - handed_to));
+    handed_to = covered_end;
   }
-  KeptPieces<Kept>(text, *items, kept).Run();
+  if (handed_to < text.size()) kept(text.substr(handed_to));
 }
 
-std::u16string Exclude(std::u16string_view text, ExclusionItems* items, bool number_mode, char16_t separator,
+// Hands on, in order, each run of the text between units of the set.
+template <class Kept>
+void ForEachPieceWithoutUnits(std::u16string_view text, const UnitSet& units, Kept& kept) {
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!units.Contains(text[i])) continue;
+    if (i > from) kept(text.substr(from, i - from));
+    from = i + 1;
+  }
+  if (from < text.size()) kept(text.substr(from));
+}
+
+// A list's items, found the way that they call for; no items keep the text whole.
+class ExclusionList {
+ public:
+  explicit ExclusionList(ItemSearch wanted) : items_(wanted) {}
+
+  void Take(const std::vector<std::u16string_view>& items) { items_.Take(items); }
+
+  // Calls kept(piece) for each run of the text that no item occurrence covers, in order.
+  template <class Kept>
+  void ForEachKeptPiece(std::u16string_view text, Kept kept) {
+    switch (items_.search) {
+      case ItemSearch::kChosen:
+        kept(text);
+        return;
+      case ItemSearch::kUnits:
+        ForEachPieceWithoutUnits(text, items_.units, kept);
+        return;
+      case ItemSearch::kFewItems:
+        ForEachPieceWithoutFewItems(text, items_.few, kept);
+        return;
+      case ItemSearch::kAutomaton:
+        KeptPieces<Kept>(text, *items_.automaton, kept).Run();
+        return;
+    }
+  }
+
+  // The units of a list of single units, or nullptr for another list.
+  const UnitSet* units() const { return items_.search == ItemSearch::kUnits ? &items_.units : nullptr; }
+
+ private:
+  SearchedItems<ExclusionItems> items_;
+};
+
+std::u16string Exclude(std::u16string_view text, ExclusionList& list, bool number_mode, char16_t separator,
                        std::u16string out) {
   out.clear();
   if (!number_mode) {
+    if (const UnitSet* units = list.units()) {
+      units->KeepUnits(text, /*members=*/false, out);
+      return out;
+    }
     // The kept pieces are disjoint runs of the text in order: they fit in its length, and
     // are copied into place without append's checks for each piece.
     out.resize(text.size());
     std::size_t length = 0;
-    ForEachKeptPiece(text, items, [&](std::u16string_view piece) {
+    list.ForEachKeptPiece(text, [&](std::u16string_view piece) {
       std::copy(piece.begin(), piece.end(), out.begin() + static_cast<std::ptrdiff_t>(length));
       length += piece.size();
     });
@@ -162,26 +234,24 @@ std::u16string Exclude(std::u16string_view text, ExclusionItems* items, bool num
     return out;
   }
   NumberFilter number(separator);
-  ForEachKeptPiece(text, items, [&](std::u16string_view piece) { number.FeedAll(piece, out); });
+  list.ForEachKeptPiece(text, [&](std::u16string_view piece) { number.FeedAll(piece, out); });
   number.Finish(out);
   return out;
 }
 
 class PreparedExclusion final : public PreparedFilter {
  public:
-  explicit PreparedExclusion(const std::vector<std::u16string_view>& items) { Rebuild(items); }
-  void Rebuild(const std::vector<std::u16string_view>& items) override {
-    has_items_ = KeepItems(items_, items);
+  PreparedExclusion(const std::vector<std::u16string_view>& items, ItemSearch wanted) : list_(wanted) {
+    Rebuild(items);
   }
+  void Rebuild(const std::vector<std::u16string_view>& items) override { list_.Take(items); }
   Outcome<std::u16string> Run(std::u16string_view text, bool number_mode, char16_t separator,
                               std::u16string storage) override {
-    return Exclude(text, has_items_ ? &*items_ : nullptr, number_mode, separator, std::move(storage));
+    return Exclude(text, list_, number_mode, separator, std::move(storage));
   }
 
  private:
-  // Kept through a list without items, so that the next list reuses its room.
-  std::optional<ExclusionItems> items_;
-  bool has_items_ = false;
+  ExclusionList list_;
 };
 
 }  // namespace
@@ -189,11 +259,12 @@ class PreparedExclusion final : public PreparedFilter {
 Outcome<std::u16string> ExcludeCharacters(const WorksheetValue& list, bool number_mode) {
   LV_ASSIGN(const char16_t separator, LocaleDecimalSeparator());
   LV_ASSIGN(const FilterList filter, ReadFilterList(list));
-  return PreparedExclusion(filter.items).Run(filter.text, number_mode, separator, {});
+  return PreparedExclusion(filter.items, ItemSearch::kChosen).Run(filter.text, number_mode, separator, {});
 }
 
-std::unique_ptr<PreparedFilter> PreparedFilter::Exclusion(const std::vector<std::u16string_view>& items) {
-  return std::make_unique<PreparedExclusion>(items);
+std::unique_ptr<PreparedFilter> PreparedFilter::Exclusion(const std::vector<std::u16string_view>& items,
+                                                          ItemSearch search) {
+  return std::make_unique<PreparedExclusion>(items, search);
 }
 
 }  // namespace lorvane

@@ -1,14 +1,14 @@
 #include <algorithm>
-#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "filters/filter_engines.h"
 #include "filters/filter_list.h"
 #include "filters/item_automaton.h"
-#include "filters/kept_items.h"
+#include "filters/item_search.h"
 #include "filters/locale_decimal_separator.h"
 #include "filters/number_filter.h"
+#include "filters/searched_items.h"
 
 namespace lorvane {
 
@@ -56,55 +56,116 @@ class ReversedItems {
   ItemAutomaton automaton_;
 };
 
-// Plain mode: the items found, built back to front and turned round at the end.
-Outcome<std::u16string> ExtractItems(std::u16string_view text, const ReversedItems* items, std::u16string out) {
-  out.clear();
-  if (items == nullptr) return out;
-  const ReversedItems& reversed = *items;
-  bool too_long = false;
-  reversed.FromTheEnd(text, [&](std::size_t, int32_t item) {
-    if (too_long) return;
-    // Overlapping matches can make the result far longer than the text.
-    if (out.size() + reversed[item].size() > kMaxFilterResultLength) {
-      too_long = true;
-      return;
-    }
-    out += reversed[item];
-  });
-  if (too_long) return TooLong();
-  std::reverse(out.begin(), out.end());
-  return out;
-}
-
 // An item found at a position of the text.
 struct ItemMatch {
   std::size_t position;
-  int32_t item;
+  std::u16string_view item;
+};
+
+// A list's items, found the way that they call for; no items find nothing.
+class ExtractionList {
+ public:
+  explicit ExtractionList(ItemSearch wanted) : list_(wanted) {}
+
+  void Take(const std::vector<std::u16string_view>& items) {
+    items_ = &items;
+    list_.Take(items);
+  }
+
+  // Plain mode: the items found at each position in turn.
+  Outcome<std::u16string> Extract(std::u16string_view text, std::u16string out) const {
+    out.clear();
+    bool too_long = false;
+    switch (list_.search) {
+      case ItemSearch::kChosen:
+        return out;
+      case ItemSearch::kUnits:
+        // Each unit found is its own item: the text less the others.
+        list_.units.KeepUnits(text, /*members=*/true, out);
+        return out;
+      case ItemSearch::kFewItems:
+        list_.few.ForEachStart(text, [&](std::size_t, std::size_t item) {
+          // Overlapping matches can make the result far longer than the text.
+          if (out.size() + list_.few[item].size() > kMaxFilterResultLength) {
+            too_long = true;
+          } else if (!too_long) {
+            out += list_.few[item];
+          }
+          return true;
+        });
+        break;
+      case ItemSearch::kAutomaton: {
+        // Built back to front and turned round at the end.
+        const ReversedItems& reversed = *list_.automaton;
+        reversed.FromTheEnd(text, [&](std::size_t, int32_t item) {
+          if (too_long) return;
+          if (out.size() + reversed[item].size() > kMaxFilterResultLength) {
+            too_long = true;
+            return;
+          }
+          out += reversed[item];
+        });
+        std::reverse(out.begin(), out.end());
+        break;
+      }
+    }
+    if (too_long) return TooLong();
+    return out;
+  }
+
+  // Number mode: the matches, first position first, into `matches`; returns the length
+  // of their items.
+  std::size_t Matches(std::u16string_view text, std::vector<ItemMatch>& matches) const {
+    matches.clear();
+    std::size_t length = 0;
+    switch (list_.search) {
+      case ItemSearch::kChosen:
+        break;
+      case ItemSearch::kUnits:
+        for (std::size_t i = 0; i < text.size(); ++i)
+          if (list_.units.Contains(text[i])) matches.push_back({i, text.substr(i, 1)});
+        length = matches.size();
+        break;
+      case ItemSearch::kFewItems:
+        list_.few.ForEachStart(text, [&](std::size_t position, std::size_t item) {
+          matches.push_back({position, list_.few[item]});
+          length += list_.few[item].size();
+          return true;
+        });
+        break;
+      case ItemSearch::kAutomaton:
+        list_.automaton->FromTheEnd(text, [&](std::size_t position, int32_t item) {
+          const std::u16string_view found = (*items_)[static_cast<std::size_t>(item)];
+          matches.push_back({position, found});
+          length += found.size();
+        });
+        std::reverse(matches.begin(), matches.end());
+        break;
+    }
+    return length;
+  }
+
+ private:
+  const std::vector<std::u16string_view>* items_ = nullptr;
+  SearchedItems<ReversedItems> list_;
 };
 
 // Number mode: the items found, with the number filter's output of the other positions
 // in their place.
-Outcome<std::u16string> ExtractItemsAndNumber(std::u16string_view text,
-                                              const std::vector<std::u16string_view>& items,
-                                              const ReversedItems* reversed, char16_t separator,
-                                              std::vector<ItemMatch>& matches, std::u16string out) {
-  matches.clear();  // last position first
-  std::size_t length = text.size() + 2;  // the number filter writes at most 2 more than it is fed
-  if (reversed != nullptr) {
-    reversed->FromTheEnd(text, [&](std::size_t position, int32_t item) {
-      matches.push_back({position, item});
-      length += items[static_cast<std::size_t>(item)].size();
-    });
-  }
+Outcome<std::u16string> ExtractItemsAndNumber(std::u16string_view text, const ExtractionList& list,
+                                              char16_t separator, std::vector<ItemMatch>& matches,
+                                              std::u16string out) {
+  // The number filter writes at most 2 more than it is fed.
+  const std::size_t length = text.size() + 2 + list.Matches(text, matches);
   if (length > kMaxFilterResultLength + text.size() + 2) return TooLong();
   out.clear();
   out.reserve(length);
   NumberFilter number(separator);
   std::size_t from = 0;
-  for (auto match = matches.rbegin(); match != matches.rend(); ++match) {
-    number.FeedAll(text.substr(from, match->position - from), out);
-    out += items[static_cast<std::size_t>(match->item)];
-    from = match->position + 1;
+  for (const ItemMatch& match : matches) {
+    number.FeedAll(text.substr(from, match.position - from), out);
+    out += match.item;
+    from = match.position + 1;
   }
   number.FeedAll(text.substr(from), out);
   number.Finish(out);
@@ -113,24 +174,19 @@ Outcome<std::u16string> ExtractItemsAndNumber(std::u16string_view text,
 
 class PreparedExtraction final : public PreparedFilter {
  public:
-  explicit PreparedExtraction(const std::vector<std::u16string_view>& items) { Rebuild(items); }
-  void Rebuild(const std::vector<std::u16string_view>& items) override {
-    items_ = &items;
-    has_items_ = KeepItems(reversed_, items);
+  PreparedExtraction(const std::vector<std::u16string_view>& items, ItemSearch wanted) : list_(wanted) {
+    Rebuild(items);
   }
+  void Rebuild(const std::vector<std::u16string_view>& items) override { list_.Take(items); }
   Outcome<std::u16string> Run(std::u16string_view text, bool number_mode, char16_t separator,
                               std::u16string storage) override {
-    const ReversedItems* reversed = has_items_ ? &*reversed_ : nullptr;
-    if (number_mode) return ExtractItemsAndNumber(text, *items_, reversed, separator, matches_, std::move(storage));
-    return ExtractItems(text, reversed, std::move(storage));
+    if (number_mode) return ExtractItemsAndNumber(text, list_, separator, matches_, std::move(storage));
+    return list_.Extract(text, std::move(storage));
   }
 
  private:
   std::vector<ItemMatch> matches_;  // a run's scratch, kept for the next text
-  const std::vector<std::u16string_view>* items_ = nullptr;
-  // Kept through a list without items, so that the next list reuses its room.
-  std::optional<ReversedItems> reversed_;
-  bool has_items_ = false;
+  ExtractionList list_;
 };
 
 }  // namespace
@@ -138,11 +194,12 @@ class PreparedExtraction final : public PreparedFilter {
 Outcome<std::u16string> ExtractCharacters(const WorksheetValue& list, bool number_mode) {
   LV_ASSIGN(const char16_t separator, LocaleDecimalSeparator());
   LV_ASSIGN(const FilterList filter, ReadFilterList(list));
-  return PreparedExtraction(filter.items).Run(filter.text, number_mode, separator, {});
+  return PreparedExtraction(filter.items, ItemSearch::kChosen).Run(filter.text, number_mode, separator, {});
 }
 
-std::unique_ptr<PreparedFilter> PreparedFilter::Extraction(const std::vector<std::u16string_view>& items) {
-  return std::make_unique<PreparedExtraction>(items);
+std::unique_ptr<PreparedFilter> PreparedFilter::Extraction(const std::vector<std::u16string_view>& items,
+                                                           ItemSearch search) {
+  return std::make_unique<PreparedExtraction>(items, search);
 }
 
 }  // namespace lorvane

@@ -8,7 +8,8 @@
 //
 // `list` is the function's list argument (see filter_list.h). Both read the user's
 // decimal separator first, in either mode, then the list; both take time linear in the
-// text and the items (exclusion also in the item occurrences that it checks).
+// text and the items (exclusion also in the item occurrences that it checks; a short list
+// tried item by item costs at most its 64 units a position of the text, item_search.h).
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,7 @@
 
 #include "component/values/failure.h"
 #include "component/values/worksheet_value.h"
+#include "filters/item_search.h"
 
 namespace lorvane {
 
@@ -49,9 +51,13 @@ Outcome<std::u16string> ExtractCharacters(const WorksheetValue& list, bool numbe
 class PreparedFilter {
  public:
   virtual ~PreparedFilter() = default;
-  // `items` must outlive the filter.
-  static std::unique_ptr<PreparedFilter> Exclusion(const std::vector<std::u16string_view>& items);
-  static std::unique_ptr<PreparedFilter> Extraction(const std::vector<std::u16string_view>& items);
+  // `items` must outlive the filter. `search` holds every list to one way of finding its
+  // items where that way fits the list (item_search.h), to compare the ways; by default
+  // each list takes the way its items call for.
+  static std::unique_ptr<PreparedFilter> Exclusion(const std::vector<std::u16string_view>& items,
+                                                   ItemSearch search = ItemSearch::kChosen);
+  static std::unique_ptr<PreparedFilter> Extraction(const std::vector<std::u16string_view>& items,
+                                                    ItemSearch search = ItemSearch::kChosen);
   // Becomes the filter of another list, as if made anew for it, keeping the room that it
   // has grown (a list that varies row by row is rebuilt for each row without allocating
   // once that room is there). `items` must outlive the filter.

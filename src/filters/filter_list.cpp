@@ -114,6 +114,14 @@ Status ReadFilterItems(std::span<const WorksheetValue> elements, FilterList& out
   out.text = {};
   out.items.clear();
   out.converted.clear();
+  // One element whose text is in place (a row's cell read as a list element row by row):
+  // its text is the one item, as the reader below would take it, without its round.
+  if (elements.size() == 1) {
+    if (const std::u16string* text = TextInPlace(elements[0])) {
+      if (!text->empty()) out.items.push_back(*text);
+      return Ok();
+    }
+  }
   ListReader reader(out, /*items_only=*/true);
   for (std::size_t i = 0; i < elements.size(); ++i) LV_TRY(reader.ReadElement(elements[i], i + 1));
   return Ok();

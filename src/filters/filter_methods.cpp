@@ -38,11 +38,14 @@ Outcome<WorksheetValue> lvEXTRACTNUM(FunctionContext&, Arguments args) {
   return RunFilter(args, ExtractCharacters, true);
 }
 
-// A filter over a column of cells, each the text to filter: the list's items read and
-// their automaton built once. Prepared when the elements before the cell's are all empty
-// texts (the cell is then the text whenever its own text is not empty) and every element
-// after it reads; a cell that is an array, or whose text is empty or cannot be read, takes
-// the general way, which gives what the list then means.
+// A filter over a column of cells, with every element of the list but the cell's read
+// once. Where the elements before the cell's hold no text, each cell is the text to filter
+// (whenever its own text is not empty) and the items are read and their search built once;
+// a cell that is an array, or whose text is empty or cannot be read, takes the general
+// way, which gives what the list then means. Where they hold one (lvEXCLUDE("a b", [x])),
+// that is the text and each cell gives items: the search is built for them row by row,
+// and a cell that cannot be read takes the general way, which names it. Every element
+// after the cell's must read.
 template <Engine kGeneral, bool kExclude, bool kNumberMode>
 class FilterColumn final : public ColumnBodyWithArguments {
  public:
@@ -55,8 +58,8 @@ class FilterColumn final : public ColumnBodyWithArguments {
     const std::size_t element = place_.element;
     if (list.dimensions() != 1 || list.is_cross_list() || list.extent(1) <= element) return false;
     const std::span<const WorksheetValue> elements(&list.at_offset(0, 0), list.extent(1));
-    const Outcome<FilterList> before = ReadFilterItems(elements.first(element));
-    if (!before.ok() || !before->items.empty()) return false;
+    // Every text before the cell's, the first of them the text to filter.
+    if (!ReadFilterItems(elements.first(element), before_).ok()) return false;
     // Each later element's items apart, so that one that varies too is read again alone.
     held_.assign(elements.size() - element - 1, WorksheetValue::Missing());
     element_items_.clear();
@@ -66,12 +69,13 @@ class FilterColumn final : public ColumnBodyWithArguments {
       if (!items.ok()) return false;
       element_items_.push_back(std::move(items).value());
     }
-    BuildFilter();
+    if (!cell_gives_items()) BuildFilter(nullptr);
     return true;
   }
 
   // A later list element that varies too (lvEXCLUDE([name], [other])): its items are read
-  // from the row's value, the other elements' kept as read, and the filter built for them.
+  // from the row's value, the other elements' kept as read, and the filter built for them
+  // when the row runs.
   bool RebindListElement(std::size_t element, const WorksheetValue& value) override {
     if (element <= place_.element || element - place_.element > held_.size() || value.is_missing()) return false;
     const std::size_t k = element - place_.element - 1;
@@ -79,14 +83,27 @@ class FilterColumn final : public ColumnBodyWithArguments {
     // Read in place: on a failure the caller drops this body for one prepared anew.
     if (!ReadFilterItems(std::span<const WorksheetValue>(&held_[k], 1), element_items_[k]).ok()) return false;
     rebound_ = true;
-    BuildFilter();
+    stale_ = true;
     return true;
   }
 
   Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
     LV_ASSIGN(const char16_t separator, LocaleDecimalSeparator());
-    const std::u16string_view text = TextOf(cell);
-    if (text.empty()) return RunFilter(GeneralArguments(CurrentArguments(), place_, cell), kGeneral, kNumberMode);
+    std::u16string_view text;
+    if (cell_gives_items()) {
+      text = before_.items.front();
+      if (!ReadFilterItems(std::span<const WorksheetValue>(&cell, 1), cell_items_).ok())
+        return RunFilter(GeneralArguments(CurrentArguments(), place_, cell), kGeneral, kNumberMode);
+      BuildFilter(&cell_items_);
+    } else {
+      text = TextOf(cell);
+      if (text.empty()) return RunFilter(GeneralArguments(CurrentArguments(), place_, cell), kGeneral, kNumberMode);
+      // Built once for all the elements that the row changed, not once for each.
+      if (stale_) {
+        BuildFilter(nullptr);
+        stale_ = false;
+      }
+    }
     LV_ASSIGN(std::u16string filtered, filter_->Run(text, kNumberMode, separator, self.TakeSpareText()));
     return WorksheetValue::Text(std::move(filtered));
   }
@@ -104,13 +121,38 @@ class FilterColumn final : public ColumnBodyWithArguments {
     return converted_;
   }
 
-  void BuildFilter() {
-    items_.clear();
-    for (const FilterList& list : element_items_) items_.insert(items_.end(), list.items.begin(), list.items.end());
-    if (filter_) {
-      filter_->Rebuild(items_);
+  // Whether the text comes before the cell's element, which then gives items.
+  bool cell_gives_items() const { return !before_.items.empty(); }
+
+  // The filter of the list's items in order: those after the text before the cell's
+  // element, the cell's (`cell`, when it gives items), and each later element's. One part
+  // alone (lvEXCLUDE([name], [other])) is taken as read, where it stays while the body
+  // lives; several are gathered.
+  void BuildFilter(const FilterList* cell) {
+    const std::span<const std::u16string_view> before =
+        cell != nullptr ? std::span<const std::u16string_view>(before_.items).subspan(1)
+                        : std::span<const std::u16string_view>();
+    std::size_t parts = before.empty() ? 0 : 1;
+    const std::vector<std::u16string_view>* only = nullptr;
+    const auto count = [&](const std::vector<std::u16string_view>& part) {
+      if (part.empty()) return;
+      only = &part;
+      ++parts;
+    };
+    if (cell != nullptr) count(cell->items);
+    for (const FilterList& list : element_items_) count(list.items);
+    const std::vector<std::u16string_view>* items = &items_;
+    if (parts == 1 && only != nullptr) {
+      items = only;
     } else {
-      filter_ = kExclude ? PreparedFilter::Exclusion(items_) : PreparedFilter::Extraction(items_);
+      items_.assign(before.begin(), before.end());
+      if (cell != nullptr) items_.insert(items_.end(), cell->items.begin(), cell->items.end());
+      for (const FilterList& list : element_items_) items_.insert(items_.end(), list.items.begin(), list.items.end());
+    }
+    if (filter_) {
+      filter_->Rebuild(*items);
+    } else {
+      filter_ = kExclude ? PreparedFilter::Exclusion(*items) : PreparedFilter::Extraction(*items);
     }
   }
 
@@ -125,10 +167,13 @@ class FilterColumn final : public ColumnBodyWithArguments {
   }
 
   const ColumnPlace place_;
+  FilterList before_;      // the texts before the cell's element: none, or the text and items
+  FilterList cell_items_;  // the row's cell's items, when it gives items; views into the cell
   std::vector<WorksheetValue> held_;         // per element after the cell's: its row value, once taken
   std::vector<FilterList> element_items_;    // per element after the cell's; views into params_, held_ or itself
   bool rebound_ = false;
-  std::vector<std::u16string_view> items_;   // all of them in list order
+  bool stale_ = false;  // element_items_ changed since the filter was built
+  std::vector<std::u16string_view> items_;   // all of them in list order, for several elements
   std::unique_ptr<PreparedFilter> filter_;
   std::u16string converted_;
 };

@@ -92,7 +92,7 @@ void ArrangeArguments(const ArgumentPlan& plan, Put&& put, std::vector<Worksheet
       for (std::size_t i = parameter.share.begin; i < parameter.share.end; ++i) put(i, list[i - parameter.share.begin]);
       args[p] = ListArgument(std::move(list));
     } else if (parameter.share.begin == parameter.share.end) {
-      args[p] = WorksheetValue::Missing();
+      args[p].AssignMissing();
     } else {
       put(parameter.share.begin, args[p]);
     }

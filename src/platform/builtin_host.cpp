@@ -11,9 +11,13 @@ namespace lorvane::platform {
 
 namespace {
 
-// The start position of FIND and SEARCH, 0-based: 1 when omitted; below 1, or beyond the
-// end of the text searched, gives #VALUE!, even for an empty find text.
-Outcome<std::size_t> StartOffset(const WorksheetValue& start_num, std::size_t within_length) {
+WorksheetValue Position(std::size_t offset) { return WorksheetValue::Number(static_cast<double>(offset + 1)); }
+
+Failure NotFound() { return HostErrorFailure(u"#VALUE!: the text was not found"); }
+
+}  // namespace
+
+Outcome<std::size_t> SearchStartOffset(const WorksheetValue& start_num, std::size_t within_length) {
   if (start_num.is_missing()) {
     if (within_length == 0) return HostErrorFailure(u"#VALUE!: the start is beyond the end of the text");
     return std::size_t{0};
@@ -25,18 +29,12 @@ Outcome<std::size_t> StartOffset(const WorksheetValue& start_num, std::size_t wi
   return static_cast<std::size_t>(start - 1);
 }
 
-WorksheetValue Position(std::size_t offset) { return WorksheetValue::Number(static_cast<double>(offset + 1)); }
-
-Failure NotFound() { return HostErrorFailure(u"#VALUE!: the text was not found"); }
-
-}  // namespace
-
 Outcome<WorksheetValue> BuiltinHost::Find(const WorksheetValue& find_text, const WorksheetValue& within_text,
                                           const WorksheetValue& start_num) {
   std::u16string find_storage, within_storage;
   LV_ASSIGN(const std::u16string_view find, SpreadsheetTextIn(find_text, find_storage));
   LV_ASSIGN(const std::u16string_view within, SpreadsheetTextIn(within_text, within_storage));
-  LV_ASSIGN(const std::size_t from, StartOffset(start_num, within.size()));
+  LV_ASSIGN(const std::size_t from, SearchStartOffset(start_num, within.size()));
   const std::size_t found = within.find(find, from);
   if (found == std::u16string_view::npos) return NotFound();
   return Position(found);
@@ -44,10 +42,17 @@ Outcome<WorksheetValue> BuiltinHost::Find(const WorksheetValue& find_text, const
 
 Outcome<WorksheetValue> BuiltinHost::Search(const WorksheetValue& find_text, const WorksheetValue& within_text,
                                             const WorksheetValue& start_num) {
+  LV_ASSIGN(const std::size_t found, SearchOffset(find_text, within_text, start_num));
+  if (found == WildcardPattern::npos) return NotFound();
+  return Position(found);
+}
+
+Outcome<std::size_t> BuiltinHost::SearchOffset(const WorksheetValue& find_text, const WorksheetValue& within_text,
+                                               const WorksheetValue& start_num) {
   std::u16string find_storage, within_storage;
   LV_ASSIGN(const std::u16string_view find, SpreadsheetTextIn(find_text, find_storage));
   LV_ASSIGN(const std::u16string_view within, SpreadsheetTextIn(within_text, within_storage));
-  LV_ASSIGN(const std::size_t from, StartOffset(start_num, within.size()));
+  LV_ASSIGN(const std::size_t from, SearchStartOffset(start_num, within.size()));
   // A column of cells is searched for one text: its pattern is prepared at the first
   // call and kept while the find text and the locale that upper-cased it stay the same
   // (known by its address and, should a new locale come at the address of a freed one, its
@@ -57,8 +62,7 @@ Outcome<WorksheetValue> BuiltinHost::Search(const WorksheetValue& find_text, con
     // A find text without "?", "*" or "~" compiles to one segment of its upper-cased units
     // with no wildcard places, whose search is a plain find of them: kept as that text, it
     // costs no compilation where the find text changes from row to row.
-    const auto wildcard = [](char16_t unit) { return unit == u'?' || unit == u'*' || unit == u'~'; };
-    if (std::none_of(find.begin(), find.end(), wildcard)) {
+    if (!HasWildcards(find)) {
       search_.pattern.reset();
       UpperTextInto(find, search_.upper_find);
     } else {
@@ -72,10 +76,8 @@ Outcome<WorksheetValue> BuiltinHost::Search(const WorksheetValue& find_text, con
     }
   }
   UpperTextInto(within, search_.upper_within);
-  const std::size_t found = search_.pattern ? search_.pattern->FindFirst(search_.upper_within, from)
-                                            : std::u16string_view(search_.upper_within).find(search_.upper_find, from);
-  if (found == std::u16string_view::npos) return NotFound();
-  return Position(found);
+  return search_.pattern ? search_.pattern->FindFirst(search_.upper_within, from)
+                         : std::u16string_view(search_.upper_within).find(search_.upper_find, from);
 }
 
 Outcome<WorksheetValue> BuiltinHost::Replace(const WorksheetValue& old_text, const WorksheetValue& start_num,

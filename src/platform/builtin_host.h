@@ -45,6 +45,13 @@ class BuiltinHost final : public SpreadsheetHost {
   Outcome<WorksheetValue> Substitute(const WorksheetValue& text, const WorksheetValue& old_text,
                                      const WorksheetValue& new_text, const WorksheetValue& instance_num) override;
 
+  // SEARCH's answer as a 0-based offset, WildcardPattern::npos where the text is not
+  // found (which Search turns into its #VALUE! failure): for a caller that runs SEARCH row
+  // after row and has its own answer for a text not found, so that such a row costs no
+  // failure. Any other #VALUE! is the failure Search gives.
+  Outcome<std::size_t> SearchOffset(const WorksheetValue& find_text, const WorksheetValue& within_text,
+                                    const WorksheetValue& start_num);
+
  private:
   // The last SEARCH's pattern, with the find text and the locale it was prepared for, and
   // the storage of the upper-cased text searched, kept from call to call. A find text
@@ -59,6 +66,11 @@ class BuiltinHost final : public SpreadsheetHost {
     std::u16string upper_within;
   } search_;
 };
+
+// The 0-based offset at which FIND and SEARCH start in a text of `within_length` units:
+// start_num less one, 0 when it is omitted; #VALUE! for a start below 1 or beyond the end
+// of the text (an omitted one too when the text is empty), even for an empty find text.
+Outcome<std::size_t> SearchStartOffset(const WorksheetValue& start_num, std::size_t within_length);
 
 // Registers the built-in host (and, once built, its running-host side) in a registry.
 void RegisterBuiltinHost(HostRegistry& registry);

@@ -166,23 +166,77 @@ void CompiledRegex::CompileInto(std::shared_ptr<CompiledRegex>& slot, std::u16st
     return;
   }
   CompiledRegex& regex = *slot;
+  regex.Clear();
   regex.pattern_.assign(pattern);
   regex.ignore_case_ = ignore_case;
-  regex.pcre2_.reset();
-  regex.ovector_ = nullptr;
-  regex.literal_ = false;
-  regex.caseless_literal_ = false;
-  regex.unit_runs_ = UnitRuns();
-  regex.group_count_ = 0;
-  regex.has_names_ = false;
-  regex.jit_state_ = JitState::kNotYet;
-  regex.units_scanned_ = 0;
-  // A ticket of the old pattern's first match never finds one of the new.
-  ++regex.last_ticket_;
-  regex.first_match_text_.clear();
-  regex.first_match_.found = false;
-  regex.first_match_.groups.clear();
   regex.status_ = regex.CompileNow();
+}
+
+bool CompiledRegex::LiteralInto(std::shared_ptr<CompiledRegex>& slot, std::u16string_view units, bool ignore_case) {
+  // At most half the most units, so that the pattern, with a "\" before each unit at
+  // most, is one that Compile would take as a literal too.
+  if (units.empty() || units.size() > kMostLiteralUnits / 2 || (ignore_case && !FoldsAsPcre2(units))) return false;
+  if (slot == nullptr || slot.use_count() != 1) {
+    slot.reset(new CompiledRegex());
+  } else if (slot->pattern_is_units_) {
+    // A literal from here already: only its units change, and the ticket of its first
+    // match, so that the old one's is never found for the new.
+    ++slot->last_ticket_;
+  } else {
+    slot->Clear();
+  }
+  CompiledRegex& regex = *slot;
+  // The pattern is written only if someone reads it (pattern()): the search needs none.
+  // Its units are those of the literal, kept unfolded here where case is ignored.
+  if (ignore_case) regex.pattern_.assign(units);
+  regex.pattern_is_units_ = true;
+  regex.ignore_case_ = ignore_case;
+  regex.status_ = Ok();
+  regex.literal_units_.assign(units);
+  regex.BecomeLiteral();
+  return true;
+}
+
+void CompiledRegex::EscapeLiteralPattern() const {
+  // Every unit with a meaning of its own after a "\": all of them are punctuation, which
+  // a "\" makes literal.
+  const std::u16string_view units = ignore_case_ ? std::u16string_view(pattern_) : literal_units_;
+  std::u16string pattern;
+  pattern.reserve(2 * units.size());
+  for (const char16_t unit : units) {
+    if (!IsLiteralUnit(unit)) pattern.push_back(u'\\');
+    pattern.push_back(unit);
+  }
+  pattern_.swap(pattern);
+  pattern_is_units_ = false;
+}
+
+void CompiledRegex::Clear() {
+  pattern_is_units_ = false;
+  pcre2_.reset();
+  ovector_ = nullptr;
+  literal_ = false;
+  caseless_literal_ = false;
+  unit_runs_ = UnitRuns();
+  unit_table_.reset();
+  unit_table_repeats_ = false;
+  group_count_ = 0;
+  has_names_ = false;
+  jit_state_ = JitState::kNotYet;
+  units_scanned_ = 0;
+  // A ticket of the old pattern's first match never finds one of the new.
+  ++last_ticket_;
+  first_match_text_.clear();
+  first_match_.found = false;
+  first_match_.groups.clear();
+}
+
+void CompiledRegex::BecomeLiteral() {
+  literal_ = !ignore_case_;
+  caseless_literal_ = ignore_case_;
+  if (ignore_case_) FoldUnits(literal_units_);
+  ovector_ = literal_groups_;
+  jit_state_ = JitState::kNotNeeded;
 }
 
 Status CompiledRegex::CompileNow() {
@@ -192,11 +246,7 @@ Status CompiledRegex::CompileNow() {
     // of this size, with no group and no name: compiling it would be all of the cost of a
     // criterion that changes from call to call (a column of find texts). With case
     // ignored, only where its folded units find exactly PCRE2's matches.
-    literal_ = !ignore_case_;
-    caseless_literal_ = ignore_case_;
-    if (ignore_case_) FoldUnits(literal_units_);
-    ovector_ = literal_groups_;
-    jit_state_ = JitState::kNotNeeded;
+    BecomeLiteral();
     return Ok();
   }
   pcre2_ = std::make_unique<Pcre2>();
@@ -228,15 +278,87 @@ Status CompiledRegex::CompileNow() {
     // The group that the pattern's parentheses make must be the only one PCRE2 counts.
     if (unit_runs_.count != 0 && group_count_ != (unit_runs_.grouped ? 1u : 0u)) unit_runs_ = UnitRuns();
   }
-  if (literal_ || unit_runs_.count != 0) jit_state_ = JitState::kNotNeeded;
+  if (!literal_ && unit_runs_.count == 0) {
+    const bool repeats = IsRepeatedUnitClassPattern(pattern_);
+    if ((repeats || IsUnitClassPattern(pattern_)) && CompiledAsUnitClass()) {
+      unit_table_ = std::make_unique<UnitMembership>();
+      unit_table_repeats_ = repeats;
+    }
+  }
+  // A unit-class pattern calls PCRE2 only on single units, where the JIT does not pay.
+  if (literal_ || unit_runs_.count != 0 || unit_table_ != nullptr) jit_state_ = JitState::kNotNeeded;
   return Ok();
+}
+
+bool CompiledRegex::CompiledAsUnitClass() const {
+  // What the pattern's text shows, confirmed by what PCRE2 made of it: no group, never an
+  // empty match, and "\n" as the only line break, so that "." reads no neighbour.
+  uint32_t min_length = 0, match_empty = 1, newline = 0;
+  pcre2_pattern_info(pcre2_->limited, PCRE2_INFO_MINLENGTH, &min_length);
+  pcre2_pattern_info(pcre2_->limited, PCRE2_INFO_MATCHEMPTY, &match_empty);
+  pcre2_pattern_info(pcre2_->limited, PCRE2_INFO_NEWLINE, &newline);
+  return group_count_ == 0 && min_length == 1 && match_empty == 0 && newline == PCRE2_NEWLINE_LF;
+}
+
+UnitMembership::State CompiledRegex::LearnUnit(char16_t unit) {
+  // The interpreter with the default limits: one atom against one unit takes a few steps.
+  const int rc = pcre2_match(pcre2_->limited, reinterpret_cast<PCRE2_SPTR16>(&unit), 1, 0,
+                             PCRE2_ANCHORED | PCRE2_NO_JIT, pcre2_->match_data, nullptr);
+  UnitMembership::State state = rc > 0 && ovector_[1] == 1 ? UnitMembership::kIn : UnitMembership::kOut;
+  // A failure other than no match is left for the match in place to report.
+  if (IsMatchedInPlace(unit) || (rc < 0 && rc != PCRE2_ERROR_NOMATCH)) state = UnitMembership::kInPlace;
+  unit_table_->Learn(unit, state);
+  return state;
+}
+
+int CompiledRegex::MatchInPlace(std::u16string_view text, std::size_t at) {
+  // No match context: a stale offset limit of the engines' contexts must not apply.
+  const int rc = pcre2_match(pcre2_->limited, Units(text), text.size(), at, PCRE2_ANCHORED | PCRE2_NO_JIT,
+                             pcre2_->match_data, nullptr);
+  if (rc > 0) return 1;
+  if (rc == PCRE2_ERROR_NOMATCH) return 0;
+  return rc < 0 ? rc : PCRE2_ERROR_INTERNAL;
+}
+
+int CompiledRegex::RunFrom(std::u16string_view text, std::size_t at) {
+  std::size_t end = at + 1;
+  for (; end < text.size(); ++end) {
+    UnitMembership::State state = unit_table_->Of(text[end]);
+    if (state == UnitMembership::kUnknown) state = LearnUnit(text[end]);
+    if (state == UnitMembership::kOut) break;
+    if (state == UnitMembership::kInPlace) {
+      const int found = MatchInPlace(text, at);
+      return found == 0 ? PCRE2_ERROR_INTERNAL : found;  // the unit at `at` alone matches
+    }
+  }
+  ovector_[0] = at;
+  ovector_[1] = end;
+  return 1;
+}
+
+int CompiledRegex::SearchUnitClassFrom(std::u16string_view text, std::size_t at) {
+  UnitMembership::State state = unit_table_->Of(text[at]);
+  for (;;) {
+    if (state == UnitMembership::kUnknown) state = LearnUnit(text[at]);
+    if (state == UnitMembership::kIn) {
+      if (unit_table_repeats_) return RunFrom(text, at);
+      ovector_[0] = at;
+      ovector_[1] = at + 1;
+      return 1;
+    }
+    if (state == UnitMembership::kInPlace) {
+      if (const int found = MatchInPlace(text, at); found != 0) return found;
+    }
+    at = unit_table_->FirstNotOut(text, at + 1, state);
+    if (at == std::u16string_view::npos) return 0;
+  }
 }
 
 std::shared_ptr<CompiledRegex> CompiledRegex::Cached(std::u16string_view pattern, bool ignore_case) {
   // A hit moves to the front, a miss pushes out the last.
   std::vector<std::shared_ptr<CompiledRegex>>& cache = ThreadState<RegexThread>().cache;
   auto hit = std::find_if(cache.begin(), cache.end(), [&](const std::shared_ptr<CompiledRegex>& entry) {
-    return entry->ignore_case_ == ignore_case && entry->pattern_ == pattern;
+    return entry->ignore_case_ == ignore_case && entry->pattern() == pattern;
   });
   if (hit == cache.end()) {
     if (cache.size() >= kCacheSize) cache.pop_back();
@@ -291,6 +413,13 @@ Status CompiledRegex::CollectMatches(std::u16string_view text, bool all, Budget&
     ForEachLiteral(text, literal_units_, [&](std::size_t at) { into.push_back({static_cast<int32_t>(at), length}); });
     return Ok();
   }
+  if (all && TableServes()) {
+    const int rc = ForEachUnitMatch(text, 0, [&](std::size_t at, std::size_t end) {
+      into.push_back({static_cast<int32_t>(at), static_cast<int32_t>(end - at)});
+      return true;
+    });
+    return rc < 0 ? SearchFailure(rc) : Ok();
+  }
   std::size_t start = 0;
   while (start <= text.size()) {
     const int found = Search(text, start, budget);
@@ -310,6 +439,14 @@ Outcome<std::size_t> CompiledRegex::CountMatches(std::u16string_view text, Budge
   std::size_t count = 0;
   if (literal_) {
     ForEachLiteral(text, literal_units_, [&count](std::size_t) { ++count; });
+    return count;
+  }
+  if (TableServes()) {
+    const int rc = ForEachUnitMatch(text, 0, [&count](std::size_t, std::size_t) {
+      ++count;
+      return true;
+    });
+    if (rc < 0) return SearchFailure(rc);
     return count;
   }
   LV_TRY(Scan(text, 0, true, budget, [&count](std::span<const std::size_t>) { return static_cast<bool>(++count); }));

@@ -17,6 +17,7 @@
 // A CompiledRegex belongs to the thread that made it (its JIT stack is that thread's).
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,7 @@
 #include "platform/caseless_literal.h"
 #include "platform/plain_pattern.h"
 #include "platform/regex_service.h"
+#include "platform/unit_class_pattern.h"
 
 namespace lorvane::platform {
 
@@ -47,13 +49,27 @@ class CompiledRegex {
   // Compile into `slot`: in the pattern it holds, when nothing else shares it (its
   // buffers reused), else into a new one.
   static void CompileInto(std::shared_ptr<CompiledRegex>& slot, std::u16string_view pattern, bool ignore_case);
+  // What CompileInto gives for the pattern that matches exactly `units` (each unit with a
+  // meaning of its own escaped), made without writing or reading that pattern: a literal
+  // searched without PCRE2. For a caller that already knows its units (a criterion that
+  // changes on every call). False, with `slot` left as it is, for no units, more than
+  // half of kMostLiteralUnits, or case ignored with a unit that PCRE2 folds its own way:
+  // the caller then compiles the pattern as usual.
+  static bool LiteralInto(std::shared_ptr<CompiledRegex>& slot, std::u16string_view units, bool ignore_case);
+  // The longest pattern of a literal that is searched without PCRE2: far below the size
+  // of compiled pattern that PCRE2 refuses (64 Ki code units, two a literal unit), so
+  // that a pattern is refused or taken alike either way.
+  static constexpr std::size_t kMostLiteralUnits = 4096;
 
   ~CompiledRegex();
   // The PCRE2 objects are owned; a copy would free them twice.
   CompiledRegex(const CompiledRegex&) = delete;
   CompiledRegex& operator=(const CompiledRegex&) = delete;
 
-  const std::u16string& pattern() const { return pattern_; }
+  const std::u16string& pattern() const {
+    if (pattern_is_units_) EscapeLiteralPattern();
+    return pattern_;
+  }
   bool ignore_case() const { return ignore_case_; }
   // Ok, or FailureCode::kRegexError with PCRE2's message and the offset in the pattern.
   const Status& status() const { return status_; }
@@ -93,8 +109,9 @@ class CompiledRegex {
     return result > 0;
   }
   // Find for loops over many matches: 1 found, 0 none, below 0 a code for SearchFailure.
-  // The plain patterns are searched here, inline, so that a loop over their matches
-  // keeps its setup out of the loop; the others by PCRE2, out of line.
+  // The plain patterns and those served by a table of units are searched here, inline,
+  // so that a loop over their matches keeps its setup out of the loop; the others by
+  // PCRE2, out of line.
   [[gnu::always_inline]] int Search(std::u16string_view text, std::size_t start, Budget& budget) {
     if (literal_) {
       const std::size_t at = FindLiteral(text, start, literal_units_);
@@ -108,6 +125,16 @@ class CompiledRegex {
       if (at == std::u16string_view::npos) return 0;
       ovector_[0] = at;
       ovector_[1] = at + literal_units_.size();
+      return 1;
+    }
+    if (TableServes()) {
+      UnitMembership::State state;
+      const std::size_t at = unit_table_->FirstNotOut(text, start, state);
+      if (at == std::u16string_view::npos) return 0;
+      if (state != UnitMembership::kIn) return SearchUnitClassFrom(text, at);
+      if (unit_table_repeats_) return RunFrom(text, at);
+      ovector_[0] = at;
+      ovector_[1] = at + 1;
       return 1;
     }
     if (unit_runs_.count != 0) {
@@ -135,6 +162,14 @@ class CompiledRegex {
   // third word of a long text) pays little more than the searches.
   template <class OnMatch>
   Status Scan(std::u16string_view text, std::size_t start, bool all, Budget& budget, OnMatch&& on_match) {
+    if (all && TableServes()) {
+      const int rc = ForEachUnitMatch(text, start, [&](std::size_t at, std::size_t end) {
+        ovector_[0] = at;
+        ovector_[1] = end;
+        return static_cast<bool>(on_match(groups()));
+      });
+      return rc < 0 ? Status(SearchFailure(rc)) : Ok();
+    }
     while (start <= text.size()) {
       const int found = Search(text, start, budget);
       if (found < 0) return SearchFailure(found);
@@ -166,6 +201,9 @@ class CompiledRegex {
   bool has_named_groups() const { return has_names_; }
   uint32_t GroupNumber(std::u16string_view name) const;
   bool jit_compiled() const { return jit_state_ == JitState::kCompiled; }
+  // Whether the pattern's matches are found by a table of its units (see
+  // unit_class_pattern.h) rather than by a search of PCRE2.
+  bool matched_by_unit_table() const { return TableServes(); }
 
   // The first match of a text, kept by the last KeepFirstMatch so that the search that
   // follows on the same text need not find it again.
@@ -182,7 +220,8 @@ class CompiledRegex {
   const FirstMatch* FirstMatchOf(uint64_t ticket, std::u16string_view text) const;
 
  private:
-  // kNotNeeded: a plain pattern (see plain_pattern.h), which PCRE2 never searches.
+  // kNotNeeded: a plain pattern (see plain_pattern.h), which PCRE2 never searches, or one
+  // served by a table of units (unit_class_pattern.h), which PCRE2 only matches on a unit.
   enum class JitState : uint8_t { kNotYet, kCompiled, kFailed, kNotNeeded };
   struct Pcre2;
   CompiledRegex() = default;
@@ -193,16 +232,67 @@ class CompiledRegex {
   // calls on short cells).
   static constexpr std::size_t kJitAfterUnits = 1024;
   static constexpr std::size_t kMaxScanLength = 0x7fffffff;  // 32-bit match offsets
-  // The longest literal taken without PCRE2: far below the size of compiled pattern that
-  // PCRE2 refuses (64 Ki code units, two a literal unit), so that a pattern is refused or
-  // taken alike either way.
-  static constexpr std::size_t kMostLiteralUnits = 4096;
+  // Back to the state of a pattern not yet compiled, its buffers kept.
+  void Clear();
+  // The literal state for the units in literal_units_ (unfolded), which Compile gives a
+  // pattern of such units.
+  void BecomeLiteral();
+  // pattern_ from the literal units that LiteralInto left in it: what pattern() gives.
+  void EscapeLiteralPattern() const;
   void JitCompileNow();
   Status ScanRefused(std::u16string_view text) const;
   int SearchPcre2(std::u16string_view text, std::size_t start, Budget& budget);
   int SearchWith(std::size_t engine, std::u16string_view text, std::size_t& start, Budget& budget);
+  // Whether the table of units finds the matches: it has one, and no literal (which is
+  // searched before it) took the pattern's place without compiling it.
+  bool TableServes() const { return unit_table_ != nullptr && !literal_ && !caseless_literal_; }
+  // Whether PCRE2 compiled the pattern as a one-unit atom that the table may serve.
+  bool CompiledAsUnitClass() const;
+  // A unit-class pattern's search from `at`, whose unit is not known to stay out: the
+  // table's unknown units learnt, those matched in place matched, until a match or the end.
+  int SearchUnitClassFrom(std::u16string_view text, std::size_t at);
+  // PCRE2's verdict on `unit` alone, kept in the table.
+  UnitMembership::State LearnUnit(char16_t unit);
+  // A repeated unit-class pattern's match from `at`, whose unit is in the set: the run of
+  // units in the set from there, or PCRE2's anchored match at `at` when the run meets a
+  // unit matched in place (which PCRE2 may read with its neighbour). 1 (groups() hold
+  // it), or a code for SearchFailure.
+  int RunFrom(std::u16string_view text, std::size_t at);
+  // PCRE2's anchored match at `at` in the whole text: 1 (groups() hold it), 0, or a code
+  // for SearchFailure.
+  int MatchInPlace(std::u16string_view text, std::size_t at);
+  // Calls on_match(start, end) for every match of a unit-class pattern from `start`, until
+  // it returns false; 0, or a code for SearchFailure. One pass, each unit's state read
+  // once: the matches of one unit never overlap, and each search after one would start
+  // at the next unit. Inline, with on_match in the loop, as a match costs a few
+  // instructions.
+  template <class OnMatch>
+  int ForEachUnitMatch(std::u16string_view text, std::size_t start, OnMatch&& on_match) {
+    const char16_t* const data = text.data();
+    const UnitMembership& members = *unit_table_;  // in a register, not read again after each match
+    for (std::size_t at = start; at < text.size(); ++at) {
+      UnitMembership::State state = members.Of(data[at]);
+      if (state == UnitMembership::kOut) continue;
+      if (state == UnitMembership::kUnknown) state = LearnUnit(data[at]);
+      if (state == UnitMembership::kIn && !unit_table_repeats_) {
+        if (!on_match(at, at + 1)) break;
+      } else if (state != UnitMembership::kOut) {
+        const int found = state == UnitMembership::kIn ? RunFrom(text, at) : MatchInPlace(text, at);
+        if (found < 0) return found;
+        if (found > 0) {
+          if (!on_match(ovector_[0], ovector_[1])) break;
+          at = std::max(ovector_[1], at + 1) - 1;  // the next search starts where it ends
+        }
+      }
+    }
+    return 0;
+  }
 
-  std::u16string pattern_;
+  // The pattern; or, while pattern_is_units_, a literal's from LiteralInto that is
+  // written when it is first read, from literal_units_ or, where those are folded, from
+  // the unfolded units held here. Mutable for that: a CompiledRegex belongs to one thread.
+  mutable std::u16string pattern_;
+  mutable bool pattern_is_units_ = false;
   bool ignore_case_ = false;
   Status status_ = Ok();
   std::unique_ptr<Pcre2> pcre2_;
@@ -211,12 +301,16 @@ class CompiledRegex {
   // with letter case counted or, see caseless_literal.h, ignored; or runs of one of a few
   // units, with letter case counted.
   bool literal_ = false;
-  // A literal of units below 0x80 with case ignored (see caseless_literal.h).
+  // A literal with case ignored whose units FoldsAsPcre2 takes (see caseless_literal.h).
   bool caseless_literal_ = false;
   // The units that either kind of literal matches, folded when case is ignored.
   std::u16string literal_units_;
   std::size_t literal_groups_[2] = {};  // a literal's match, which no PCRE2 match data holds
   UnitRuns unit_runs_;
+  // The table of a pattern that matches one unit of a set, or a run of them when
+  // unit_table_repeats_; nullptr for any other.
+  std::unique_ptr<UnitMembership> unit_table_;
+  bool unit_table_repeats_ = false;
   uint32_t group_count_ = 0;
   bool has_names_ = false;
   JitState jit_state_ = JitState::kNotYet;

@@ -8,15 +8,21 @@ namespace lorvane::platform {
 
 namespace {
 
-// Far beyond the length of any text that fits in memory, and exact as a double.
-constexpr double kPositionLimit = 1e15;
+constexpr double kPositionLimit = kSpreadsheetPositionLimit;
 
-// The single value that an argument stands for, or the failure it makes by itself.
-Outcome<WorksheetValue> SingleValue(const WorksheetValue& argument) {
-  const WorksheetValue value = ReadValue(argument);
-  switch (value.kind()) {
+// The single value that an argument stands for, where it is (a one-cell range's cell, not
+// a copy of it), or the failure it makes by itself.
+Outcome<const WorksheetValue*> SingleValue(const WorksheetValue& argument) {
+  const WorksheetValue* value = &argument;
+  if (argument.is_range()) {
+    const RangeValue& range = argument.range();
+    if (range.rows() != 1 || range.columns() != 1)
+      return HostErrorFailure(u"#VALUE!: several cells where one value belongs");
+    value = &range.cell(0, 0);
+  }
+  switch (value->kind()) {
     case ValueKind::kError:
-      return HostErrorFailure(u"The argument is an error value", value.error_number());
+      return HostErrorFailure(u"The argument is an error value", value->error_number());
     case ValueKind::kMissing: return HostErrorFailure(u"#VALUE!: a required argument is missing");
     case ValueKind::kArray:
     case ValueKind::kRange: return HostErrorFailure(u"#VALUE!: several cells where one value belongs");
@@ -41,10 +47,10 @@ Failure HostErrorFailure(std::u16string_view description, int32_t host_error) {
 
 Outcome<std::u16string> SpreadsheetText(const WorksheetValue& argument) {
   if (argument.is_text()) return argument.text();  // one copy, not a copy of the value and then its text
-  LV_ASSIGN(const WorksheetValue value, SingleValue(argument));
-  if (value.is_boolean()) return std::u16string(value.boolean() ? u"TRUE" : u"FALSE");
+  LV_ASSIGN(const WorksheetValue* const value, SingleValue(argument));
+  if (value->is_boolean()) return std::u16string(value->boolean() ? u"TRUE" : u"FALSE");
   // Text, Empty and Number read as the component reads them.
-  auto text = ToText(value);
+  auto text = ToText(*value);
   if (!text) return HostErrorFailure(u"#VALUE!: the argument is not a text");
   return std::move(text).value();
 }
@@ -54,15 +60,14 @@ Outcome<std::u16string_view> SpreadsheetTextConverted(const WorksheetValue& argu
   return std::u16string_view(storage);
 }
 
-Outcome<int64_t> SpreadsheetWholeNumber(const WorksheetValue& argument) {
-  // A Number is read as it is: a position given as a constant comes again on every row.
+Outcome<int64_t> SpreadsheetWholeNumberConverted(const WorksheetValue& argument) {
   if (argument.is_number()) return TruncatedPosition(argument.number());
-  LV_ASSIGN(const WorksheetValue value, SingleValue(argument));
+  LV_ASSIGN(const WorksheetValue* const value, SingleValue(argument));
   double number = 0;
-  if (value.is_boolean()) {
-    number = value.boolean() ? 1 : 0;
+  if (value->is_boolean()) {
+    number = value->boolean() ? 1 : 0;
   } else {
-    auto read = ToNumber(value);
+    auto read = ToNumber(*value);
     if (!read) return HostErrorFailure(u"#VALUE!: the argument is not a number");
     number = *read;
   }

@@ -35,6 +35,15 @@ inline Outcome<std::u16string_view> SpreadsheetTextIn(const WorksheetValue& valu
 // Empty as 0, a Text that reads as a number in the user's locale, a one-cell Range its
 // cell. Anything else, and a number that is not finite, gives #VALUE!. Magnitudes beyond
 // any text length are clamped, so callers can compare the result with lengths safely.
-Outcome<int64_t> SpreadsheetWholeNumber(const WorksheetValue& value);
+// A Number well within the clamp is read inline, truncated by the conversion itself: a
+// position or count comes again on every row. SpreadsheetWholeNumberConverted is the rest.
+inline constexpr double kSpreadsheetPositionLimit = 1e15;  // far beyond any text, exact as a double
+Outcome<int64_t> SpreadsheetWholeNumberConverted(const WorksheetValue& value);
+inline Outcome<int64_t> SpreadsheetWholeNumber(const WorksheetValue& value) {
+  // NaN fails both comparisons, so that it is refused where the rest is read.
+  if (value.is_number() && value.number() < kSpreadsheetPositionLimit && value.number() > -kSpreadsheetPositionLimit)
+    return static_cast<int64_t>(value.number());
+  return SpreadsheetWholeNumberConverted(value);
+}
 
 }  // namespace lorvane::platform

@@ -18,7 +18,42 @@
 #include <string_view>
 #include <vector>
 
+#include "component/values/instruction_sets.h"
+
+#if LORVANE_SSE2
+#include <emmintrin.h>
+#endif
+
 namespace lorvane::platform {
+
+// Whether a find text holds a "?", "*" or "~": without any it matches its own units alone.
+// A find text taken from each row is tested once a row: eight units at a time, the last
+// eight overlapping the block before, and a shorter text one by one (three comparisons
+// a unit, as the compiler laid them out, cost 155 instructions a row on the benchmark's
+// ten-unit texts; this, about 30).
+inline bool HasWildcards(std::u16string_view find_text) {
+  const char16_t* const units = find_text.data();
+  const std::size_t size = find_text.size();
+#if LORVANE_SSE2
+  if (size >= 8) {
+    const __m128i question = _mm_set1_epi16(u'?'), star = _mm_set1_epi16(u'*'), tilde = _mm_set1_epi16(u'~');
+    const auto any_at = [&](std::size_t at) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
+      const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(block, question), _mm_cmpeq_epi16(block, star)),
+                                        _mm_cmpeq_epi16(block, tilde));
+      return _mm_movemask_epi8(hits) != 0;
+    };
+    for (std::size_t at = 0; at + 8 < size; at += 8)
+      if (any_at(at)) return true;
+    return any_at(size - 8);
+  }
+#endif
+  for (std::size_t at = 0; at < size; ++at) {
+    const char16_t unit = units[at];
+    if (unit == u'?' || unit == u'*' || unit == u'~') return true;
+  }
+  return false;
+}
 
 class WildcardPattern {
  public:

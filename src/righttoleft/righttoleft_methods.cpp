@@ -7,7 +7,10 @@
 #include "component/method_table.h"
 #include "component/values/conversions.h"
 #include "component/values/text_primitives.h"
+#include "platform/builtin_host.h"
 #include "platform/spreadsheet_host.h"
+#include "platform/wildcard_pattern.h"
+#include "righttoleft/from_the_right.h"
 #include "righttoleft/reverse_text.h"
 #include "righttoleft/search_escapes.h"
 
@@ -205,15 +208,23 @@ Outcome<WorksheetValue> lvSUBSTITUTER(FunctionContext& self, Arguments args) {
   return SubstituteFromTheRight(self, reversed, reversed_old, reversed_new, args[3]);
 }
 
-// The column bodies: the fixed texts converted and reversed once, the cell per row. Each
-// conversion of a fixed argument fails or succeeds the same on every row; arguments that
-// fail one take the general way. A cell is read before the fixed arguments in the general
-// way only where its failure comes first (lvREPLACER, lvMIDR, lvSUBSTITUTER read it first;
-// lvFINDR and lvSEARCHR read find_text first, which the body then has read).
+// The column bodies: the fixed texts converted once, the cell per row. Each conversion of
+// a fixed argument fails or succeeds the same on every row; arguments that fail one take
+// the general way. A cell is read before the fixed arguments in the general way only where
+// its failure comes first (lvREPLACER, lvMIDR, lvSUBSTITUTER read it first; lvFINDR and
+// lvSEARCHR read find_text first, which the body then has read).
+//
+// With the built-in host, lvFINDR, lvREPLACER, lvSUBSTITUTER and lvSEARCHR of a find text
+// without wildcards, of a text cell, are answered on the texts as they are
+// (from_the_right.h), and lvMIDR of one with any host (it calls none): no reversal, and the
+// result in the storage the caller gave back. lvSEARCHR with wildcards asks the host for
+// an offset (SearchOffset). A row that the host would fail gives "#VALUE!" at once, the
+// result that the functions' trap makes of any failure. Other hosts, and cells that are
+// no text, take the texts reversed, which a body makes only then.
 //
 // Where another argument varies too (lvFINDR([other], [name])), a body takes the row's
-// value (Rebind) as its preparation would have taken it: a text converted and reversed
-// again, a position the host reads held as it is, lvMIDR's cut read again. A value whose
+// value (Rebind) as its preparation would have taken it: a text converted again, a
+// position the host reads held as it is, lvMIDR's number read again. A value whose
 // conversion fails, or a Missing (which the general way would default), is refused, so
 // that the caller prepares again and the general way gives the row's failure.
 
@@ -225,56 +236,135 @@ bool HoldPassedValue(WorksheetValue& held, const WorksheetValue& value) {
   return true;
 }
 
-// Holds a row's text argument in `held` and writes it reversed into `reversed`, as a
-// body's preparation did; false (nothing changed) for a Missing or a value that does not
-// convert.
-bool RebindReversed(WorksheetValue& held, WorksheetValue& reversed, const WorksheetValue& value) {
-  if (value.is_missing() || !ReverseInto(value, reversed).ok()) return false;
-  HoldRowValue(held, value);
-  return true;
+// A text argument of a body as ToText reads it, and its reversal, made when a host call
+// needs it and kept until the text changes. A text taken from the row is kept in the
+// argument that holds it (one copy a row, not two).
+class BodyText {
+ public:
+  BodyText() = default;
+  BodyText(const BodyText&) = delete;  // text() may point into the body itself
+  BodyText& operator=(const BodyText&) = delete;
+
+  // Reads `value`; false (nothing changed) where its conversion fails.
+  bool Read(const WorksheetValue& value) {
+    if (const std::u16string* text = TextInPlace(value)) {
+      text_.assign(*text);
+    } else {
+      Outcome<std::u16string> converted = ToText(value);
+      if (!converted.ok()) return false;
+      text_ = std::move(converted).value();
+    }
+    Changed(text_);
+    return true;
+  }
+  // Reads a row's `value` as Read does into the argument `held`, as a Text; false (nothing
+  // changed) for a Missing or a value that does not convert.
+  bool Rebind(const WorksheetValue& value, WorksheetValue& held) {
+    if (value.is_missing()) return false;
+    if (const std::u16string* text = TextInPlace(value)) {
+      RefillHeld(held).assign(*text);
+      return true;
+    }
+    if (!Read(value)) return false;
+    RefillHeld(held).assign(text_);
+    return true;
+  }
+  // The text's storage, to be written in full: the body's own, or that of the argument
+  // `held`, which then holds the text as a Text.
+  std::u16string& Refill() { return Changed(text_); }
+  std::u16string& RefillHeld(WorksheetValue& held) { return Changed(held.TextToRefill()); }
+
+  const std::u16string& text() const { return *current_; }
+  const WorksheetValue& Reversed() {
+    if (!reversed_ready_) {
+      ReverseTextInto(*current_, reversed_.TextToRefill());
+      reversed_ready_ = true;
+    }
+    return reversed_;
+  }
+
+ private:
+  std::u16string& Changed(std::u16string& text) {
+    current_ = &text;
+    reversed_ready_ = false;
+    return text;
+  }
+
+  std::u16string text_;
+  const std::u16string* current_ = &text_;  // text_, or the text of the argument that holds it
+  WorksheetValue reversed_;
+  bool reversed_ready_ = false;
+};
+
+// A result of from_the_right.h written into `out`: the text, or "#VALUE!" where the host
+// would have failed (what the trap makes of the failure).
+WorksheetValue TextOrValueError(bool answered, std::u16string& out) {
+  return answered ? WorksheetValue::Text(std::move(out)) : ValueErrorText();
 }
+
 class FindColumn final : public ColumnBodyWithArguments {
  public:
   FindColumn(std::span<const WorksheetValue> fixed, HostFind find, bool search)
       : ColumnBodyWithArguments(fixed), find_(find), search_(search) {}
   bool Prepare() {
-    Outcome<WorksheetValue> reversed = search_ ? ReversedSearchText(params_[0]) : ReversedFindText(params_[0]);
+    if (!search_) return find_text_.Read(params_[0]);
+    // lvSEARCHR writes its rewritten find text back, as the general way does.
+    Outcome<WorksheetValue> reversed = ReversedSearchText(params_[0]);
     if (!reversed.ok()) return false;
-    reversed_find_ = std::move(reversed).value();
+    find_text_.Refill() = params_[0].text();
+    literal_ = !platform::HasWildcards(find_text_.text());
     return true;
   }
   Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
+    platform::BuiltinHost* builtin = AsBuiltinHost(self.host());
+    if (builtin == nullptr) {
+      LV_TRY(ReverseInto(cell, reversed_within_));
+      return (self.host().*find_)(find_text_.Reversed(), reversed_within_, params_[2]);
+    }
+    if (const std::u16string* within = TextInPlace(cell); within != nullptr && (!search_ || literal_)) {
+      return PositionOrValueError(search_ ? SearchLiteralFromTheRight(find_text_.text(), *within, params_[2])
+                                          : FindFromTheRight(find_text_.text(), *within, params_[2]));
+    }
     LV_TRY(ReverseInto(cell, reversed_within_));
-    return (self.host().*find_)(reversed_find_, reversed_within_, params_[2]);
+    if (!search_) return builtin->Find(find_text_.Reversed(), reversed_within_, params_[2]);
+    LV_ASSIGN(const std::size_t offset, builtin->SearchOffset(find_text_.Reversed(), reversed_within_, params_[2]));
+    return PositionOrValueError(offset == platform::WildcardPattern::npos ? std::nullopt
+                                                                           : std::optional<std::size_t>(offset + 1));
   }
   bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
     if (parameter == 2) return HoldPassedValue(params_[2], value);
     if (parameter != 0) return false;
-    if (!search_) return RebindReversed(params_[0], reversed_find_, value);
-    // lvSEARCHR rewrites find_text and writes it back as a Text, as the general way does
-    // (so that no host cell is held). A text is rewritten and reversed into storage kept
-    // from row to row; other values convert as in the general way.
+    if (!search_) return find_text_.Rebind(value, params_[0]);
+    // lvSEARCHR's find text rewritten as the general way rewrites it, and written back as
+    // a Text (so that no host cell is held).
     if (value.is_missing()) return false;
-    if (const std::u16string* text = TextInPlace(value)) {
-      KeepEscapesThroughReversalInto(*text, rewritten_);
-      ReverseTextInto(rewritten_, reversed_find_.TextToRefill());
-      params_[0].TextToRefill().assign(rewritten_);
-      return true;
+    const std::u16string* text = TextInPlace(value);
+    if (text == nullptr) {
+      if (!read_.Read(value)) return false;
+      text = &read_.text();
     }
-    WorksheetValue find_text = value;
-    Outcome<WorksheetValue> reversed = ReversedSearchText(find_text);
-    if (!reversed.ok()) return false;
-    params_[0] = std::move(find_text);
-    reversed_find_ = std::move(reversed).value();
+    // The rewriting changes nothing in a text without "~", and no "?", "*" or "~" in it.
+    literal_ = !platform::HasWildcards(*text);
+    if (literal_) {
+      find_text_.RefillHeld(params_[0]).assign(*text);
+    } else {
+      KeepEscapesThroughReversalInto(*text, find_text_.RefillHeld(params_[0]));
+    }
     return true;
   }
 
  private:
+  // A position counted from the right, or "#VALUE!" where the host finds nothing.
+  static WorksheetValue PositionOrValueError(std::optional<std::size_t> position) {
+    return position ? WorksheetValue::Number(static_cast<double>(*position)) : ValueErrorText();
+  }
+
   const HostFind find_;
   const bool search_;
-  WorksheetValue reversed_find_;
+  BodyText find_text_;              // lvSEARCHR: rewritten
+  bool literal_ = false;            // lvSEARCHR: the find text has no wildcards
+  BodyText read_;                   // lvSEARCHR's row find text converted, before it is rewritten
   WorksheetValue reversed_within_;  // the row's cell reversed, in storage kept from row to row
-  std::u16string rewritten_;        // lvSEARCHR's row find_text rewritten, storage kept likewise
 };
 
 std::unique_ptr<ColumnBody> PrepareFindRColumn(std::span<const WorksheetValue> fixed, std::size_t varying) {
@@ -293,23 +383,25 @@ std::unique_ptr<ColumnBody> PrepareSearchRColumn(std::span<const WorksheetValue>
 class ReplaceColumn final : public ColumnBodyWithArguments {
  public:
   explicit ReplaceColumn(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
-  bool Prepare() {
-    Outcome<WorksheetValue> reversed = ReversedTextValue(params_[3]);
-    if (!reversed.ok()) return false;
-    reversed_new_ = std::move(reversed).value();
-    return true;
-  }
+  bool Prepare() { return new_text_.Read(params_[3]); }
   Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
+    if (AsBuiltinHost(self.host()) != nullptr) {
+      if (const std::u16string* old = TextInPlace(cell)) {
+        std::u16string out = self.TakeSpareText();
+        const bool answered = ReplaceFromTheRightInto(*old, params_[1], params_[2], new_text_.text(), out);
+        return TextOrValueError(answered, out);
+      }
+    }
     LV_TRY(ReverseInto(cell, reversed_old_));
-    return ReplaceFromTheRight(self, reversed_old_, params_[1], params_[2], reversed_new_);
+    return ReplaceFromTheRight(self, reversed_old_, params_[1], params_[2], new_text_.Reversed());
   }
   bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
     if (parameter == 1 || parameter == 2) return HoldPassedValue(params_[parameter], value);
-    return parameter == 3 && RebindReversed(params_[3], reversed_new_, value);
+    return parameter == 3 && new_text_.Rebind(value, params_[3]);
   }
 
  private:
-  WorksheetValue reversed_new_;
+  BodyText new_text_;
   WorksheetValue reversed_old_;  // the row's cell reversed, in storage kept from row to row
 };
 
@@ -322,16 +414,26 @@ class MidColumn final : public ColumnBodyWithArguments {
     cut_ = cut.value();
     return true;
   }
-  Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
+  Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
+    if (const std::u16string* text = TextInPlace(cell)) {
+      std::u16string out = self.TakeSpareText();
+      return TextOrValueError(MidFromTheRightInto(*text, cut_.start, cut_.count, out), out);
+    }
     LV_TRY(ReverseInto(cell, reversed_));
     return MidFromTheRight(reversed_.text(), cut_);
   }
+  // Only the row's own number is read again: the other one read when the body was
+  // prepared, or it would have none.
   bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
     if ((parameter != 1 && parameter != 2) || value.is_missing()) return false;
-    Outcome<MidCut> cut = ReadMidCut(parameter == 1 ? value : params_[1], parameter == 2 ? value : params_[2]);
-    if (!cut.ok()) return false;
+    const Outcome<int32_t> number = ToWholeNumber(value);
+    if (!number.ok()) return false;
+    if (parameter == 1) {
+      cut_.start = *number;
+    } else {
+      cut_.count = *number;
+    }
     HoldRowValue(params_[parameter], value);
-    cut_ = cut.value();
     return true;
   }
 
@@ -343,27 +445,29 @@ class MidColumn final : public ColumnBodyWithArguments {
 class SubstituteColumn final : public ColumnBodyWithArguments {
  public:
   explicit SubstituteColumn(std::span<const WorksheetValue> fixed) : ColumnBodyWithArguments(fixed) {}
-  bool Prepare() {
-    Outcome<WorksheetValue> reversed_old = ReversedTextValue(params_[1]);
-    Outcome<WorksheetValue> reversed_new = ReversedTextValue(params_[2]);
-    if (!reversed_old.ok() || !reversed_new.ok()) return false;
-    reversed_old_ = std::move(reversed_old).value();
-    reversed_new_ = std::move(reversed_new).value();
-    return true;
-  }
+  bool Prepare() { return old_text_.Read(params_[1]) && new_text_.Read(params_[2]); }
   Outcome<WorksheetValue> Run(FunctionContext& self, const WorksheetValue& cell) override {
+    if (AsBuiltinHost(self.host()) != nullptr) {
+      if (const std::u16string* text = TextInPlace(cell)) {
+        std::u16string out = self.TakeSpareText();
+        const bool answered =
+            SubstituteFromTheRightInto(*text, old_text_.text(), new_text_.text(), params_[3], starts_, out);
+        return TextOrValueError(answered, out);
+      }
+    }
     LV_TRY(ReverseInto(cell, reversed_));
-    return SubstituteFromTheRight(self, reversed_, reversed_old_, reversed_new_, params_[3]);
+    return SubstituteFromTheRight(self, reversed_, old_text_.Reversed(), new_text_.Reversed(), params_[3]);
   }
   bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
-    if (parameter == 1) return RebindReversed(params_[1], reversed_old_, value);
-    if (parameter == 2) return RebindReversed(params_[2], reversed_new_, value);
+    if (parameter == 1) return old_text_.Rebind(value, params_[1]);
+    if (parameter == 2) return new_text_.Rebind(value, params_[2]);
     return parameter == 3 && HoldPassedValue(params_[3], value);
   }
 
  private:
-  WorksheetValue reversed_old_, reversed_new_;
-  WorksheetValue reversed_;  // the row's cell reversed, in storage kept from row to row
+  BodyText old_text_, new_text_;
+  std::vector<std::size_t> starts_;  // the occurrences of a row, storage kept from row to row
+  WorksheetValue reversed_;          // the row's cell reversed, in storage kept from row to row
 };
 
 }  // namespace

@@ -8,8 +8,13 @@
 //   TranslateCriterion(u"a*c")                    // u"a.*?c"
 //   TranslateCriterion(u"$1.5")                   // u"\\$1\\.5"
 //   BuildSearchPattern(u"a", u"b", u"c")          // u"a(?=b)(?!c)"
+//   LiteralOfCriterion(u"S.A.", buffer)           // u"S.A."
+//   LiteralOfCriterion(u"a\\*", buffer)          // u"a*": an escaped wildcard
+//   LiteralOfCriterion(u"a*c", buffer)            // nullopt: "*" is a wildcard
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,5 +32,18 @@ std::u16string BuildSearchPattern(std::u16string_view find_text, std::u16string_
 // The same, into `pattern` (its old content replaced, its buffer reused).
 void BuildSearchPattern(std::u16string_view find_text, std::u16string_view find_before_text,
                         std::u16string_view find_not_before_text, std::u16string& pattern);
+
+// The longest criterion that LiteralOfCriterion takes: its pattern is at most twice as
+// long, within the literals that a compiled pattern searches without PCRE2.
+inline constexpr std::size_t kMostLiteralCriterionUnits = 2048;
+
+// The units that the criterion's pattern (TranslateCriterion's) matches, when that
+// pattern is a plain literal: what UnescapeLiteralPattern gives for it, found in one pass
+// over the criterion without building the pattern, so that a criterion that changes on
+// every call costs no translation where a literal search serves it. The criterion itself
+// where it holds no unit with a meaning (the common case), else the units written into
+// `buffer` (its room reused). nullopt for an empty criterion, for one longer than
+// kMostLiteralCriterionUnits, and wherever the pattern is anything but a literal.
+std::optional<std::u16string_view> LiteralOfCriterion(std::u16string_view criterion, std::u16string& buffer);
 
 }  // namespace lorvane

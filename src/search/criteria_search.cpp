@@ -6,7 +6,9 @@
 #include "component/column_body.h"
 #include "component/values/conversions.h"
 #include "component/values/thread_state.h"
+#include "component/values/copy_units.h"
 #include "righttoleft/reverse_text.h"
+#include "search/criteria_pattern.h"
 #include "search/criteria_results.h"
 
 // The gnu::always_inline and gnu::noinline attributes below keep a call's common path
@@ -29,6 +31,13 @@ Failure NoOccurrence() { return Failure{FailureCode::kInvalidArgument, {}, 0}; }
 // a store, and so is the caller's omitting the argument again.
 [[gnu::always_inline]] inline const std::u16string& NoText() {
   static const std::u16string& text = ConstantTextOf(u"");  // made on first use, whenever that is
+  return text;
+}
+
+// "#VALUE!", the omitted not_found_return, kept here as NoText is, so that writing it
+// back costs no call.
+[[gnu::always_inline]] inline const std::u16string& ValueErrorTextHere() {
+  static const std::u16string& text = ValueErrorConstantText();
   return text;
 }
 
@@ -63,14 +72,10 @@ Failure NoOccurrence() { return Failure{FailureCode::kInvalidArgument, {}, 0}; }
   return ConvertToText(value);
 }
 
-// ToNumber and ToBoolean, with the kind that the defaults give taken first.
+// ToNumber, with the kind that the defaults give taken first.
 inline Outcome<double> AsNumber(const WorksheetValue& value) {
   if (value.is_number()) return value.number();
   return ToNumber(value);
-}
-inline Outcome<bool> AsBoolean(const WorksheetValue& value) {
-  if (value.is_boolean()) return value.boolean();
-  return ToBoolean(value);
 }
 
 }  // namespace
@@ -127,22 +132,31 @@ std::u16string ReplaceLiterally(std::u16string_view w, std::span<const RegexMatc
   for (const RegexMatch& m : matches) size = size - static_cast<std::size_t>(m.length) + replacement.size();
   std::u16string out(size, u'\0');
   char16_t* to = out.data();
-  auto put = [&to](std::u16string_view piece) { to = std::copy(piece.begin(), piece.end(), to); };
+  // The occurrences lie in w, in order, so the pieces between them are read in place.
+  const char16_t* from = w.data();
   std::size_t at = 0;
   for (const RegexMatch& m : matches) {
     const auto start = static_cast<std::size_t>(m.first_index);
-    put(w.substr(at, start - at));
-    put(replacement);
+    to = CopyUnits(from + at, start - at, to);
+    to = CopyUnits(replacement.data(), replacement.size(), to);
     at = start + static_cast<std::size_t>(m.length);
   }
-  put(w.substr(at));
+  CopyUnits(from + at, w.size() - at, to);
   return out;
 }
 
 [[gnu::noinline]] Outcome<WorksheetValue> Replace(const PreparedCriteria& criteria, const CriteriaArguments& args) {
   // Every occurrence only when the bitwise complement of return_type is zero: TRUE (-1)
   // or a number that rounds to -1.
-  LV_ASSIGN(const int32_t return_type, RoundToWholeNumber(*criteria.return_number));
+  // A whole number in range (TRUE's -1, a switch's 0) is its own rounding.
+  const double return_number = *criteria.return_number;
+  int32_t return_type = 0;
+  if (return_number >= -2147483648.0 && return_number <= 2147483647.0 &&
+      return_number == static_cast<double>(static_cast<int32_t>(return_number))) [[likely]] {
+    return_type = static_cast<int32_t>(return_number);
+  } else {
+    LV_ASSIGN(return_type, RoundToWholeNumber(return_number));
+  }
   const bool every_one = ~return_type == 0;
   const std::u16string_view w = criteria.working_text();
   const std::u16string& replacement = args[kReplaceText]->text();
@@ -285,7 +299,7 @@ template <std::size_t kIndex, bool kWithSource>
     // counts only where not_found_return has no value without it.
     criteria.return_number = AsNumber(*args[kReturnType]);
     if (value.is_missing()) {
-      value.DefaultConstantText(ValueErrorConstantText());
+      value.DefaultConstantText(ValueErrorTextHere());
       if (!criteria.return_number) return criteria.return_number.failure();
       if (*criteria.return_number == kTrueReturnType) value.AssignBoolean(false);
     }
@@ -306,9 +320,20 @@ template <bool kWithSource, std::size_t kFrom = 0>
     LV_TRY((TakeArgument<kFrom, kWithSource>(args, criteria)));
     return TakeArguments<kWithSource, kFrom + 1>(args, criteria);
   } else {
-    LV_ASSIGN(criteria.from_right, AsBoolean(*args[kSearchFromRight]));
-    LV_ASSIGN(const bool case_sensitive, AsBoolean(*args[kCaseSensitive]));
-    criteria.ignore_case = !case_sensitive;
+    // A Boolean (what the defaults give) read as it stands, without an Outcome between.
+    const WorksheetValue& from_right = *args[kSearchFromRight];
+    if (from_right.is_boolean()) [[likely]] {
+      criteria.from_right = from_right.boolean();
+    } else {
+      LV_ASSIGN(criteria.from_right, ToBoolean(from_right));
+    }
+    const WorksheetValue& case_sensitive = *args[kCaseSensitive];
+    if (case_sensitive.is_boolean()) [[likely]] {
+      criteria.ignore_case = !case_sensitive.boolean();
+    } else {
+      LV_ASSIGN(const bool sensitive, ToBoolean(case_sensitive));
+      criteria.ignore_case = !sensitive;
+    }
     return Ok();
   }
 }
@@ -381,6 +406,9 @@ bool CriteriaColumn::Prepare(const CriteriaArguments& args) {
   from_right_ = taken.from_right;
   ignore_case_ = taken.ignore_case;
   plan_ = PlanOf(return_number_, args);
+  literal_allowed_ = return_number_ != kPatternReturnType && args[kFindBeforeText]->text().empty() &&
+                     args[kFindNotBeforeText]->text().empty();
+  literal_find_ = false;
   return true;
 }
 
@@ -402,6 +430,10 @@ bool CriteriaColumn::Prepare(const CriteriaArguments& args) {
   // column searched on its own), by the criteria's texts otherwise.
   SearchThread& thread = ThreadState<SearchThread>();
   criteria.thread = &thread;
+  if (literal_find_) {
+    criteria.regex = &literal_;
+    return Ok();
+  }
   criteria.regex = thread.criteria.Front(ticket_);
   if (criteria.regex == nullptr) {
     criteria.regex = &CriteriaEntry(thread, args_, ignore_case_);
@@ -430,15 +462,43 @@ bool CriteriaColumn::RebindFindText(const WorksheetValue& value) {
   // find_text is the last argument that a call takes, so no failure of another one can
   // come after its conversion.
   static_assert(kCriteriaArgumentRules[kCriteriaArgumentCount - 1].argument == kFindText);
+  ticket_ = 0;  // the entry of the last cell was that of the old find text
+  // The column's own literal for a find text whose pattern is one.
+  const auto take_literal = [this](std::u16string_view text) {
+    if (!literal_allowed_) return false;
+    const std::optional<std::u16string_view> units = LiteralOfCriterion(text, literal_units_);
+    return units && platform::CompiledRegex::LiteralInto(literal_.regex, *units, ignore_case_);
+  };
+  const std::u16string* text = TextInPlace(value);
+  literal_find_ = text != nullptr && take_literal(*text);
+  if (literal_find_) return true;
   WorksheetValue& find_text = *args_[kFindText];
-  if (const std::u16string* text = TextInPlace(value)) {
+  if (text != nullptr) {
     find_text.AssignText(*text);  // what the conversion gives, in the last find text's buffer
   } else {
     find_text = value;
     if (!ConvertToText(find_text).ok()) return false;
+    literal_find_ = take_literal(find_text.text());
   }
-  ticket_ = 0;  // the entry of the last cell was that of the old find text
   return true;
+}
+
+bool CriteriaColumn::TakeSourceText() {
+  static_assert(kCriteriaArgumentRules[kCriteriaArgumentCount - 2].argument == kStringToSearch);
+  return ConvertToText(*args_[kStringToSearch]).ok();
+}
+
+bool CriteriaColumn::RebindReplaceText(const WorksheetValue& value) {
+  if (!replace_mode_ || value.is_missing()) return false;
+  // Converted as the call converts it; where that fails, the column is left for a new one
+  // (Prepare), which fails there as a call would.
+  WorksheetValue& replace_text = *args_[kReplaceText];
+  if (const std::u16string* text = TextInPlace(value)) {
+    replace_text.AssignText(*text);
+    return true;
+  }
+  replace_text = value;
+  return ConvertToText(replace_text).ok();
 }
 
 Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) { return Prepare(args, criteria); }

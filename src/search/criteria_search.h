@@ -247,6 +247,14 @@ Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria
 // The arguments must outlive the column; Prepare writes the defaults into them, as a call
 // would, and SearchUntrapped reads them without changing them (string_to_search is never
 // read: the cell stands in its place).
+//
+// A column whose find text (or replacement) changes row by row takes each one by
+// RebindFindText (RebindReplaceText) without taking the other arguments again; a column
+// whose cells are the find texts of one fixed text takes that text by TakeSourceText and
+// searches it for each cell rebound:
+//
+//   if (column.Prepare(args) && column.TakeSourceText())   // once
+//     if (column.RebindFindText(cell)) result = column.SearchUntrapped(column.source());
 class CriteriaColumn {
  public:
   bool Prepare(const CriteriaArguments& args);
@@ -261,7 +269,22 @@ class CriteriaColumn {
   // taking the other arguments again: a column whose find text changes row by row (does
   // column A hold column B). false when the conversion fails; the column is then left
   // for a new one (Prepare), which fails there as a call would.
+  //
+  // A find text whose pattern is a plain literal (LiteralOfCriterion), with no context
+  // texts, is searched by the column's own literal pattern, made from it here: no
+  // translated pattern, no lookup in the thread's cache of criteria, no copy into the
+  // arguments (whose find_text then keeps the last one that was no such literal: the
+  // cells' searches read only the literal, and no caller reads the rebound argument).
   bool RebindFindText(const WorksheetValue& value);
+  // The same for replace_text, in a column that replaces (whose replace_text was given);
+  // false for an omitted one, which would make it search instead.
+  bool RebindReplaceText(const WorksheetValue& value);
+  // For a column whose cells are find texts and whose string_to_search is fixed: takes
+  // string_to_search as a call takes it, after Prepare (a call converts it after every
+  // other argument but find_text); false where that fails. The cells are then rebound
+  // (RebindFindText) and searched in source().
+  bool TakeSourceText();
+  const WorksheetValue& source() const { return *args_[kStringToSearch]; }
 
  private:
   Status PrepareCellInline(const WorksheetValue& cell, PreparedCriteria& criteria);
@@ -270,6 +293,14 @@ class CriteriaColumn {
   uint64_t ticket_ = 0;  // of the cache entry that the last cell's search used
   double return_number_ = 1;
   bool replace_mode_ = false, from_right_ = false, ignore_case_ = false;
+  // Whether a rebound find text may take the column's own literal: no context texts, and
+  // a result that is not the pattern itself (which the literal does not keep).
+  bool literal_allowed_ = false;
+  // Whether the cells are searched by `literal_` (for the find text last rebound).
+  bool literal_find_ = false;
+  // The literal pattern of the find text; only its compiled pattern is set.
+  CriteriaRegex literal_;
+  std::u16string literal_units_;  // LiteralOfCriterion's buffer
   ResultPlan plan_;  // of search mode
   std::u16string converted_;  // the converted text of the last cell that was not a text
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "component/values/conversions.h"
 #include "search/criteria_search.h"
@@ -64,34 +65,56 @@ Outcome<WorksheetValue> NthWord(const PreparedCriteria& criteria, int32_t nth_wo
   return WorksheetValue::Text(std::u16string(word.rbegin(), word.rend()));
 }
 
-// lvGETWORD over a column of cells in string_to_search: the defaults, the criteria and
-// nth_word taken once.
+// lvGETWORD over a column of cells in string_to_search, or in word_separator with the
+// text fixed: the defaults, the criteria and nth_word taken once.
 class GetWordColumn final : public ColumnBodyWithArguments {
  public:
-  explicit GetWordColumn(std::span<const WorksheetValue> fixed)
-      : ColumnBodyWithArguments(fixed), engine_(params_) {}
+  GetWordColumn(std::span<const WorksheetValue> fixed, bool cells_are_separators)
+      : ColumnBodyWithArguments(fixed), engine_(params_), cells_are_separators_(cells_are_separators) {
+    if (!cells_are_separators_) return;
+    general_.assign(fixed.begin(), fixed.end());
+    // A text in the cell's place while the other arguments are taken (no default written
+    // there); each cell's separator then replaces it.
+    params_[kWordSeparator] = WorksheetValue::Text(std::u16string());
+  }
   bool Prepare() {
     WriteGetWordDefaults(params_);
     if (!column_.Prepare(engine_.arguments())) return false;
+    if (cells_are_separators_ && !column_.TakeSourceText()) return false;
     nth_word_ = WholeNumberOf(params_[kNthWord]);
     return true;
   }
   Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
-    PreparedCriteria criteria;
-    LV_TRY(column_.PrepareCell(cell, criteria));
-    if (!nth_word_) return nth_word_.failure();
-    return NthWord(criteria, *nth_word_);
+    if (!cells_are_separators_) return WordOf(cell);
+    // An omitted separator (whose default the general call writes) and one whose
+    // conversion fails take the general way.
+    if (cell.is_missing() || !column_.RebindFindText(cell)) {
+      std::vector<WorksheetValue> args = general_;
+      args[kWordSeparator] = cell;
+      return GetWord(args);
+    }
+    return WordOf(column_.source());
   }
   // A separator that changes row by row is taken as it comes; an omitted one (whose
   // default Prepare writes) is prepared again.
   bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
-    return parameter == kWordSeparator && !value.is_missing() && column_.RebindFindText(value);
+    return !cells_are_separators_ && parameter == kWordSeparator && !value.is_missing() &&
+           column_.RebindFindText(value);
   }
 
  private:
+  Outcome<WorksheetValue> WordOf(const WorksheetValue& text) {
+    PreparedCriteria criteria;
+    LV_TRY(column_.PrepareCell(text, criteria));
+    if (!nth_word_) return nth_word_.failure();
+    return NthWord(criteria, *nth_word_);
+  }
+
   BoundCriteriaArguments<kGetWordBinding> engine_;
   CriteriaColumn column_;
   Outcome<int32_t> nth_word_ = 0;
+  const bool cells_are_separators_;
+  std::vector<WorksheetValue> general_;  // the fixed arguments as given, for the general way
 };
 
 }  // namespace
@@ -105,9 +128,12 @@ Outcome<WorksheetValue> GetWord(Arguments args) {
   return NthWord(criteria, nth_word);
 }
 
-// Only string_to_search varies: the separator makes the pattern.
+// The cells in string_to_search (the separator makes the pattern) or in word_separator.
 std::unique_ptr<ColumnBody> PrepareGetWordColumn(std::span<const WorksheetValue> fixed, std::size_t varying) {
-  return PrepareColumnOf<GetWordColumn, 0>(fixed, varying);
+  if (varying != kGetWordText && varying != kWordSeparator) return nullptr;
+  auto body = std::make_unique<GetWordColumn>(fixed, varying == kWordSeparator);
+  if (!body->Prepare()) return nullptr;
+  return body;
 }
 
 }  // namespace lorvane

@@ -221,46 +221,85 @@ static_assert(kGetWordParams[kNthWord].name == "nth_word" && kGetWordParams[kWor
 
 namespace {
 
-// lvSEARCH and lvREPLACE pass their own not_found_return, which their trap gives on a
-// failure, so they take the engine's failure as it is; lvCOUNTINCELL gives the engine's
-// not_found_return (0) itself.
+// The general call of a function bound by kBinding. lvSEARCH and lvREPLACE pass their
+// own not_found_return, which their trap gives on a failure, so they take the engine's
+// failure as it is; lvCOUNTINCELL gives the engine's not_found_return (0) itself.
+template <const CriteriaBinding& kBinding, bool kEngineTraps>
+Outcome<WorksheetValue> GeneralCriteriaCall(Arguments args) {
+  const BoundCriteriaArguments<kBinding> engine(args);
+  if constexpr (kEngineTraps) return CriteriaSearch(engine.arguments());
+  return CriteriaSearchUntrapped(engine.arguments());
+}
+
 Outcome<WorksheetValue> lvSEARCH(FunctionContext&, Arguments args) {
-  return CriteriaSearchUntrapped(BoundCriteriaArguments<kSearchBinding>(args).arguments());
+  return GeneralCriteriaCall<kSearchBinding, false>(args);
 }
-
 Outcome<WorksheetValue> lvREPLACE(FunctionContext&, Arguments args) {
-  return CriteriaSearchUntrapped(BoundCriteriaArguments<kReplaceBinding>(args).arguments());
+  return GeneralCriteriaCall<kReplaceBinding, false>(args);
 }
-
 Outcome<WorksheetValue> lvCOUNTINCELL(FunctionContext&, Arguments args) {
-  return CriteriaSearch(BoundCriteriaArguments<kCountBinding>(args).arguments());
+  return GeneralCriteriaCall<kCountBinding, true>(args);
 }
 
-// The three over a column of cells in string_to_search, the engine's steps for the other
-// arguments taken once (CriteriaColumn).
+// The three over a column of cells in string_to_search, or in find_text with
+// string_to_search fixed (does a fixed text hold each cell), the engine's steps for the
+// other arguments taken once (CriteriaColumn).
 template <const CriteriaBinding& kBinding, bool kEngineTraps>
 class CriteriaColumnBody final : public ColumnBodyWithArguments {
  public:
-  explicit CriteriaColumnBody(std::span<const WorksheetValue> fixed)
-      : ColumnBodyWithArguments(fixed), engine_(params_) {}
-  bool Prepare() { return column_.Prepare(engine_.arguments()); }
-  Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
-    if constexpr (kEngineTraps) return column_.Search(cell);
-    return column_.SearchUntrapped(cell);
+  static constexpr int kFindParameter = kBinding[kFindText].parameter;
+
+  CriteriaColumnBody(std::span<const WorksheetValue> fixed, bool cells_are_find_texts)
+      : ColumnBodyWithArguments(fixed), engine_(params_), cells_are_find_texts_(cells_are_find_texts) {
+    if (!cells_are_find_texts_) return;
+    general_.assign(fixed.begin(), fixed.end());
+    // A text in the cell's place while the other arguments are taken; each cell's find
+    // text then replaces it.
+    params_[static_cast<std::size_t>(kFindParameter)] = WorksheetValue::Text(std::u16string());
   }
-  // A find text that changes row by row is taken as it comes.
+  bool Prepare() { return column_.Prepare(engine_.arguments()) && (!cells_are_find_texts_ || column_.TakeSourceText()); }
+  Outcome<WorksheetValue> Run(FunctionContext&, const WorksheetValue& cell) override {
+    if (!cells_are_find_texts_) return Search(cell);
+    // A cell whose conversion fails takes the general way, which fails at it.
+    if (!column_.RebindFindText(cell)) {
+      std::vector<WorksheetValue> args = general_;
+      args[static_cast<std::size_t>(kFindParameter)] = cell;
+      return GeneralCriteriaCall<kBinding, kEngineTraps>(args);
+    }
+    return Search(column_.source());
+  }
+  // A find text or a replacement that changes row by row is taken as it comes.
   bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
-    return static_cast<int>(parameter) == kBinding[kFindText].parameter && column_.RebindFindText(value);
+    const int place = static_cast<int>(parameter);
+    if (place == kFindParameter) return !cells_are_find_texts_ && column_.RebindFindText(value);
+    return place == kBinding[kReplaceText].parameter && column_.RebindReplaceText(value);
   }
 
  private:
+  Outcome<WorksheetValue> Search(const WorksheetValue& text) {
+    if constexpr (kEngineTraps) return column_.Search(text);
+    return column_.SearchUntrapped(text);
+  }
+
   BoundCriteriaArguments<kBinding> engine_;
   CriteriaColumn column_;
+  const bool cells_are_find_texts_;
+  std::vector<WorksheetValue> general_;  // the fixed arguments as given, for the general way
 };
 
-// Only string_to_search varies: the criteria make the pattern.
+// The cells in string_to_search (the criteria make the pattern) or in find_text.
 template <const CriteriaBinding& kBinding, bool kEngineTraps>
-constexpr ColumnPreparer kCriteriaColumn = PrepareColumnOf<CriteriaColumnBody<kBinding, kEngineTraps>, 0>;
+std::unique_ptr<ColumnBody> PrepareCriteriaColumn(std::span<const WorksheetValue> fixed, std::size_t varying) {
+  using Body = CriteriaColumnBody<kBinding, kEngineTraps>;
+  const bool find_texts = static_cast<int>(varying) == Body::kFindParameter;
+  if (!find_texts && static_cast<int>(varying) != kBinding[kStringToSearch].parameter) return nullptr;
+  auto body = std::make_unique<Body>(fixed, find_texts);
+  if (!body->Prepare()) return nullptr;
+  return body;
+}
+
+template <const CriteriaBinding& kBinding, bool kEngineTraps>
+constexpr ColumnPreparer kCriteriaColumn = PrepareCriteriaColumn<kBinding, kEngineTraps>;
 
 Outcome<WorksheetValue> lvGETWORD(FunctionContext&, Arguments args) { return GetWord(args); }
 

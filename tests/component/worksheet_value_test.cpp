@@ -4,6 +4,7 @@
 // moves between a value and a failure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,11 +12,28 @@
 #include <utility>
 #include <vector>
 
+#include "component/values/copy_units.h"
 #include "component/values/failure.h"
 #include "component/values/worksheet_value.h"
 
 namespace lorvane {
 namespace {
+
+// Against a plain copy: every length, from every alignment, and nothing written past
+// the end of the copy.
+TEST(CopyUnitsTest, CopiesRunsOfEveryLength) {
+  std::u16string source(50, u'x');
+  for (std::size_t k = 0; k < source.size(); ++k) source[k] = static_cast<char16_t>(u'a' + k % 26);
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (std::size_t from = 0; from < 4; ++from) {
+      std::u16string copied(48, u'#'), expected(48, u'#');
+      std::copy(source.begin() + from, source.begin() + from + length, expected.begin() + 3);
+      const char16_t* end = CopyUnits(source.data() + from, length, copied.data() + 3);
+      EXPECT_EQ(end, copied.data() + 3 + length);
+      EXPECT_EQ(copied, expected) << length << " " << from;
+    }
+  }
+}
 
 TEST(WorksheetValueTest, AssignTextReplacesEveryKind) {
   const std::u16string long_text(100, u'x');  // beyond the string's own buffer

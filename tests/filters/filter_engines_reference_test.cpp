@@ -8,6 +8,7 @@
 #include "filter_test_support.h"
 #include "filters/filter_engines.h"
 #include "filters/item_automaton.h"
+#include "filters/item_search.h"
 #include "filters/number_filter.h"
 
 namespace lorvane::testing {
@@ -263,6 +264,81 @@ TEST(FilterEngines, AFilterRebuiltForListAfterListForgetsTheLastOne) {
       }
     }
   }
+}
+
+// Each way of finding the items (a set of single units, a few items tried where they may
+// start, the automaton) against the automaton built fresh and the plain reading, on lists
+// that each way takes and on lists that it must hand to the automaton: overlapping,
+// repeated and nested items, units of other pages, paired and lone surrogates, and the
+// limits of the few items' way (8 items, 64 units) and one past them.
+TEST(FilterEngines, EveryWayOfFindingItemsGivesWhatTheAutomatonGives) {
+  const std::u16string sixty_four(64, u'a');
+  const struct {
+    const char* name;
+    std::vector<std::u16string> items;
+  } cases[] = {
+      {"one unit", {u"a"}},
+      {"single units, repeated", {u"a", u"e", u"a", u"E", u"9"}},
+      {"single units of other pages", {u"\u00f6", u"\u4e2d", u"\u00e9", u"\u4e2e", u"\u0161", u"\u01f6"}},
+      {"lone surrogates", {std::u16string(1, char16_t{0xD83D}), std::u16string(1, char16_t{0xDE00})}},
+      {"one word", {u"ana"}},
+      {"overlapping and nested", {u"ana", u"na", u"nan", u"a"}},
+      {"repeated, longest later", {u"ab", u"ab", u"b", u"abab"}},
+      {"runs of one unit", {u"aa", u"aaa", u"a"}},
+      {"a pair and its halves", {u"\U0001F600", std::u16string(1, char16_t{0xD83D}), u"x\U0001F601"}},
+      {"eight items", {u"a", u"an", u"na", u"ab", u"ba", u"b", u"nab", u"\u00f6a"}},
+      {"nine items", {u"a", u"an", u"na", u"ab", u"ba", u"b", u"nab", u"\u00f6a", u"bb"}},
+      {"sixty-four units", {sixty_four}},
+      {"sixty-five units", {sixty_four, u"b"}},
+  };
+  std::mt19937 random(262);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::u16string alphabet = u"aAnb. 1";
+    for (const std::u16string& item : c.items) alphabet += item.substr(0, 4);
+    const std::vector<std::u16string_view> views(c.items.begin(), c.items.end());
+    const auto automaton_exclusion = PreparedFilter::Exclusion(views, ItemSearch::kAutomaton);
+    const auto automaton_extraction = PreparedFilter::Extraction(views, ItemSearch::kAutomaton);
+    for (const ItemSearch search : {ItemSearch::kChosen, ItemSearch::kUnits, ItemSearch::kFewItems}) {
+      const auto exclusion = PreparedFilter::Exclusion(views, search);
+      const auto extraction = PreparedFilter::Extraction(views, search);
+      for (int round = 0; round < 300; ++round) {
+        std::u16string text = RandomText(random, 30, alphabet);
+        if (round % 10 == 0) text += sixty_four;
+        const bool number_mode = round % 3 == 0;
+        const std::u16string excluded = exclusion->Run(text, number_mode, u'.', {}).value();
+        const std::u16string extracted = extraction->Run(text, number_mode, u'.', {}).value();
+        ASSERT_EQ(excluded, automaton_exclusion->Run(text, number_mode, u'.', {}).value());
+        ASSERT_EQ(extracted, automaton_extraction->Run(text, number_mode, u'.', {}).value());
+        ASSERT_EQ(excluded, ReferenceExclude(text, c.items, number_mode));
+        ASSERT_EQ(extracted, ReferenceExtract(text, c.items, number_mode));
+      }
+    }
+  }
+}
+
+// Which way a list takes: single units by a set, up to 8 items of up to 64 units in all
+// tried directly, every other list by the automaton; a way asked for that does not fit
+// the list gives the automaton.
+TEST(FilterEngines, AListTakesTheWayItsItemsCallFor) {
+  const std::u16string sixty_four(64, u'a');
+  const struct {
+    std::vector<std::u16string_view> items;
+    ItemSearch wanted, expected;
+  } cases[] = {
+      {{u"a", u"\u4e2d", u"a"}, ItemSearch::kChosen, ItemSearch::kUnits},
+      {{u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i", u"j"}, ItemSearch::kChosen, ItemSearch::kUnits},
+      {{u"Smith", u"Jones", u" "}, ItemSearch::kChosen, ItemSearch::kFewItems},
+      {{u"\U0001F600"}, ItemSearch::kChosen, ItemSearch::kFewItems},
+      {{sixty_four}, ItemSearch::kChosen, ItemSearch::kFewItems},
+      {{sixty_four, u"b"}, ItemSearch::kChosen, ItemSearch::kAutomaton},
+      {{u"ab", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i"}, ItemSearch::kChosen, ItemSearch::kAutomaton},
+      {{u"a", u"b"}, ItemSearch::kFewItems, ItemSearch::kFewItems},
+      {{u"a", u"b"}, ItemSearch::kAutomaton, ItemSearch::kAutomaton},
+      {{u"ab"}, ItemSearch::kUnits, ItemSearch::kAutomaton},
+      {{sixty_four, u"b"}, ItemSearch::kFewItems, ItemSearch::kAutomaton},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SearchFor(c.items, c.wanted), c.expected) << c.items.size() << " items";
 }
 
 // Building an automaton costs what its items hold: a short list read for one short text

@@ -2,6 +2,7 @@
 // same pattern written with non-capturing groups is not plain, so PCRE2 searches that one.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -117,6 +118,59 @@ TEST(CompileInto, GivesWhatACompileGives) {
     CompiledRegex::Budget budget;
     ASSERT_TRUE(reused->KeepFirstMatch(text, budget).ok());
     old_ticket = reused->first_match_ticket();
+  }
+}
+
+// A literal made from its units (LiteralInto), into a fresh slot or into the place of
+// another pattern of any kind, against the compile of the escaped pattern of those units:
+// the same pattern text, matches and groups, case kept or ignored, and no kept first
+// match of the old one. Units that it does not take (none, too many, case ignored beyond
+// ASCII) leave the slot as it was.
+TEST(LiteralInto, GivesWhatTheCompileOfItsPatternGives) {
+  const struct {
+    std::u16string units;
+    bool ignore_case;
+    std::optional<std::u16string> escaped;  // nullopt: not taken
+  } cases[] = {
+      {u"Smith", false, u"Smith"},     {u"S.A.", false, u"S\\.A\\."},     {u"a*b?(c)", false, u"a\\*b\\?\\(c\\)"},
+      {u"SoN", true, u"SoN"},          {u"k$", true, u"k\\$"},           {u"x\\y", false, u"x\\\\y"},
+      {u"\U0001D11E", false, u"\U0001D11E"}, {u"\xD834", false, u"\xD834"}, {u"[a]{2}|^", true, u"\\[a\\]\\{2\\}\\|\\^"},
+      {u"", false, std::nullopt},      {u"\u00e5sa", true, std::nullopt}, {u"\u0130", true, std::nullopt},
+      {std::u16string(2048, u'a'), false, std::u16string(2048, u'a')},
+      {std::u16string(2049, u'a'), false, std::nullopt},
+  };
+  const std::u16string text = u"Smith S.A. a*b?(c) son SON \u212aSON k$ K$ x\\y \U0001D11E\xD834 [a]{2}|^ [A]{2}|^";
+  for (const bool reuse : {false, true}) {
+    std::shared_ptr<CompiledRegex> slot;
+    if (reuse) slot = CompiledRegex::Compile(u"(a)(?<n>b)", false);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(Utf16ToUtf8(c.units.substr(0, 20)));
+      const std::shared_ptr<CompiledRegex> before = slot;
+      if (slot) {
+        CompiledRegex::Budget budget;
+        ASSERT_TRUE(slot->KeepFirstMatch(text, budget).ok());
+      }
+      const uint64_t old_ticket = slot ? slot->first_match_ticket() : 0;
+      const std::u16string old_pattern = slot ? slot->pattern() : u"";
+      const bool taken = CompiledRegex::LiteralInto(slot, c.units, c.ignore_case);
+      ASSERT_EQ(taken, c.escaped.has_value());
+      if (!taken) {
+        EXPECT_EQ(slot, before);
+        if (slot) EXPECT_EQ(slot->pattern(), old_pattern);
+        continue;
+      }
+      const auto compiled = CompiledRegex::Compile(*c.escaped, c.ignore_case);
+      ASSERT_TRUE(slot->status().ok() && compiled->status().ok());
+      EXPECT_EQ(slot->FirstMatchOf(old_ticket, text), nullptr);
+      EXPECT_EQ(slot->ignore_case(), c.ignore_case);
+      EXPECT_EQ(slot->group_count(), compiled->group_count());
+      EXPECT_EQ(slot->has_named_groups(), compiled->has_named_groups());
+      ExpectFindsAsPcre2(slot, compiled, text);
+      CompiledRegex::Budget budget;
+      ASSERT_TRUE(slot->CountMatches(text, budget).ok());
+      EXPECT_EQ(*slot->CountMatches(text, budget), AllMatches(compiled, text).size());
+      EXPECT_EQ(slot->pattern(), *c.escaped);  // read last: written when first read
+    }
   }
 }
 

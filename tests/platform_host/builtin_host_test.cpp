@@ -2,6 +2,7 @@
 // formulas and their answers.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "component/values/utf.h"
 #include "component/values/text_primitives.h"
 #include "platform/builtin_host.h"
+#include "platform/spreadsheet_arguments.h"
 #include "platform/wildcard_pattern.h"
 
 namespace lorvane::platform {
@@ -173,6 +175,46 @@ TEST(BuiltinHost, SearchOfAPlainTextAgreesWithTheCompiledPattern) {
         ExpectAnswer(host.Search(T(find), T(within), N(static_cast<double>(start))),
                      found == WildcardPattern::npos ? kValueError : Is(N(static_cast<double>(found + 1))));
       }
+    }
+  }
+}
+
+// HasWildcards against a test of every unit: texts of every length up to three blocks,
+// with each wildcard at every place (the blocks, their overlap, the short tail) or none,
+// and units that are close to them.
+TEST(BuiltinHost, HasWildcardsSeesEveryPlace) {
+  for (std::size_t size = 0; size <= 24; ++size) {
+    const std::u16string plain(size, u'>');  // '>' is '?' + 1
+    EXPECT_FALSE(HasWildcards(plain)) << size;
+    for (const char16_t wildcard : {u'?', u'*', u'~'}) {
+      for (std::size_t at = 0; at < size; ++at) {
+        std::u16string text = plain;
+        text[at] = wildcard;
+        EXPECT_TRUE(HasWildcards(text)) << size << " " << at;
+        EXPECT_FALSE(HasWildcards(std::u16string_view(text).substr(0, at))) << size << " " << at;
+      }
+    }
+  }
+  EXPECT_TRUE(HasWildcards(u"+)}?\u2a00\U0001D11E abc"));
+  EXPECT_FALSE(HasWildcards(u"+)}\u2a00\u2a3f\U0001D11E abcdefgh"));  // no unit that is only like one
+}
+
+// A Number read inline as a position against the way every other value is read: the same
+// whole number, or the same refusal, near zero, at halves, at the clamp and beyond it.
+TEST(BuiltinHost, APositionReadInlineIsThePositionReadInFull) {
+  const double numbers[] = {0.0, -0.0, 0.5, -0.5, 2.9, -2.9, 7, 123456789012.75, 1e15 - 1, 1e15 - 0.5, 1e15,
+                            1e15 + 0.5, 2e15, -1e15 + 1, -1e15, -1e15 - 0.5, 1e300, -1e300, 4.9e-324,
+                            std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN()};
+  for (const double number : numbers) {
+    SCOPED_TRACE(number);
+    const Outcome<int64_t> inline_read = SpreadsheetWholeNumber(N(number));
+    const Outcome<int64_t> full_read = SpreadsheetWholeNumberConverted(N(number));
+    ASSERT_EQ(inline_read.ok(), full_read.ok());
+    if (full_read.ok()) {
+      EXPECT_EQ(*inline_read, *full_read);
+    } else {
+      EXPECT_EQ(inline_read.failure().host_error, full_read.failure().host_error);
     }
   }
 }

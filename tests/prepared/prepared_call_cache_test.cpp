@@ -161,6 +161,29 @@ TEST(PreparedCallCache, AFingerprintAloneNeverPicksABody) {
   EXPECT_EQ(other->arguments()[2], N(3));
 }
 
+TEST(PreparedCallCache, EqualKeysHeldDifferentlyFindTheSameBody) {
+  // A text key is found again by its units, however the call holds it (its own copy or
+  // a constant text), after another key in between, for texts of every length up to
+  // three words of the fingerprint's hash.
+  PreparedCallCache cache;
+  const ColumnPlace cell{.parameter = 0};
+  const std::u16string units = u"abcdefghijklmn";
+  for (std::size_t length = 0; length < units.size(); ++length) {
+    const std::u16string_view text = std::u16string_view(units).substr(0, length);
+    std::vector<WorksheetValue> call = {T(u"row"), T(text), N(2)};
+    ColumnBody* body = cache.Find(CountingPreparer, call, cell);
+    if (body == nullptr) body = cache.Find(CountingPreparer, call, cell);
+    ASSERT_NE(body, nullptr) << length;
+    std::vector<WorksheetValue> other = {T(u"row"), T(u"another key"), N(2)};
+    (void)cache.Find(CountingPreparer, other, cell);
+    call[1] = WorksheetValue::ConstantText(ConstantTextOf(text));
+    EXPECT_EQ(cache.Find(CountingPreparer, call, cell), body) << length;
+    // One unit more or less is another key.
+    call[1] = T(std::u16string_view(units).substr(0, length + 1));
+    EXPECT_NE(cache.Find(CountingPreparer, call, cell), body) << length;
+  }
+}
+
 TEST(PreparedCallCache, SameValueIsTheSameValueExactly) {
   // Constant texts live to the end of the program; held here so that they stay reachable.
   static const std::u16string& abc = ConstantTextOf(u"abc");
@@ -174,6 +197,13 @@ TEST(PreparedCallCache, SameValueIsTheSameValueExactly) {
   const Case cases[] = {
       {T(u"abc"), T(u"abc"), true},
       {T(u"abc"), T(u"ABC"), false},
+      // Short texts are compared unit by unit, longer ones by memcmp: both sides of the
+      // line, differing in the last unit only.
+      {T(u"abcdefgh"), T(u"abcdefgh"), true},
+      {T(u"abcdefgh"), T(u"abcdefgx"), false},
+      {T(u"abcdefghi"), T(u"abcdefghi"), true},
+      {T(u"abcdefghi"), T(u"abcdefghx"), false},
+      {T(u"abcdefgh"), T(u"abcdefghi"), false},
       {T(u""), WorksheetValue::Empty(), false},
       {WorksheetValue::Missing(), WorksheetValue::Missing(), true},
       {WorksheetValue::Missing(), WorksheetValue::Empty(), false},
@@ -188,6 +218,13 @@ TEST(PreparedCallCache, SameValueIsTheSameValueExactly) {
       {List({T(u"a"), N(1)}), List({T(u"a"), N(1)}), true},
       {List({T(u"a"), N(1)}), List({T(u"a"), N(2)}), false},
       {List({T(u"a")}), WorksheetValue::Array(ArrayValue::OneDimensional({T(u"a")}, 0)), false},
+      {List({N(1), T(u"a long element")}), List({N(1), T(u"a long elemenT")}), false},
+      {WorksheetValue::Array(ArrayValue::TwoDimensional(2, 2, {T(u"a"), N(1), T(u"c"), T(u"d")})),
+       WorksheetValue::Array(ArrayValue::TwoDimensional(2, 2, {T(u"a"), N(1), T(u"c"), T(u"d")})), true},
+      {WorksheetValue::Array(ArrayValue::TwoDimensional(2, 2, {T(u"a"), N(1), T(u"c"), T(u"d")})),
+       WorksheetValue::Array(ArrayValue::TwoDimensional(2, 2, {T(u"a"), N(1), T(u"c"), T(u"e")})), false},
+      {WorksheetValue::Array(ArrayValue::TwoDimensional(2, 2, {T(u"a"), N(1), T(u"c"), T(u"d")})),
+       WorksheetValue::Array(ArrayValue::TwoDimensional(1, 4, {T(u"a"), N(1), T(u"c"), T(u"d")})), false},
       {WorksheetValue::Array(ArrayValue::CrossList({T(u"a"), T(u"b")})),
        WorksheetValue::Array(ArrayValue::CrossList({T(u"a"), T(u"b")})), true},
       {WorksheetValue::Array(ArrayValue::CrossList({T(u"a"), T(u"b")})),

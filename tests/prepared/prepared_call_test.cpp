@@ -19,6 +19,7 @@
 #include "hosting/formula_parser.h"
 #include "hosting/varying_column_call.h"
 #include "hosting/instance.h"
+#include "same_outcome.h"
 
 namespace lorvane {
 namespace {
@@ -64,16 +65,6 @@ std::unique_ptr<clsLorvane> Instance(bool prepared) {
   return lorvane;
 }
 
-void ExpectSameOutcome(const Outcome<WorksheetValue>& a, const Outcome<WorksheetValue>& b) {
-  ASSERT_EQ(a.ok(), b.ok());
-  if (a.ok()) {
-    EXPECT_EQ(a.value(), b.value());
-  } else {
-    EXPECT_EQ(a.failure().code, b.failure().code);
-    EXPECT_EQ(a.failure().description, b.failure().description);
-  }
-}
-
 // Formulas of every family, with the cell in one argument or another, constants of
 // several kinds, omitted arguments and constant inner calls.
 const char16_t* const kFormulas[] = {
@@ -82,6 +73,9 @@ const char16_t* const kFormulas[] = {
     u"lvEXCLUDE([a], \"Sm\", \"mi\", 1, TRUE, \"\", \"th\")",
     u"lvEXCLUDE(\"\", [a], \"n\")",
     u"lvEXCLUDE(\"Hello\", [a])",
+    u"lvEXTRACT(\"Anna Smith 12\", \"n\", [a], \"1\")",
+    u"lvEXCLUDENOTNUM(\"\", \"Item 7: 3.5 kg\", [b])",
+    u"lvEXTRACTNUM(lvREVERSE(\"21 htimS\"), [a])",
     u"lvEXCLUDE([a])",
     u"lvEXCLUDENOTNUM([a], \"1\")",
     u"lvEXCLUDENOTNUM([b], \"9\", \".\")",
@@ -175,6 +169,12 @@ const char16_t* const kFormulas[] = {
     u"lvEXTRACT([a], [b], \"a\")",
     u"lvEXCLUDENOTNUM([b], [a], 1)",
     u"lvEXTRACTNUM([b], [b], \"1\", [a])",
+    u"lvEXCLUDE([a], lvMIDR([b], 1, 1))",
+    u"lvEXTRACT(\"Anna Smith Jon\", [a], [b])",
+    u"lvEXCLUDE(\"Anna Smith 9594\", [b], \"a\", [a])",
+    u"lvEXTRACT([a], lvMIDR([b], 1, 2), [b], \"a\")",
+    u"lvEXCLUDE([a], [b], \"a\", \"n\", \"e\", \"o\", \"i\", \"S\", \"m\", \"th\")",
+    u"lvEXTRACTNUM([a], [b], [a], \"n\", \"S\")",
     u"lvGETWORD([a], [b])",
     u"lvSEARCH([a], [b])",
     u"lvFUZZYCOMPARE([b], [a])",
@@ -229,10 +229,12 @@ TEST(PreparedCalls, FormulasOverRowsGiveWhatTheGeneralWayGives) {
   for (const char16_t* text : kFormulas) ExpectPreparedAsGeneral(text, Rows(), *prepared_instance, *plain_instance);
 }
 
-// The criteria functions with a find text that changes from row to row ([b]), against
-// the general way: criteria that are literals and that are not, wildcards and escaped
-// ones, letter case ignored, empty and omitted find texts, surrogates (paired and alone),
-// one the pattern service rejects, values that are no text; every return type.
+// The criteria functions with a find text or a replacement that changes from row to row
+// ([b]), against the general way: criteria that are literals and that are not, wildcards
+// and escaped ones, the engine's own escapes, letter case ignored (with letters beyond
+// ASCII: sharp s, dotted capital I, Greek sigmas), empty and omitted find texts, find
+// texts longer than the cell, surrogates (paired and alone), one the pattern service
+// rejects, values that are no text; every return type, and rows without an occurrence.
 TEST(PreparedCalls, AFindTextFromTheRowGivesWhatTheGeneralWayGives) {
   const std::u16string long_find(5000, u'a');
   const RowCells rows = {
@@ -259,6 +261,21 @@ TEST(PreparedCalls, AFindTextFromTheRowGivesWhatTheGeneralWayGives) {
       {T(u"Ab"), WorksheetValue::Error(2015)},
       {T(long_find + u"b"), T(long_find)},
       {T(u"Smith"), T(u"Smith")},
+      {T(u"Stra\u00dfe STRASSE stra\u00dfe"), T(u"\u00df")},
+      {T(u"\u0130stanbul istanbul \u0130STANBUL"), T(u"\u0130st")},
+      {T(u"\u03a3\u03bf\u03c6\u03af\u03b1 \u03c3\u03bf\u03c6\u03b9\u03b1 \u03c2"), T(u"\u03c3")},
+      {T(u"short"), T(u"much longer than the cell")},
+      {T(u"a~b a*b a.b"), T(u"~*")},
+      {T(u"a~b a*b a?b"), T(u"a\\?b")},
+      {T(u"1+1=2 $5 a.b"), T(u"1+1")},
+      {T(u"x\\.y x\\ay"), T(u"\\.")},
+      {T(u"(a) [b] {c} ^d|e"), T(u"\\(a\\)")},
+      {T(u"ends with a backslash \\"), T(u"\\")},
+      {T(u"TAB\there"), T(u"\t")},
+      {T(u"Anna Smith 12"), T(u"anna SMITH 12")},
+      {T(u"Anna Smith 12"), T(u"Anna Smith 12 and more")},
+      {T(u"eight units: abcdefgh abcdefgh"), T(u"abcdefgh")},
+      {T(u"nine units ABCDEFGHI abcdefghi"), T(u"abcdefghI")},
   };
   std::vector<std::u16string> formulas = {
       u"lvSEARCH([a], [b], FALSE)",
@@ -275,6 +292,34 @@ TEST(PreparedCalls, AFindTextFromTheRowGivesWhatTheGeneralWayGives) {
       u"lvCOUNTINCELL([a], [b], FALSE)",
       u"lvGETWORD([a], 1, [b])",
       u"lvGETWORD([a], 2, [b], FALSE, TRUE)",
+      u"lvGETWORD([a], 2, [b], FALSE)",
+      // A replacement from the row, with a find text that is fixed or from the row too.
+      u"lvREPLACE([a], \"a\", [b])",
+      u"lvREPLACE([a], \"s\", [b], FALSE, -1)",
+      u"lvREPLACE([a], [b], [b], , TRUE)",
+      u"lvREPLACE([b], [a], [a])",
+      u"lvREPLACE([a], \"(a)\", [b], , , , , TRUE)",
+      u"lvSEARCH([a], [b], FALSE, 9)",
+      u"lvSEARCH([a], [b], FALSE, 3, , , , , TRUE)",
+      u"lvSEARCH([a], [b], FALSE, 99)",
+      u"lvSEARCH([a], [b], FALSE, , \" \")",
+      u"lvSEARCH([a], [b], , , , \"x\")",
+      // The find text alone from the row, in a fixed text.
+      u"lvSEARCH(\"Anna Smith a.b$c+d a*b?c x\\y\\z (a) Stra\u00dfe \u0130st \u03c3\u03bf\u03c6\u03af\u03b1 k\", [b])",
+      u"lvSEARCH(\"Anna SMITH a.b$c+d ab ab \u00c5SA \u212aSON aaaaa one  two\", [b], FALSE, 3)",
+      u"lvSEARCH(\"Anna Smith Smith\", [b], , 9)",
+      u"lvSEARCH(\"Anna Smith Smith\", [b], FALSE, 12, , , , , TRUE)",
+      u"lvSEARCH(\"Anna Smith Smith\", [b], , 99)",
+      u"lvSEARCH(\"Anna Smith Smith\", [b], , 1, \" \")",
+      u"lvSEARCH(\"\", [b])",
+      u"lvSEARCH(1234.5, [b], , 3)",
+      u"lvREPLACE(\"Anna Smith Smith a.b\", [b], \"<$&>\", , -1)",
+      u"lvREPLACE(\"Anna Smith Smith a.b\", [b], \"_\", FALSE)",
+      u"lvCOUNTINCELL(\"Anna Smith Smith aaaaa \u00e5sa\", [b])",
+      u"lvCOUNTINCELL(\"Anna Smith Smith aaaaa \u00e5sa\", [b], FALSE)",
+      u"lvGETWORD(\"Anna Smith Smith\", 2, [b])",
+      u"lvGETWORD(\"Anna Smith Smith\", 1, [b], FALSE, TRUE)",
+      u"lvGETWORD(\"a.b$c+d a*b?c\", -1, [b], , , \"none\")",
   };
   for (int type = 1; type <= 21; ++type) {
     const std::string digits = std::to_string(type);
@@ -283,6 +328,92 @@ TEST(PreparedCalls, AFindTextFromTheRowGivesWhatTheGeneralWayGives) {
   formulas.push_back(u"lvSEARCH([a], [b], , 99)");
   std::unique_ptr<clsLorvane> prepared_instance = Instance(true), plain_instance = Instance(false);
   for (const std::u16string& text : formulas) ExpectPreparedAsGeneral(text, rows, *prepared_instance, *plain_instance);
+}
+
+// The right-to-left functions with a find text, a new text, a start, a count or an
+// instance from the row ([b]), and inner calls as positions, against the general way
+// (which reverses the texts and asks the host): occurrences that overlap, empty texts,
+// wildcards and "~" escapes for lvSEARCHR, letter case, surrogates (paired, alone, and
+// halves that pair up only once reversed), starts and counts of zero, below it, beyond the
+// text and not numbers, cells that are no text, texts not found.
+TEST(PreparedCalls, RightToLeftArgumentsFromTheRowGiveWhatTheGeneralWayGives) {
+  const RowCells rows = {
+      {T(u"Anna Smith Smith"), Cell(T(u"Smith"))},
+      {T(u"abcabc"), T(u"bc")},
+      {T(u"aaa"), T(u"aa")},
+      {Cell(T(u"aaaaa")), T(u"aa")},
+      {T(u""), T(u"")},
+      {T(u"abc"), T(u"")},
+      {T(u""), T(u"a")},
+      {T(u"ANNA anna"), T(u"Anna")},
+      {T(u"\u00c5SA \u00e5sa x"), T(u"\u00e5SA")},
+      {T(u"JOHNSON \u017fon \u212aSON"), T(u"SoN")},
+      {T(u"a*b?c~d"), T(u"~*")},
+      {T(u"a*b?c~d"), T(u"?")},
+      {T(u"a*b?c~d"), T(u"*")},
+      {T(u"abc~"), T(u"~")},
+      {T(u"a~?b?"), T(u"~?")},
+      {T(u"xABx abx"), T(u"b?")},
+      {T(u"ab ab"), T(u"a*")},
+      {T(u"x\U0001D11Ey\U0001D11E"), T(u"\U0001D11E")},
+      {T(u"x\xD834y\xD834"), T(u"\xD834")},
+      {T(u"\xDD1E\xD834"), T(u"\U0001D11E")},
+      {T(u"Smith and Smith, and Smith and yet more Smith"), T(u"Smith")},
+      {T(u"a a a a a a a a a a a a a a a a a a"), T(u"a a")},
+      {T(u"\U0001D11E\U0001D11E 0123456789abcdef \U0001D11E"), T(u"\U0001D11E")},
+      {T(u"0123456789abcdef0123456789abcdef"), T(u"f0")},
+      {T(u"abcdef"), N(0)},
+      {T(u"abcdef"), N(-1)},
+      {T(u"abcdef"), N(2)},
+      {T(u"abcdef"), N(2.9)},
+      {T(u"abcdef"), N(6)},
+      {T(u"abcdef"), N(7)},
+      {T(u"abcdef"), N(100)},
+      {T(u"abcdef"), T(u"3")},
+      {T(u"abcdef"), Cell(N(3))},
+      {T(u"abcdef"), Cell(WorksheetValue::Empty())},
+      {T(u"abcdef"), WorksheetValue::Boolean(true)},
+      {T(u"abcdef"), WorksheetValue::Error(2015)},
+      {N(1231.5), T(u"1")},
+      {WorksheetValue::Boolean(false), T(u"A")},
+      {WorksheetValue::Error(2042), T(u"r")},
+      {Cell(WorksheetValue::Empty()), T(u"")},
+  };
+  const char16_t* const formulas[] = {
+      u"lvFINDR([b], [a])",
+      u"lvFINDR([b], [a], 2)",
+      u"lvFINDR(\"a\", [a], [b])",
+      u"lvFINDR([b], [a], [b])",
+      u"lvFINDR(\"\", [a])",
+      u"lvFINDR(\"c\", [a], 3)",
+      u"lvSEARCHR([b], [a])",
+      u"lvSEARCHR([b], [a], 2)",
+      u"lvSEARCHR(\"b?\", [a], [b])",
+      u"lvSEARCHR(\"~*\", [a])",
+      u"lvSUBSTITUTER([a], [b], \"X\")",
+      u"lvSUBSTITUTER([a], [b], \"X\", 1)",
+      u"lvSUBSTITUTER([a], [b], \"XY\", 2)",
+      u"lvSUBSTITUTER([a], \"a\", [b])",
+      u"lvSUBSTITUTER([a], \"a\", \"-\", [b])",
+      u"lvSUBSTITUTER([a], [b], [b], 1)",
+      u"lvSUBSTITUTER([a], \"aa\", \"X\")",
+      u"lvSUBSTITUTER([a], \"\", \"X\")",
+      u"lvREPLACER([a], 2, 1, [b])",
+      u"lvREPLACER([a], [b], 2, \"X\")",
+      u"lvREPLACER([a], 1, [b], \"X\")",
+      u"lvREPLACER([a], 10, 0, [b])",
+      u"lvREPLACER([a], 3, 100, \"\")",
+      u"lvMIDR([a], 2, [b])",
+      u"lvMIDR([a], [b], 2)",
+      u"lvMIDR([a], [b], 100)",
+      u"lvMIDR([a], 1, lvFINDR(\" \", [a]))",
+      u"lvMIDR([a], lvFINDR([b], [a]), 2)",
+      u"lvMIDR([a], 3, 0)",
+      u"lvMIDR([a], 7, 1)",
+      u"lvMIDR([a], 2, -1)",
+  };
+  std::unique_ptr<clsLorvane> prepared_instance = Instance(true), plain_instance = Instance(false);
+  for (const char16_t* text : formulas) ExpectPreparedAsGeneral(text, rows, *prepared_instance, *plain_instance);
 }
 
 // A body builds its result in the storage that the host gave back: no allocation a row.
@@ -608,6 +739,30 @@ TEST(PreparedCalls, CriteriaColumnBodiesGiveWhatTheGeneralWayGives) {
   // Only the shapes whose fixed arguments cannot be taken (a return type that is no
   // number) take the general way for every row.
   EXPECT_GT(bodies, shapes.size() - 8);
+  // The same cells as find texts (word separators) in fixed texts, the shape's own find
+  // text left out.
+  std::size_t find_bodies = 0;
+  for (const auto& [function, fixed] : shapes) {
+    const MethodSpec& method = *FindMethod(function);
+    const std::size_t find = function == "lvGETWORD" ? 2 : 1;
+    for (const WorksheetValue& text : {T(u"Anna Nordmann ann an(n"), Cell(N(1234.5)), T(u"")}) {
+      std::vector<WorksheetValue> given = {text};
+      given.insert(given.end(), fixed.begin(), fixed.end());
+      given.resize(method.params.size(), M());
+      given[find] = M();
+      const std::unique_ptr<ColumnBody> column = method.prepare_column(given, find);
+      if (!column) continue;
+      ++find_bodies;
+      for (std::size_t c = 0; c < std::size(cells); ++c) {
+        SCOPED_TRACE(std::string(function) + " find texts, shape " + ::testing::PrintToString(fixed) + " cell " +
+                     std::to_string(c));
+        std::vector<WorksheetValue> args = given;
+        args[find] = cells[c];
+        ExpectSameOutcome(lorvane->CallColumn(method, *column, cells[c]), lorvane->Call(method, args));
+      }
+    }
+  }
+  EXPECT_GT(find_bodies, 3 * (shapes.size() - 8));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "component/cls_lorvane.h"
+#include "component/column_body.h"
+#include "component/method_table.h"
 #include "component/values/utf.h"
 #include "hosting/instance.h"
 
@@ -260,6 +262,35 @@ TEST_F(WithSecondHost, AFailingHostCallGivesTheTextValueError) {
 TEST_F(WithSecondHost, MidRDoesNotCallTheHost) {
   CallCase(*lorvane_, {"MIDR", "lvMIDR", {T(u"abcdef"), N(2), N(3)}, T(u"cde")});
   EXPECT_TRUE(log_->calls.empty());
+}
+
+// The column bodies, a text taken from the row too, ask a host other than the built-in
+// one with the texts reversed, as the general way does.
+TEST_F(WithSecondHost, ColumnBodiesCallTheHostWithReversedTexts) {
+  const struct {
+    const char* function;
+    std::vector<WorksheetValue> fixed;  // the cell's place Missing
+    std::size_t cell, rebound;          // the cell's parameter; a text parameter given the row's text
+    std::u16string row_text;
+    std::vector<WorksheetValue> host_got;  // for the cell "xyz"
+  } cases[] = {
+      {"lvFINDR", {T(u"q"), M, M}, 1, 0, u"ab", {T(u"Find"), T(u"ba"), T(u"zyx"), M}},
+      {"lvSEARCHR", {T(u"q"), M, N(2)}, 1, 0, u"a~*", {T(u"Search"), T(u"~*a"), T(u"zyx"), N(2)}},
+      {"lvREPLACER", {M, N(1), N(1), T(u"q")}, 0, 3, u"ab", {T(u"Replace"), T(u"zyx"), N(1), N(1), T(u"ba")}},
+      {"lvSUBSTITUTER", {M, T(u"qr"), T(u"s"), M}, 0, 2, u"ab", {T(u"Substitute"), T(u"zyx"), T(u"rq"), T(u"ba"), M}},
+  };
+  log_->answer = T(u"hello");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.function);
+    const MethodSpec& method = *FindMethod(c.function);
+    const std::unique_ptr<ColumnBody> body = method.prepare_column(c.fixed, c.cell);
+    ASSERT_TRUE(body);
+    ASSERT_TRUE(body->Rebind(c.rebound, WorksheetValue::Range(RangeValue::SingleCell(T(c.row_text)))));
+    log_->calls.clear();
+    ASSERT_TRUE(lorvane_->CallColumn(method, *body, T(u"xyz")).ok());
+    ASSERT_EQ(log_->calls.size(), 1u);
+    EXPECT_EQ(log_->calls[0], c.host_got);
+  }
 }
 
 }  // namespace

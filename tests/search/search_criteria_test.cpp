@@ -14,6 +14,8 @@ TEST_F(CriteriaTable, CaseWildcardsAndLiterals) {
       {"case ignored", {T(u"ABC"), T(u"b"), B(false)}, N(2)},
       {"case ignored, upper criterion", {T(u"abc"), T(u"B"), B(false)}, N(2)},
       {"case switch as a number text", {T(u"ABC"), T(u"b"), T(u"0")}, N(2)},
+      {"case switch as a number", {T(u"ABC"), T(u"b"), N(0)}, N(2)},
+      {"case switch as a number, case kept", {T(u"ABC"), T(u"b"), N(1)}, T(u"#VALUE!")},
       {"lazy star alone", {T(u"abc"), T(u"a*"), M(), N(3)}, T(u"a")},
       {"lazy star between", {T(u"abcbc"), T(u"a*c"), M(), N(3)}, T(u"abc")},
       {"question mark", {T(u"xabc"), T(u"a?c"), M(), N(3)}, T(u"abc")},
@@ -52,6 +54,10 @@ TEST_F(CriteriaTable, Lookaheads) {
 TEST_F(CriteriaTable, CriteriaFromTheRightReadReversed) {
   CheckCases("lvSEARCH", {
       {"find text in reverse order", {T(u"abc abc"), T(u"cba"), M(), N(1), M(), M(), M(), M(), B(true)}, N(1)},
+      {"from the right by a number", {T(u"abc abc"), T(u"cba"), M(), N(1), M(), M(), M(), M(), N(1)}, N(1)},
+      {"from the right by a number text", {T(u"abc abc"), T(u"cba"), M(), N(1), M(), M(), M(), M(), T(u"1")}, N(1)},
+      {"from the right by no switch", {T(u"abc abc"), T(u"cba"), M(), N(1), M(), M(), M(), M(), T(u"x")},
+       T(u"#VALUE!")},
       {"find text in reverse order, from the left", {T(u"abc abc"), T(u"cba"), M(), N(2), M(), M(), M(), M(), B(true)},
        N(5)},
       {"context stands before the found text",

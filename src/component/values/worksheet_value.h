@@ -192,6 +192,10 @@ class WorksheetValue {
   void AssignNumber(double number) { AssignPlain(ValueKind::kNumber, PlainData::OfNumber(number)); }
   void AssignBoolean(bool value) { AssignPlain(ValueKind::kBoolean, PlainData::OfBoolean(value)); }
   void AssignConstantText(const std::u16string& text) { AssignPlain(ValueKind::kText, PlainData::OfText(&text)); }
+  // Makes this value Missing again: how a host that reuses its arguments from call to call
+  // omits one anew, in a test and two stores (an assignment of WorksheetValue::Missing()
+  // leaves a temporary whose tag is read back).
+  void AssignMissing() { AssignPlain(ValueKind::kMissing, {}); }
 
   ValueKind kind() const { return static_cast<ValueKind>(tag_ & 0xff); }
   bool is_empty() const { return kind() == ValueKind::kEmpty; }
