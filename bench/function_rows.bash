@@ -64,6 +64,11 @@ function_row 'lvREGEX([name], "[0-9]+", , "#", -1, [name])' "sed -E s/[0-9]+/#/g
 function_row 'lvREGEX([other], "[0-9]+", , "#", -1)' "sed -E s/[0-9]+/#/g" peer_sed 's/[0-9]+/#/g'
 function_row 'lvREGEX([name], "^(\w+) (\w+)", , "$2, $1")' "sed -E s/^(\w+) (\w+)/.../" peer_sed \
   's/^(\w+) (\w+)/\2, \1/'
+function_row 'lvREGEX([name], "o", FALSE)' "mawk index of tolower" peer_awk 'print index(tolower($1), "o")'
+function_row 'lvREGEX([name], "\d+", , , 4)' "mawk gsub count" peer_awk 'print gsub(/[0-9]+/, "&", $1)'
+function_row 'lvREGEX([name], "(\w+)$", , , 3)' "mawk split" peer_awk 'n = split($1, w, " "); print w[n]'
+function_row 'lvREGEX([name], "\w+", , , 7)'
+function_row 'lvREGEX([name], "(\w)\w*", , "$1.", -1)' "sed -E s/(\w)\w*/\1./g" peer_sed 's/(\w)\w*/\1./g'
 function_row 'lvREPLACE([name], " ", "_", , -1)' "sed s/ /_/g" peer_sed 's/ /_/g'
 # Patterns that match one unit of a set, many matches a cell
 function_row 'lvREGEX([name], "[aeiou]", , "", -1)' "sed s/[aeiou]//g" peer_sed 's/[aeiou]//g'
@@ -96,6 +101,8 @@ function_row 'lvFUZZYLOOKUP([name], {"Anna Smith", "John Jones", "Mia Wei"}, 2)'
 # Two references: calls whose arguments vary in more than one place
 function_row 'lvREGEX([name], "[0-9]+", , "#", -1, [other])'
 function_row 'lvREGEX([name], "n+", , [other], -1)'
+function_row 'lvREGEX([name], [other])'
+function_row 'lvREGEX([other], [name], FALSE, "<$&>", -1)'
 function_row 'lvFINDR([other], [name])'
 function_row 'lvSEARCHR([other], [name], 2)'
 function_row 'lvSUBSTITUTER([name], [other], "x")'

@@ -16,6 +16,9 @@ namespace lorvane::cli {
 
 namespace {
 
+// The records read before the pipeline from a file that the workers cut into parts.
+constexpr std::size_t kFirstChunkBytes = std::size_t{1} << 14;
+
 int Report(std::FILE* err, int status, const std::string& message) { return cli::Report(err, "apply", status, message); }
 
 // The header row of the output: the input's names and the formulas' names.
@@ -76,7 +79,11 @@ int RunApply(const ApplyOptions& options, std::FILE* err) {
     return Report(err, kApplyBadInput, problem);
   const std::string& input_name = input.name();
 
-  CsvReader reader(input.fd(), options.tsv ? '\t' : ',');
+  // A regular file is read and cut into parts by the workers themselves, so the records
+  // read here are only those that tell the columns: a small chunk, since this reading is
+  // the one serial step before the workers start.
+  const bool in_parts = input.size() > 0 && ReadAt(input.fd(), nullptr, 0, 0) == 0;
+  CsvReader reader(input.fd(), options.tsv ? '\t' : ',', in_parts ? kFirstChunkBytes : CsvReader::kChunkBytes);
   PipelineInput pipeline;
   pipeline.first_status = reader.Read(pipeline.first);
   if (pipeline.first.empty() && pipeline.first_status == CsvReader::Status::kError)
@@ -115,11 +122,11 @@ int RunApply(const ApplyOptions& options, std::FILE* err) {
   if (options.header) pipeline.start_text += HeaderLine(plan, pipeline.line_end);
   pipeline.out_fd = to_stdout ? STDOUT_FILENO : output_file.fd();
   pipeline.jobs = JobsFor(options.jobs);
+  pipeline.leave_buffers = options.program_ends;
   // A regular file is read and cut into parts by the workers themselves, with a worker
   // for each part at most, so that a small file does not wait for threads that would
   // find nothing to do.
-  if (pipeline.first_status == CsvReader::Status::kRecords && input.size() > 0 &&
-      ReadAt(input.fd(), nullptr, 0, 0) == 0) {
+  if (pipeline.first_status == CsvReader::Status::kRecords && in_parts) {
     pipeline.file_fd = input.fd();
     pipeline.file_size = input.size();
     pipeline.rest_from = input.start() + reader.bytes_given();

@@ -28,6 +28,9 @@ struct ApplyOptions {
   std::optional<std::string> join;  // separator for an Array result's cells
   unsigned jobs = 0;        // 0: one per core
   bool progress = true;     // on standard error when it is a terminal
+  // The program ends right after the run (EndAfterRun): what the run holds is left for
+  // the process's end to give back.
+  bool program_ends = false;
 };
 
 // One --formula, read but not yet tied to the columns of a file.

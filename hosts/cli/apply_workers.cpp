@@ -29,17 +29,36 @@ namespace {
 struct Slice {
   std::string out;
   CallFailures failures;
-  bool done = false;
+  // Set by its worker once `out` and `failures` are complete; the writer reads it without
+  // the pipeline's lock, which fifteen workers contend for.
+  std::atomic<bool> done{false};
+  Slice() = default;
+  // For the vector of a chunk's slices to grow, while no one else reads them.
+  Slice(Slice&& other) noexcept
+      : out(std::move(other.out)), failures(std::move(other.failures)), done(other.done.load()) {}
+};
+
+// What a part of a file is read and parsed into: the part's bytes with what follows them
+// up to its chunk's end, and the chunk's records (which read the bytes). The worker that
+// cuts a part takes the memory it used for its parts before, still in its cache, and
+// gets it back once the part's slices are done (on a worker that parsed into memory last
+// touched on another core, parsing took twice as long).
+struct PartMemory {
+  std::string bytes;
+  CsvBatch batch;
 };
 
 struct Job {
   std::uint64_t sequence = 0;
-  CsvBatch batch;
+  CsvBatch batch;       // a chunk that the reader gave
   bool parsed = false;  // the first chunk comes parsed, the others are parsed by a worker
-  // For a file cut by the workers: the part of it that the chunk is cut from, and the
-  // part's bytes with what follows them up to the chunk's end (the batch reads them).
+  // For a file cut by the workers: the part of it that the chunk is cut from, the memory
+  // it is read into, and the worker whose memory that is.
   std::optional<std::size_t> part;
-  std::string bytes;
+  PartMemory* memory = nullptr;
+  std::size_t memory_owner = 0;
+  CsvBatch& records() { return memory != nullptr ? memory->batch : batch; }
+  std::size_t rows = 0;  // the records that are data
   bool ready = false;   // parsed, checked and cut into slices (by the first worker to take it)
   std::size_t skip = 0;
   // The input cannot be read or is malformed here: the rows before it are written, then
@@ -52,6 +71,7 @@ struct Job {
   std::vector<Slice> slices;
   std::size_t slice_count = 0;
   std::size_t next_slice = 0;  // the next to hand to a worker
+  std::size_t slices_done = 0;
 };
 
 // Past kHeldBytes of output waiting for the writer, slices hand theirs over from
@@ -66,6 +86,9 @@ constexpr std::size_t kWrittenAsItIs = std::size_t{1} << 14;
 // A slice's output larger than this keeps no memory once written (a chunk's whole output,
 // with one worker, is about its size).
 constexpr std::size_t kKeptSliceBytes = std::size_t{1} << 18;
+
+// Read with a part of a file, past its end.
+constexpr std::size_t kReadBeyondPart = std::size_t{1} << 12;
 
 bool WriteAll(int fd, std::string_view text, int& error) {
   while (!text.empty()) {
@@ -83,13 +106,17 @@ bool WriteAll(int fd, std::string_view text, int& error) {
 class Pipeline {
  public:
   explicit Pipeline(PipelineInput input) : in_(std::move(input)) {
-    // A chunk for each worker, one being read and one being written: more only touch more
-    // fresh memory (with one job, five chunks instead of three took a quarter more time).
+    // A chunk for each worker, one being read and one being written; with several workers
+    // a second one each, so that the others go on with parts of their own while the
+    // oldest chunk, which the writer waits for, is finished (on 15 workers, a tenth less
+    // processor time and a fifth fewer context switches). With one job more chunks only
+    // touch more fresh memory (five chunks instead of three took a quarter more time).
     const std::size_t jobs = std::max(1u, in_.jobs);
-    for (std::size_t i = 0; i < jobs + 2; ++i) {
+    for (std::size_t i = 0; i < (jobs == 1 ? 3 : 2 * jobs + 2); ++i) {
       pool_.push_back(std::make_unique<Job>());
       free_.push_back(pool_.back().get());
     }
+    spare_memory_.resize(jobs);
     if (in_.file_fd >= 0) {
       in_.part_bytes = std::max<std::size_t>(1, in_.part_bytes);
       in_.rest_from = std::min(in_.rest_from, in_.file_size);
@@ -98,11 +125,20 @@ class Pipeline {
   }
 
   PipelineOutcome Run() {
+    // The reader first: the workers have nothing to do until it queues the first chunk.
+    // A file cut into parts needs no thread of its own for that: the records read
+    // before the pipeline are queued at once, and the workers take the parts.
+    std::thread reader;
+    if (in_.file_fd >= 0) {
+      Guarded([this] { Read(); });
+    } else {
+      reader = std::thread([this] { Guarded([this] { Read(); }); });
+    }
     std::vector<std::thread> workers;
-    for (unsigned i = 0; i < std::max(1u, in_.jobs); ++i) workers.emplace_back([this] { Guarded([this] { Work(); }); });
-    std::thread reader([this] { Guarded([this] { Read(); }); });
+    for (unsigned i = 0; i < std::max(1u, in_.jobs); ++i)
+      workers.emplace_back([this, i] { Guarded([this, i] { Work(i); }); });
     Write();
-    reader.join();
+    if (reader.joinable()) reader.join();
     for (std::thread& worker : workers) worker.join();
     outcome_.largest_output_held = largest_held_;
     outcome_.largest_batch = largest_batch_;
@@ -197,7 +233,7 @@ class Pipeline {
     job.error.reset();
     job.non_utf8.reset();
     job.lines = 0;
-    job.slice_count = job.next_slice = 0;
+    job.slice_count = job.next_slice = job.slices_done = job.rows = 0;
     job.part.reset();
   }
 
@@ -207,10 +243,18 @@ class Pipeline {
 
   // Takes the next part of a file into a free job, queued in input order (with the mutex
   // held); the taker cuts and prepares it. Taking the last ends the reading.
-  Job* TakePart() {
+  Job* TakePart(std::size_t worker) {
     Job* job = free_.back();
     free_.pop_back();
     Reset(*job);
+    std::vector<PartMemory*>& spare = spare_memory_[worker];
+    if (spare.empty()) {
+      part_memory_.push_back(std::make_unique<PartMemory>());
+      spare.push_back(part_memory_.back().get());
+    }
+    job->memory = spare.back();
+    job->memory_owner = worker;
+    spare.pop_back();
     job->part = next_part_++;
     job->parsed = false;
     job->sequence = sequences_++;
@@ -223,26 +267,36 @@ class Pipeline {
 
   // Parses a chunk, checks that its records have the columns of the first, finds its
   // first field that is not UTF-8 and cuts its rows into slices.
+  // Gives a part's memory back to the worker that cut it (with the mutex held), once no
+  // slice reads its records any more.
+  void ReleaseMemory(Job& job) {
+    if (job.memory == nullptr) return;
+    spare_memory_[job.memory_owner].push_back(job.memory);
+    job.memory = nullptr;
+  }
+
   void Prepare(Job& job) {
     if (job.part) Cut(job);
     if (!job.parsed) {
-      const ParsedChunk parsed = in_.reader->Parse(job.batch);
+      const ParsedChunk parsed = in_.reader->Parse(job.records());
       job.lines = parsed.lines;
       if (!parsed.ok) job.error = parsed.error;
     }
     const std::size_t columns = in_.columns;
-    for (std::size_t i = job.skip; i < job.batch.size(); ++i) {
-      const CsvBatch::Record& record = job.batch.record(i);
+    CsvBatch& batch = job.records();
+    for (std::size_t i = job.skip; i < batch.size(); ++i) {
+      const CsvBatch::Record& record = batch.record(i);
       if (record.field_count == columns) continue;
       job.error = CsvError{record.line, CsvError::kWholeRow,
                            std::to_string(record.field_count) + (record.field_count == 1 ? " field" : " fields") +
                                " where " + (in_.header ? "the header" : "the first row") + " has " +
                                std::to_string(columns)};
-      job.batch.Truncate(i);
+      batch.Truncate(i);
       break;
     }
-    job.non_utf8 = FirstNonUtf8Field(job.batch);
-    const std::size_t rows = job.batch.size() > job.skip ? job.batch.size() - job.skip : 0;
+    job.non_utf8 = FirstNonUtf8Field(batch);
+    const std::size_t rows = batch.size() > job.skip ? batch.size() - job.skip : 0;
+    job.rows = rows;
     const std::size_t per_slice = SliceRows();
     job.slice_count = rows == 0 ? 0 : 1 + (rows - 1) / per_slice;
     if (job.slices.size() < job.slice_count) job.slices.resize(job.slice_count);
@@ -258,10 +312,13 @@ class Pipeline {
     const std::size_t part = *job.part;
     const std::uint64_t start = std::min(in_.file_size, in_.rest_from + std::uint64_t{part} * in_.part_bytes);
     const std::size_t part_size = static_cast<std::size_t>(std::min<std::uint64_t>(in_.part_bytes, in_.file_size - start));
-    std::string& bytes = job.bytes;
+    std::string& bytes = job.memory->bytes;
+    CsvBatch& batch = job.memory->batch;
     bytes.clear();
-    // The byte after the part too: whether a CR at its end is a CR LF.
-    std::string problem = Append(bytes, start, part_size + 1);
+    // The byte after the part too (whether a CR at its end is a CR LF), and the bytes
+    // where the record that the part ends in most often ends (a second read for them took
+    // a read call per part).
+    std::string problem = Append(bytes, start, part_size + 1 + kReadBeyondPart);
     const std::size_t in_part = std::min(part_size, bytes.size());
     const std::size_t quotes = QuotesIn(std::string_view(bytes).substr(0, in_part));
     bool inside;
@@ -278,7 +335,7 @@ class Pipeline {
       inside = abort_ ? false : start_inside_[part];
       start_inside_.erase(part);
     }
-    job.batch.Borrow({}, false);
+    batch.Borrow({}, false);
     if (!problem.empty()) return Unreadable(job, problem);
     // The first part starts where the records read before the pipeline end.
     std::size_t begin = 0;
@@ -314,7 +371,7 @@ class Pipeline {
       }
     }
     begin = std::min(begin, end);
-    job.batch.Borrow(std::string_view(bytes).substr(begin, end - begin), final);
+    batch.Borrow(std::string_view(bytes).substr(begin, end - begin), final);
   }
 
   // Appends up to `size` bytes of the file from `offset` (fewer at its end); a message
@@ -340,7 +397,7 @@ class Pipeline {
   // The file cannot be read here: the rows before it are written, then the run stops at
   // the chunk's first line.
   static void Unreadable(Job& job, const std::string& problem) {
-    job.batch.Borrow({}, false);
+    job.records().Borrow({}, false);
     job.error = CsvError{1, 0, problem};
     job.parsed = true;
   }
@@ -353,50 +410,69 @@ class Pipeline {
     return in_.jobs <= 1 ? std::numeric_limits<std::size_t>::max() : std::max<std::size_t>(1, in_.slice_rows);
   }
 
-  void Work() {
+  void Work(std::size_t worker_index) {
     auto made = in_.make_worker();
     if (const auto* message = std::get_if<std::string>(&made)) return Abort(*message);
     RowWorker& worker = *std::get<std::unique_ptr<RowWorker>>(made);
     const std::size_t per_slice = SliceRows();
+    // The slice to run: `job` and `index`, when `claimed`. A worker that prepared a chunk
+    // runs that chunk's slices next, while its records are in its cache (`own`); the
+    // others take them only when they have nothing of their own. The next slice of its
+    // own is claimed in the same hold of the lock that marks one done, so that the chunk
+    // cannot be written and reused in between.
+    Job* job = nullptr;
+    std::size_t index = 0;
+    bool claimed = false, own = false;
     while (true) {
-      Job* job;
-      std::size_t index;
-      {
+      if (!claimed) {
         std::unique_lock lock(mutex_);
         // Done once the input is read and no chunk that is being prepared may bring slices.
+        ++idle_;
         work_ready_.wait(lock, [&] {
           return !work_.empty() || PartToTake() || (reading_done_ && preparing_ == 0) || abort_;
         });
+        --idle_;
         if (abort_) return;
-        const bool take_part = work_.empty();
-        if (take_part && !PartToTake()) return;
-        job = take_part ? TakePart() : work_.front();
+        // A part of the file before another's slices: a chunk of its own keeps every
+        // worker on rows without waking the others.
+        const bool take_part = PartToTake();
+        if (!take_part && work_.empty()) return;
+        // Else the oldest chunk queued: the one that the writer needs first.
+        const auto oldest = std::min_element(work_.begin(), work_.end(),
+                                             [](const Job* a, const Job* b) { return a->sequence < b->sequence; });
+        job = take_part ? TakePart(worker_index) : *oldest;
         if (!job->ready) {
           // The first worker to take a chunk prepares it; the others go on to the next.
-          if (!take_part) work_.pop_front();
+          if (!take_part) work_.erase(oldest);
           ++preparing_;
           lock.unlock();
           Prepare(*job);
           lock.lock();
           --preparing_;
           job->ready = true;
-          if (job->slice_count > 0) work_.push_front(job);
-          // Woken: as many workers as there are slices besides the one this worker takes,
-          // or all of them once the last chunk is prepared (so that they can end).
+          if (job->slice_count == 0) ReleaseMemory(*job);
+          // Its slices after the first are there for any worker that has nothing to do.
+          if (job->slice_count > 1) work_.push_front(job);
+          // Woken: the idle workers, as many as there are slices besides the one this
+          // worker takes, or all of them once the last chunk is prepared (so that they
+          // can end).
           const bool last = reading_done_ && preparing_ == 0;
-          const std::size_t slices = job->slice_count;
+          const std::size_t wake = std::min(idle_, job->slice_count > 1 ? job->slice_count - 1 : 0);
           const bool writer_waits = writer_waits_for_ == job->sequence;
+          own = job->slice_count > 0;
+          if (own) claimed = Claim(*job, index);
           lock.unlock();
           if (last) {
             work_ready_.notify_all();
           } else {
-            for (std::size_t i = 1; i < slices; ++i) work_ready_.notify_one();
+            for (std::size_t i = 0; i < wake; ++i) work_ready_.notify_one();
           }
           if (writer_waits || last) job_done_.notify_one();
-          continue;
+          if (!claimed) continue;
+        } else {
+          own = false;
+          claimed = Claim(*job, index);
         }
-        index = job->next_slice++;
-        if (job->next_slice == job->slice_count) work_.pop_front();
       }
       Slice& slice = job->slices[index];
       slice.out.clear();
@@ -405,20 +481,34 @@ class Pipeline {
       // Once much output waits for the writer, a slice hands its own over sooner.
       worker.spill_at_ = held_.load(std::memory_order_relaxed) > kHeldBytes ? kSpillWhenFull : kSpillBytes;
       const std::size_t begin = job->skip + index * per_slice;
-      const std::size_t end = begin + std::min(job->batch.size() - begin, per_slice);
+      const CsvBatch& batch = job->records();
+      const std::size_t end = begin + std::min(batch.size() - begin, per_slice);
       for (std::size_t i = begin; i < end; ++i)
-        worker.AppendRow(job->batch, job->batch.record(i), in_.line_end, slice.out, slice.failures);
+        worker.AppendRow(batch, batch.record(i), in_.line_end, slice.out, slice.failures);
       bool writer_waits;
       {
         std::lock_guard lock(mutex_);
-        slice.done = true;
+        slice.done.store(true, std::memory_order_release);
+        if (++job->slices_done == job->slice_count) ReleaseMemory(*job);
         held_ += slice.out.size();
         largest_held_ = std::max(largest_held_, slice.out.size());
         largest_batch_ = std::max(largest_batch_, end - begin);
         writer_waits = writer_waits_for_ == job->sequence;
+        claimed = own && Claim(*job, index);
+        own = claimed;
       }
       if (writer_waits) job_done_.notify_one();
     }
+  }
+
+  // Takes the next slice of a prepared chunk, if one is left (with the mutex held); the
+  // chunk leaves the queue with its last.
+  bool Claim(Job& job, std::size_t& index) {
+    if (job.next_slice >= job.slice_count) return false;
+    index = job.next_slice++;
+    if (job.next_slice == job.slice_count && job.slice_count > 1)
+      work_.erase(std::find(work_.begin(), work_.end(), &job));
+    return true;
   }
 
   // A slice's output before the slice ends: written by its worker itself once every
@@ -455,10 +545,19 @@ class Pipeline {
       return ok;
     };
     std::uint64_t lines_before = 0;  // the line ends of the chunks written so far
+    // The chunk written last: freed in the same hold of the lock that takes the next, so
+    // that the writer, on whom every chunk waits, takes the lock once a chunk.
+    Job* written = nullptr;
     for (std::uint64_t next = 0;; ++next) {
       Job* job = nullptr;
+      bool freed_for_part = false;
       {
         std::unique_lock lock(mutex_);
+        if (written != nullptr) {
+          free_.push_back(written);
+          // A worker that waits may take the next part into it.
+          freed_for_part = parts_open_ && idle_ > 0;
+        }
         writer_waits_for_ = next;
         job_done_.wait(lock, [&] {
           const auto found = queued_.find(next);
@@ -471,6 +570,11 @@ class Pipeline {
           queued_.erase(found);
         }
       }
+      if (written != nullptr) {
+        job_free_.notify_one();
+        if (freed_for_part) work_ready_.notify_one();
+        written = nullptr;
+      }
       if (job == nullptr) {
         if (!flush()) return WriteFailed(error);
         return;
@@ -479,11 +583,7 @@ class Pipeline {
       for (std::size_t index = 0; index < job->slice_count; ++index) {
         Slice& slice = job->slices[index];
         int spilled = 0;
-        bool ready;
-        {
-          std::unique_lock lock(mutex_);
-          ready = slice.done;
-        }
+        bool ready = slice.done.load(std::memory_order_acquire);
         if (!ready) {
           // Its worker may write in the meantime: what came before goes out first.
           if (!flush()) return WriteFailed(error);
@@ -507,13 +607,10 @@ class Pipeline {
           if (pending.size() >= kSpillBytes && !flush()) return WriteFailed(error);
         }
         failures.Merge(slice.failures);
-        {
-          std::lock_guard lock(mutex_);
-          held_ -= slice.out.size();
-        }
+        held_ -= slice.out.size();
         if (slice.out.capacity() > kKeptSliceBytes) std::string().swap(slice.out);
       }
-      outcome_.rows += job->batch.size() > job->skip ? job->batch.size() - job->skip : 0;
+      outcome_.rows += job->rows;
       if (failures.any()) failures.row += lines_before;
       outcome_.failures.Merge(failures);
       if (job->non_utf8 && !outcome_.non_utf8) {
@@ -528,14 +625,7 @@ class Pipeline {
         return Abort("");  // the chunks after it are not written
       }
       lines_before += job->lines;
-      bool parts_open;
-      {
-        std::lock_guard lock(mutex_);
-        free_.push_back(job);
-        parts_open = parts_open_;
-      }
-      job_free_.notify_one();
-      if (parts_open) work_ready_.notify_one();  // a worker may take the next part into it
+      written = job;
     }
   }
 
@@ -547,6 +637,9 @@ class Pipeline {
 
   PipelineInput in_;
   std::vector<std::unique_ptr<Job>> pool_;
+  // The memory of the parts, and each worker's that no part holds.
+  std::vector<std::unique_ptr<PartMemory>> part_memory_;
+  std::vector<std::vector<PartMemory*>> spare_memory_;
   std::mutex mutex_;
   std::condition_variable work_ready_, job_free_, job_done_, turn_, parity_known_;
   std::vector<Job*> free_;
@@ -556,6 +649,7 @@ class Pipeline {
   bool reading_done_ = false;
   bool abort_ = false;
   std::size_t preparing_ = 0;  // chunks that workers are preparing
+  std::size_t idle_ = 0;       // workers waiting for work
   // A file's parts: how many, the next to hand out, the quotes counted in parts
   // whose start is not yet known to be inside quotes or not, and what is known: the parts
   // before parity_part_ are counted and folded, the part parity_part_ starts inside quotes
@@ -580,6 +674,12 @@ class Pipeline {
 
 }  // namespace
 
-PipelineOutcome RunPipeline(PipelineInput input) { return Pipeline(std::move(input)).Run(); }
+PipelineOutcome RunPipeline(PipelineInput input) {
+  if (!input.leave_buffers) return Pipeline(std::move(input)).Run();
+  // Kept until the process ends (one run at a time: the program's own).
+  static std::vector<std::unique_ptr<Pipeline>> left;
+  left.push_back(std::make_unique<Pipeline>(std::move(input)));
+  return left.back()->Run();
+}
 
 }  // namespace lorvane::cli

@@ -87,6 +87,10 @@ struct PipelineInput {
   // whose rows may each take seconds, hands out one at a time); the output goes out
   // slice by slice, in the input's order.
   std::size_t slice_rows = kSliceRows;
+  // The program ends right after the run: the run's buffers (the chunks' bytes, records
+  // and output) are left for the process's end to give back all at once (freeing them
+  // block by block took a tenth of a 15-job pass over a million short rows).
+  bool leave_buffers = false;
   // Read by the progress bar while the pipeline runs.
   std::atomic<std::uint64_t>* rows_written = nullptr;
   std::atomic<std::uint64_t>* bytes_read = nullptr;

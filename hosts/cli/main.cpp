@@ -15,6 +15,7 @@
 #include "eval_command.h"
 #include "functions_listing.h"
 #include "hosting/instance.h"
+#include "program_end.h"
 #include "registered_functions.h"
 #include "system_calls.h"
 
@@ -81,7 +82,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (chosen("eval")) return lorvane::cli::RunEval(values.formula, values.json, CreateInstance, stdout, stderr);
-  if (chosen("apply")) return lorvane::cli::RunApply(values.apply, stderr);
+  if (chosen("apply")) {
+    values.apply.program_ends = lorvane::cli::kEndsAtOnce;
+    const int status = lorvane::cli::RunApply(values.apply, stderr);
+    return lorvane::cli::EndAfterRun(status);
+  }
   if (chosen("match")) return lorvane::cli::RunMatch(values.match, stderr);
   if (chosen("call")) {
     auto instance = CreateInstance();

@@ -49,7 +49,9 @@ class ColumnBody {
   // Takes `value` as parameter `parameter`'s argument from now on, without being prepared
   // again: for a formula whose other arguments vary too, where the body reads that
   // argument row by row (a value it only passes on). false where the body's preparation
-  // depends on it; the caller then prepares a body for the new value.
+  // depends on it; the caller then prepares a body for the new value. A body may read
+  // the rebound value in the Run that follows rather than at once (lvREGEX reads a row's
+  // not_found_return there): callers rebind a row's arguments and then run that row.
   virtual bool Rebind(std::size_t parameter, const WorksheetValue& value) {
     (void)parameter;
     (void)value;

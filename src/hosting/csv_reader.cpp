@@ -10,6 +10,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "hosting/utf8_check.h"
+
 namespace lorvane {
 
 namespace {
@@ -165,6 +167,9 @@ struct CsvChunkParser {
           as_written = as_written && !StartsWithByteOrderMark(p, f.size);
           p = stop;
         }
+        if (!f.plain_ascii && batch.first_non_utf8_record_ == CsvBatch::kNoRecord &&
+            !IsUtf8((f.unescaped ? std::string_view(batch.unescaped_) : input).substr(f.offset, f.size)))
+          batch.first_non_utf8_record_ = batch.record_count_;
         CsvBatch::Add(batch.fields_, batch.field_count_, f);
         // A chunk holds whole records, unless one is too long to hold (ReadChunk).
         const bool too_long = static_cast<std::size_t>(p - record_start) > CsvReader::kMaxRecordBytes;
@@ -195,6 +200,7 @@ struct CsvChunkParser {
                             std::uint64_t first_line, ParsedChunk& result) {
     batch.field_count_ = first_field;
     batch.unescaped_.resize(first_unescaped);
+    if (batch.first_non_utf8_record_ == batch.record_count_) batch.first_non_utf8_record_ = CsvBatch::kNoRecord;
     result.lines = line - first_line;
     return result;
   }

@@ -29,9 +29,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace lorvane {
 
@@ -64,6 +64,7 @@ class CsvBatch {
     borrowing_ = false;
     unescaped_.clear();
     field_count_ = record_count_ = 0;
+    first_non_utf8_record_ = kNoRecord;
     final_ = false;
   }
   // Makes `bytes` (whole records, held elsewhere for as long as the batch is read) the
@@ -93,6 +94,13 @@ class CsvBatch {
   std::size_t byte_size() const { return input().size(); }
   // Keeps the first `count` records.
   void Truncate(std::size_t count) { record_count_ = std::min(count, record_count_); }
+  // The first record with a field whose bytes are not UTF-8 (hosting/utf8_check.h), which
+  // the parser checks while the field is in its cache; kNoRecord when there is none (or
+  // the batch is not parsed yet).
+  static constexpr std::size_t kNoRecord = static_cast<std::size_t>(-1);
+  std::size_t first_non_utf8_record() const {
+    return first_non_utf8_record_ < record_count_ ? first_non_utf8_record_ : kNoRecord;
+  }
 
  private:
   friend class CsvReader;
@@ -108,15 +116,31 @@ class CsvBatch {
   std::string_view borrowed_;
   bool borrowing_ = false;
   std::string unescaped_;
-  // The first field_count_ and record_count_ entries hold this chunk's; the vectors only
-  // grow, so that adding one is a store (push_back costs a call per field there).
-  std::vector<Field> fields_;
-  std::vector<Record> records_;
-  std::size_t field_count_ = 0, record_count_ = 0;
+  // The first field_count_ and record_count_ entries hold this chunk's; the arrays only
+  // grow, so that adding one is a store (push_back costs a call per field there), and
+  // what they grow by is not cleared, so that only the entries written touch memory (a
+  // vector's resize cleared a third more than a part's records used, every page of it
+  // a page fault).
   template <class T>
-  static void Add(std::vector<T>& entries, std::size_t& count, const T& entry) {
-    if (count == entries.size()) entries.resize(entries.size() * 2 + 64);
-    entries[count++] = entry;
+  struct Entries {
+    std::unique_ptr<T[]> data;
+    std::size_t capacity = 0;
+    const T& operator[](std::size_t index) const { return data[index]; }
+  };
+  Entries<Field> fields_;
+  Entries<Record> records_;
+  std::size_t field_count_ = 0, record_count_ = 0;
+  std::size_t first_non_utf8_record_ = kNoRecord;
+  template <class T>
+  static void Add(Entries<T>& entries, std::size_t& count, const T& entry) {
+    if (count == entries.capacity) {
+      const std::size_t capacity = entries.capacity * 2 + 64;
+      auto grown = std::make_unique_for_overwrite<T[]>(capacity);
+      std::copy_n(entries.data.get(), count, grown.get());
+      entries.data = std::move(grown);
+      entries.capacity = capacity;
+    }
+    entries.data[count++] = entry;
   }
   bool final_ = false;  // the chunk ends where the input ends
 };

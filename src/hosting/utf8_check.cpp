@@ -50,6 +50,11 @@ bool IsUtf8(std::string_view bytes) {
 }
 
 std::optional<CsvError> FirstNonUtf8Field(const CsvBatch& batch, std::size_t from, std::size_t to) {
+  // The parser found the first record with such a field: the records before it need no
+  // look (unless the search starts after it).
+  const std::size_t first = batch.first_non_utf8_record();
+  if (first == CsvBatch::kNoRecord || first >= to) return std::nullopt;
+  from = std::max(from, first);
   for (std::size_t r = from; r < std::min(to, batch.size()); ++r) {
     const CsvBatch::Record& record = batch.record(r);
     for (std::size_t c = 0; c < record.field_count; ++c)

@@ -361,8 +361,14 @@ std::shared_ptr<CompiledRegex> CompiledRegex::Cached(std::u16string_view pattern
     return entry->ignore_case_ == ignore_case && entry->pattern() == pattern;
   });
   if (hit == cache.end()) {
-    if (cache.size() >= kCacheSize) cache.pop_back();
-    cache.insert(cache.begin(), Compile(pattern, ignore_case));
+    if (cache.size() < kCacheSize) {
+      cache.insert(cache.begin(), Compile(pattern, ignore_case));
+    } else {
+      // The last one gives way, compiled into where nothing else holds it: a column of
+      // cells that each bring their own pattern costs no allocation a call.
+      std::rotate(cache.begin(), cache.end() - 1, cache.end());
+      CompileInto(cache.front(), pattern, ignore_case);
+    }
   } else if (hit != cache.begin()) {
     std::rotate(cache.begin(), hit, hit + 1);
   }

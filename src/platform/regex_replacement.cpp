@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "component/values/copy_units.h"
 #include "component/values/text_primitives.h"
 #include "platform/compiled_regex.h"
 
@@ -11,8 +12,11 @@ namespace {
 bool IsDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
 }  // namespace
 
-ReplacementTemplate::ReplacementTemplate(std::u16string_view replacement, const CompiledRegex& regex)
-    : replacement_(replacement) {
+void ReplacementTemplate::Assign(std::u16string_view replacement, const CompiledRegex& regex) {
+  replacement_ = replacement;
+  pieces_.clear();
+  literal_length_ = 0;
+  text_pieces_ = 0;
   const std::size_t n = replacement.size();
   const uint32_t group_count = regex.group_count();
   std::size_t literal_start = 0;
@@ -76,29 +80,31 @@ ReplacementTemplate::ReplacementTemplate(std::u16string_view replacement, const 
   }
 }
 
-void ReplacementTemplate::AppendTo(std::u16string& out, std::u16string_view text,
-                                   std::span<const std::size_t> groups) const {
+
+char16_t* ReplacementTemplate::WriteTo(char16_t* out, std::u16string_view text,
+                                       std::span<const std::size_t> groups) const {
   const std::size_t match_start = groups[0];
-  const std::size_t match_end = groups[1];
+  const std::size_t match_end = std::min(groups[1], text.size());
   for (const Piece& piece : pieces_) {
     switch (piece.kind) {
       case Kind::kLiteral:
-        out.append(replacement_.substr(piece.offset, piece.length));
+        out = CopyUnits(replacement_.data() + piece.offset, piece.length, out);
         break;
       case Kind::kGroup: {
         const std::size_t start = groups[2 * piece.group];
         const std::size_t end = groups[2 * piece.group + 1];
-        if (start != kUnsetOffset && end >= start) out.append(text.substr(start, end - start));
+        if (start != kUnsetOffset && end >= start) out = CopyUnits(text.data() + start, end - start, out);
         break;
       }
       case Kind::kBefore:
-        out.append(text.substr(0, match_start));
+        out = CopyUnits(text.data(), match_start, out);
         break;
       case Kind::kAfter:
-        out.append(text.substr(match_end));
+        out = CopyUnits(text.data() + match_end, text.size() - match_end, out);
         break;
     }
   }
+  return out;
 }
 
 std::size_t ReplacementTemplate::Length(std::u16string_view text, std::span<const std::size_t> groups) const {
@@ -121,29 +127,42 @@ std::size_t ReplacementTemplate::Length(std::u16string_view text, std::span<cons
 
 bool ReplacedText::Add(std::span<const std::size_t> groups) {
   const std::size_t gap = groups[0] > copied_ ? groups[0] - copied_ : 0;
-  // The exact length of the replacement is counted only where its bound could pass the
-  // limit: for the short texts of most cells that is never, and the count would read the
+  // The room for the replacement: its bound, unless the bound is far above it (many
+  // pieces of a long text) or could pass the limit; then its exact length, which reads the
   // match's groups a second time.
   std::size_t added = expansion_.LengthBound(text_.size());
-  if (changed_.size() + gap + added > kMaxTextLength) {
+  if (added > kExactLengthAbove || written_ + gap + added > kMaxTextLength) {
     added = expansion_.Length(text_, groups);
-    length_ = CheckTextLength(changed_.size() + gap + added);
+    length_ = CheckTextLength(written_ + gap + added);
     if (!length_.ok()) return false;
   }
-  // Room for the text with one replacement more: most results need no second allocation.
-  // A bound far above the text's size (many pieces) reserves no more than twice it.
-  if (copied_ == 0) changed_.reserve(std::min(text_.size() + std::min(added, text_.size() + 64), kMaxTextLength));
-  changed_.append(text_.substr(copied_, gap));
-  expansion_.AppendTo(changed_, text_, groups);
+  if (written_ + gap + added > changed_.size()) MakeRoom(written_ + gap + added, added);
+  // The gap and the replacement written into the room: a few copies, instead of an
+  // append (with its checks) a piece.
+  char16_t* out = CopyUnits(text_.data() + copied_, gap, changed_.data() + written_);
+  out = expansion_.WriteTo(out, text_, groups);
+  written_ = static_cast<std::size_t>(out - changed_.data());
   copied_ = std::max(copied_, groups[1]);
   return true;
 }
 
+void ReplacedText::MakeRoom(std::size_t needed, std::size_t added) {
+  // At first, room for the text with one replacement more: most results need no more. A
+  // bound far above the text's size (many pieces) makes room for no more than twice it.
+  // Later, twice the room there is.
+  const std::size_t wanted =
+      changed_.empty() ? text_.size() + std::min(added, text_.size() + 64) : 2 * changed_.size();
+  changed_.resize(std::max(needed, std::min(wanted, kMaxTextLength)));
+}
+
 Outcome<std::u16string> ReplacedText::Finish() {
   LV_TRY(length_);
-  const std::size_t rest = text_.size() - std::min(copied_, text_.size());
-  LV_TRY(CheckTextLength(changed_.size() + rest));
-  changed_.append(text_.substr(std::min(copied_, text_.size())));
+  const std::size_t from = std::min(copied_, text_.size());
+  const std::size_t length = written_ + (text_.size() - from);
+  LV_TRY(CheckTextLength(length));
+  if (length > changed_.size()) changed_.resize(length);
+  CopyUnits(text_.data() + from, text_.size() - from, changed_.data() + written_);
+  changed_.resize(length);
   return std::move(changed_);
 }
 

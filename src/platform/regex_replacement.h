@@ -30,12 +30,18 @@ class CompiledRegex;
 class ReplacementTemplate {
  public:
   // `replacement` must outlive the template.
-  ReplacementTemplate(std::u16string_view replacement, const CompiledRegex& regex);
+  ReplacementTemplate(std::u16string_view replacement, const CompiledRegex& regex) { Assign(replacement, regex); }
+  // A template of no pieces, until Assign.
+  ReplacementTemplate() = default;
+  // Reads `replacement` for `regex` afresh, in the storage of the last one: a column whose
+  // replacement or pattern changes from row to row reads it with no allocation.
+  void Assign(std::u16string_view replacement, const CompiledRegex& regex);
 
-  // Appends the replacement of one match of `text`, whose offsets are `groups` (as
-  // CompiledRegex::groups() gives them), to `out`.
-  void AppendTo(std::u16string& out, std::u16string_view text, std::span<const std::size_t> groups) const;
-  // How many units AppendTo would append, without building them.
+  // Writes the replacement of one match of `text`, whose offsets are `groups` (as
+  // CompiledRegex::groups() gives them), to `out`, which has room for Length() units, and
+  // gives the place after the last one.
+  char16_t* WriteTo(char16_t* out, std::u16string_view text, std::span<const std::size_t> groups) const;
+  // How many units WriteTo would write, without writing them.
   std::size_t Length(std::u16string_view text, std::span<const std::size_t> groups) const;
   // At least Length() for any match of a text of `text_size` units: its literals, and the
   // whole text for each piece taken from it.
@@ -78,9 +84,18 @@ class ReplacedText {
   Outcome<std::u16string> Finish();
 
  private:
+  // A replacement whose bound is above this many units is measured exactly before room
+  // is made for it.
+  static constexpr std::size_t kExactLengthAbove = 256;
   std::u16string_view text_;
   const ReplacementTemplate& expansion_;
+  // Grows changed_ to at least `needed` units, the room that Add writes into.
+  void MakeRoom(std::size_t needed, std::size_t added);
+
+  // Room for the result, of which the first written_ units are written: its size is the
+  // room, cut to the result by Finish.
   std::u16string changed_;
+  std::size_t written_ = 0;
   std::size_t copied_ = 0;  // the text up to here is in changed_
   Status length_ = Ok();
 };

@@ -156,7 +156,8 @@ Reading ReadFromTheStart(const std::string& path, const std::string& mark) {
   return reading;
 }
 
-Reading ReadInParts(const std::string& path, const std::string& mark, unsigned jobs, std::size_t part_bytes) {
+Reading ReadInParts(const std::string& path, const std::string& mark, unsigned jobs, std::size_t part_bytes,
+                    std::size_t slice_rows = kSliceRows) {
   std::FILE* in = std::fopen(path.c_str(), "rb");
   struct stat file_stat;
   ::fstat(fileno(in), &file_stat);
@@ -182,6 +183,7 @@ Reading ReadInParts(const std::string& path, const std::string& mark, unsigned j
     pipeline.file_size = size;
     pipeline.rest_from = reader.bytes_given();
     pipeline.part_bytes = part_bytes;
+    pipeline.slice_rows = slice_rows;
     const PipelineOutcome outcome = RunPipeline(std::move(pipeline));
     EXPECT_TRUE(outcome.worker_error.empty() && outcome.output_error.empty())
         << outcome.worker_error << outcome.output_error;
@@ -259,6 +261,44 @@ TEST(RowPipeline, AFileCutInPartsReadsAsFromTheStart) {
           }
         }
       }
+    }
+  }
+  std::remove(path.c_str());
+}
+
+// Many workers over many parts: each chunk's memory is taken again and again, the slices
+// of one chunk run on its own worker and on idle ones, and the output still comes in the
+// input's order, with the lines that reading from the start gives.
+TEST(RowPipeline, ManyWorkersOnManyPartsKeepTheInputsOrder) {
+  std::string text;
+  for (int r = 0; r < 3000; ++r) {
+    // Quoted fields with line breaks and doubled quotes, so that part starts fall inside
+    // them; a mark on one late record.
+    const std::string first = r == 2711 ? "mark" : r % 5 == 0 ? "\"line " + std::to_string(r) + "\nnext \"\"q\"\"\"" : std::to_string(r);
+    text += first + "," + (r % 3 == 0 ? "\"a,\r\nb\"" : "plain " + std::to_string(r * 7)) + (r % 4 == 0 ? "\r\n" : "\n");
+  }
+  const std::string path = ::testing::TempDir() + "many_parts_" + std::to_string(::getpid()) + ".csv";
+  {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+  }
+  const Reading expected = ReadFromTheStart(path, "mark");
+  ASSERT_EQ(expected.rows, 3000u);
+  ASSERT_GT(expected.mark_line, 2711u);
+  struct Case {
+    unsigned jobs;
+    std::size_t part_bytes, slice_rows;
+  } cases[] = {{15, 64, kSliceRows}, {15, 997, 1}, {15, 4096, 7}, {16, 1 << 14, 100}, {3, 300, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("jobs " + std::to_string(c.jobs) + ", parts of " + std::to_string(c.part_bytes) + ", slices of " +
+                 std::to_string(c.slice_rows));
+    for (int repeat = 0; repeat < 3; ++repeat) {
+      const Reading cut = ReadInParts(path, "mark", c.jobs, c.part_bytes, c.slice_rows);
+      EXPECT_EQ(cut.rows, expected.rows);
+      EXPECT_TRUE(cut.output == expected.output);
+      EXPECT_EQ(cut.mark_line, expected.mark_line);
+      EXPECT_FALSE(cut.error.has_value());
     }
   }
   std::remove(path.c_str());

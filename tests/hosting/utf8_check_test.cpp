@@ -4,6 +4,8 @@
 // the edges of the forbidden ranges.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -41,6 +43,46 @@ TEST(Utf8Check, CasesAtTheEdges) {
                {"Ac\xFFme", false}, {"\xC0\xAF", false}, {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false},
                {"\xE2\x82", false}, {"abcdefgh\x80", false}};
   for (const Case& c : cases) EXPECT_EQ(IsUtf8(c.bytes), c.utf8) << testing::PrintToString(std::string(c.bytes));
+}
+
+// The parser notes the first record with a field that is not UTF-8 while it reads it;
+// FirstNonUtf8Field starts there. It names the field that checking every field of the
+// records asked for names, in chunks of quoted, doubled-quote, unquoted and malformed
+// fields, for every range of records.
+TEST(Utf8Check, FirstNonUtf8FieldIsTheFirstThatEveryFieldsCheckFinds) {
+  std::mt19937 random(11);
+  const char* const fields[] = {"a", "b c", "\xC3\xA9t\xC3\xA9", "\"q,\nr\"", "\"d\"\"\xC3\xA9\"", "\xFF", "x\xC3",
+                                "\"\xE2\x82\"", "\"\xC3\"\"\xA9\"", ""};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int records = 1 + static_cast<int>(random() % 12);
+    for (int r = 0; r < records; ++r) {
+      // Mostly good fields, so that a bad one comes late or not at all.
+      for (int c = 0; c < 3; ++c) {
+        if (c > 0) text += ",";
+        text += fields[random() % 8 == 0 ? 5 + random() % 5 : random() % 5];
+      }
+      text += "\n";
+    }
+    CsvBatch batch;
+    batch.Borrow(text, true);
+    ASSERT_TRUE(ParseCsvChunk(batch, ',').ok) << testing::PrintToString(text);
+    for (std::size_t from = 0; from <= batch.size(); ++from) {
+      for (const std::size_t to : {from + 1, from + 3, batch.size()}) {
+        std::optional<std::pair<std::uint64_t, std::size_t>> expected;
+        for (std::size_t r = from; r < std::min(to, batch.size()) && !expected; ++r)
+          for (std::size_t c = 0; c < batch.record(r).field_count && !expected; ++c)
+            if (!IsUtf8(batch.field(batch.record(r), c))) expected.emplace(batch.record(r).line, c);
+        const std::optional<CsvError> found = FirstNonUtf8Field(batch, from, to);
+        SCOPED_TRACE(testing::PrintToString(text) + " from " + std::to_string(from) + " to " + std::to_string(to));
+        ASSERT_EQ(found.has_value(), expected.has_value());
+        if (found) {
+          EXPECT_EQ(found->line, expected->first);
+          EXPECT_EQ(found->field, expected->second);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

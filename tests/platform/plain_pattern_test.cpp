@@ -228,21 +228,28 @@ TEST(UnitRuns, TellsRunPatternsApart) {
     EXPECT_EQ(UnitRuns::Of(pattern).count, 0u) << Utf16ToUtf8(pattern);
 }
 
-// The runs against PCRE2 on the same pattern written so that it is not of the kind
-// (each alternative in a non-capturing group): every match and every group alike.
+// The runs, and the classes of units that the table of units serves, against PCRE2 on
+// the same pattern written so that it is not of the kind (each alternative or the class
+// in a non-capturing group): every match and every group alike.
 TEST(UnitRuns, FindWhatPcre2Finds) {
   std::mt19937 rng(12);
-  const std::u16string alphabet = {u'a', u' ', u'\t', u'b', char16_t{0xDE00}};
+  const std::u16string alphabet = {u'a', u' ', u'\t', u'b', char16_t{0xDE00}, u'7', u'K', u'_', char16_t{0x212A}};
   const std::u16string lone_surrogate_runs = u"a{1,}|" + std::u16string(1, char16_t{0xDE00}) + u"+";
   const struct {
     std::u16string fast;
     std::u16string pcre2;
+    bool ignore_case = false;
   } patterns[] = {{u"( {1,}|\t{1,})", u"((?: ){1,}|(?:\t){1,})"},
                   {u" +", u"(?: )+"},
-                  {lone_surrogate_runs, u"(?:a){1,}|(?:\\uDE00)+"}};
+                  {lone_surrogate_runs, u"(?:a){1,}|(?:\\uDE00)+"},
+                  {u"[0-9]+", u"(?:[0-9])+"},
+                  {u"[0-9 ]{1,}", u"(?:[0-9 ]){1,}", true},
+                  {u"[a-cK_]", u"(?:[a-cK_])"},
+                  {u"[A-Za-z_]+", u"(?:[A-Za-z_])+"},
+                  {u"[a-z]+", u"(?:[a-z])+", true}};
   for (const auto& pattern : patterns) {
-    const auto fast = CompiledRegex::Compile(pattern.fast, false);
-    const auto pcre2 = CompiledRegex::Compile(pattern.pcre2, false);
+    const auto fast = CompiledRegex::Compile(pattern.fast, pattern.ignore_case);
+    const auto pcre2 = CompiledRegex::Compile(pattern.pcre2, pattern.ignore_case);
     ASSERT_TRUE(fast->status().ok() && pcre2->status().ok()) << Utf16ToUtf8(pattern.pcre2);
     ASSERT_EQ(fast->group_count(), pcre2->group_count());
     for (int trial = 0; trial < 2000; ++trial) {

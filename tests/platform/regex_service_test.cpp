@@ -165,6 +165,29 @@ TEST(RegexService, ReplaceReadsJavaScriptTokens) {
   }
 }
 
+// Replacements whose room is made for their exact length (their bound, the text's size
+// for each piece taken from it, is far above it) and for their bound, against the text
+// put together by hand.
+TEST(RegexService, ReplacementsOfLongTextsAreWrittenWhole) {
+  const std::u16string as(300, u'a'), cs(5, u'c');
+  const std::u16string text = as + u"b" + cs;
+  const struct {
+    std::u16string_view pattern, text, replacement;
+    bool global;
+    std::u16string expected;
+  } cases[] = {
+      {u"b", text, u"[$`|$&|$']", false, as + u"[" + as + u"|b|" + cs + u"]" + cs},
+      {u"(a)(a)", as, u"$2$1$&", true, std::u16string(600, u'a')},
+      {u"a", as, u"$`", false, std::u16string(u"") + as.substr(1)},
+      {u"c", text, u"<$'>", true, as + u"b<cccc><ccc><cc><c><>"},
+      {u"x*", u"ab", u"$'$'", true, u"abab" u"a" u"bb" u"b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.pattern) + " / " + Utf16ToUtf8(c.replacement));
+    EXPECT_EQ(Replace(c.pattern, c.text, c.replacement, c.global), c.expected);
+  }
+}
+
 TEST(RegexService, BadPatternFailsAtTest) {
   for (std::u16string_view pattern : {u"(", u"a)", u"[a", u"*a", u"a{2,1}", u"\\", u"(?<n>a)(?<n>b)", u"(*UTF)a"}) {
     SCOPED_TRACE(Utf16ToUtf8(pattern));
@@ -254,6 +277,39 @@ TEST(RegexCache, NothingCarriesOverBetweenObjects) {
       std::u16string pattern = u"x{" + Utf8ToUtf16(std::to_string(i)) + u"}";
       std::u16string text(static_cast<std::size_t>(i), u'x');
       EXPECT_EQ(Find(pattern, text, false).first, (Spans{{0, i}}));
+    }
+  }
+  // Patterns of every kind giving way to one another in the same places: literals, with
+  // case ignored or not, runs of a unit (none with a group: "$1" stays as written),
+  // patterns with groups, names, bad ones.
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 40; ++i) {
+      const std::u16string n = Utf8ToUtf16(std::to_string(i));
+      const std::u16string text = u"ab" + n + u"AB" + n + u"  ";
+      RegexService regex;
+      regex.SetGlobal(true);
+      regex.SetIgnoreCase(i % 5 == 1);
+      switch (i % 5) {
+        case 0: regex.SetPattern(u"b" + n); break;
+        case 1: regex.SetPattern(u"B" + n); break;
+        case 2: regex.SetPattern(u" +"); break;
+        case 3: regex.SetPattern(u"(?<d>" + n + u")(A)?"); break;
+        default: regex.SetPattern(u"(" + n); break;
+      }
+      const std::u16string expected[] = {
+          u"a[b" + n + u"|$1]AB" + n + u"  ",
+          u"a[b" + n + u"|$1]A[B" + n + u"|$1]  ",
+          u"ab" + n + u"AB" + n + u"[  |$1]",
+          u"ab[" + n + u"A|" + n + u"|A]B[" + n + u"|" + n + u"|]  ",
+      };
+      SCOPED_TRACE(Utf16ToUtf8(text));
+      const Outcome<std::u16string> changed = regex.Replace(text, i % 5 == 3 ? u"[$&|$<d>|$2]" : u"[$&|$1]");
+      if (i % 5 == 4) {
+        EXPECT_EQ(changed.failure().code, FailureCode::kRegexError);
+      } else {
+        ASSERT_TRUE(changed.ok());
+        EXPECT_EQ(changed.value(), expected[i % 5]);
+      }
     }
   }
   // Two objects on the same pattern at once do not disturb each other.

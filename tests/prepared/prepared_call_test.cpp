@@ -431,7 +431,8 @@ TEST(PreparedCalls, ResultsAreBuiltInTheTextGivenBack) {
   std::unique_ptr<clsLorvane> lorvane = Instance(true);
   for (const char16_t* text : {u"lvEXCLUDE([a], \"a\")", u"lvEXTRACT([a], \"n\", \"a\")",
                                u"lvEXTRACTNUM([a], \"1\", \"2\")", u"lvREVERSE([a])",
-                               u"lvST([a])", u"lvST([a], FALSE, TRUE)"}) {
+                               u"lvST([a])", u"lvST([a], FALSE, TRUE)", u"lvREGEX([a], \"(\\w+)$\", , , 3)",
+                               u"lvREGEX([a], \"n\", , \"N\", -1)"}) {
     SCOPED_TRACE(Utf16ToUtf8(text));
     auto parsed = ParseFormula(text, FormulaOptions{.references = true});
     ASSERT_TRUE(std::holds_alternative<FormulaNode>(parsed));
@@ -502,7 +503,8 @@ TEST(PreparedCalls, ABodyIsKeptWhileTheOtherVaryingArgumentsStayTheSame) {
       {u"lvREPLACER([a], 1, 2, [b])", 0, 1},
       {u"lvREGEX([a], \"[0-9]+\", , \"#\", -1, [a])", 0, 1},  // not_found_return taken row by row
       {u"lvREGEX([a], \"[0-9]+\", , \"#\", -1, [b])", 0, 1},
-      {u"lvREGEX([a], [b])", 10, 4},
+      {u"lvREGEX([a], [b])", 10, 1},  // the pattern taken row by row, compiled when new
+      {u"lvREGEX([a], [b])", 0, 1},
       {u"lvREGEX([a], \"n+\", , [b], -1)", 0, 1},  // replace_text read row by row, the pattern kept
       {u"lvFINDR([b], [a])", 0, 1},
       {u"lvEXCLUDE([a], [b])", 0, 1},  // a list element read row by row, the others' items kept
@@ -601,6 +603,57 @@ TEST(PreparedCalls, AHeldRowValueLeavesTheHostsCellAlone) {
   HoldRowValue(held, N(2));
   EXPECT_TRUE(SameRowValue(N(2), held));
   EXPECT_FALSE(SameRowValue(Cell(N(2)), held));
+}
+
+// lvREGEX with its pattern or its replacement from the row ([b]), against the general
+// way: patterns that are literals and that are not, that come again a few rows later and
+// that do not, that the service rejects; replacements with groups, $0, $&, $$, $`, $',
+// references past the last group and backslashes, empty ones and empty cells; empty
+// matches, letter case ignored, surrogates (paired and alone), values that are no text.
+TEST(PreparedCalls, APatternOrReplacementFromTheRowGivesWhatTheGeneralWayGives) {
+  const RowCells rows = {
+      {T(u"Anna Smith 12"), Cell(T(u"(\\w+) (\\w+)"))},
+      {T(u"Anna Smith 12"), T(u"$2, $1")},
+      {T(u"Jon Nordmann"), Cell(T(u"n+"))},
+      {T(u"Jon Nordmann"), T(u"[$0|$&|$$|$`|$'|$9|$10]")},
+      {T(u"a.b$c"), T(u"\\.")},
+      {T(u"a.b$c"), T(u"\\$")},
+      {T(u"abc"), T(u"x*")},
+      {T(u"abc"), T(u"")},
+      {T(u"abc"), Cell(WorksheetValue::Empty())},
+      {T(u"a(b"), T(u"(")},
+      {T(u"a(b"), T(u"[")},
+      {T(u"ANNA anna"), T(u"anna")},
+      {T(u"\U0001D11Ea\U0001D11Eb"), T(u"\U0001D11E")},
+      {T(u"x\xD834y\xD834"), T(u"\xD834")},
+      {T(u"x\xD834y\xD834"), T(u"[\xD800-\xDBFF]")},
+      {T(u"Smith 9594"), Cell(T(u"n+"))},
+      {T(u"Ab12cd345"), T(u"(\\d)(\\d)?")},
+      {T(u"Ab12cd345"), T(u"$2$1\\n")},
+      {N(12.5), N(2)},
+      {T(u"TRUE or FALSE"), WorksheetValue::Boolean(true)},
+      {T(u"Ab"), WorksheetValue::Error(2015)},
+      {T(u"(?<y>\\d+)"), T(u"$<y>")},
+      {T(u"2027-01-02"), T(u"(?<y>\\d+)")},
+  };
+  // The rows again in another order, so that patterns come back after others.
+  RowCells mixed = rows;
+  for (std::size_t r = 0; r < rows.size(); ++r) mixed.push_back(rows[(r * 7) % rows.size()]);
+  const char16_t* const formulas[] = {
+      u"lvREGEX([a], [b])",
+      u"lvREGEX([a], [b], FALSE, , 4)",
+      u"lvREGEX([a], [b], , , 7, \"none\")",
+      u"lvREGEX([a], [b], FALSE, \"<$&>\", -1)",
+      u"lvREGEX([a], [b], , \"$1$2$$\", 0, [a])",
+      u"lvREGEX([a], \"(\\w)(\\w)?\", , [b], -1)",
+      u"lvREGEX([a], \"N\", FALSE, [b])",
+      u"lvREGEX([a], \"(?<y>\\d+)|x*\", , [b], TRUE, 0)",
+      u"lvREGEX([a], \"n\", , [b], 3)",
+      u"lvREGEX([a], [b], , [b], -1)",
+      u"lvREGEX([b], [a], TRUE, [a], 4)",
+  };
+  std::unique_ptr<clsLorvane> prepared_instance = Instance(true), plain_instance = Instance(false);
+  for (const char16_t* text : formulas) ExpectPreparedAsGeneral(text, mixed, *prepared_instance, *plain_instance);
 }
 
 // A single call, one per parameter, as `lorvane call` and a worksheet cell make it.
