@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "component/column_body.h"
+#include "component/held_row_value.h"
 #include "component/values/conversions.h"
 #include "component/values/thread_state.h"
 #include "component/values/copy_units.h"
@@ -398,23 +399,78 @@ Outcome<WorksheetValue> CriteriaSearchUntrapped(const CriteriaArguments& args) {
 }
 
 bool CriteriaColumn::Prepare(const CriteriaArguments& args) {
-  PreparedCriteria taken;
-  if (!TakeArguments<false>(args, taken).ok() || !taken.return_number) return false;
+  // Read before the step writes not_found_return's default into it.
+  const bool not_found_given = !args[kNotFoundReturn]->is_missing();
   args_ = args;
-  return_number_ = *taken.return_number;
-  replace_mode_ = taken.replace_mode;
+  not_found_given_ = not_found_given;
+  literal_find_ = false;
+  replace_mode_ = !args[kReplaceText]->is_missing();
+  TakeAgain();
+  if (taken_.ok() && return_number_) return true;
+  // A failure of a number or a switch (which a row may change) is every cell's failure;
+  // one of a text (the texts are converted where the step stops at nothing else) leaves
+  // every cell to the general way.
+  const auto converted = [](const WorksheetValue* value) { return value->is_text(); };
+  return converted(args[kFindBeforeText]) && converted(args[kFindNotBeforeText]) && converted(args[kFindText]) &&
+         (!replace_mode_ || converted(args[kReplaceText]));
+}
+
+void CriteriaColumn::TakeState(PreparedCriteria& taken) {
+  return_number_ = std::move(taken.return_number);
   from_right_ = taken.from_right;
   ignore_case_ = taken.ignore_case;
-  plan_ = PlanOf(return_number_, args);
-  literal_allowed_ = return_number_ != kPatternReturnType && args[kFindBeforeText]->text().empty() &&
-                     args[kFindNotBeforeText]->text().empty();
-  literal_find_ = false;
-  return true;
+  if (return_number_) plan_ = PlanOf(*return_number_, args_);
+  literal_allowed_ = !(return_number_ && *return_number_ == kPatternReturnType) &&
+                     args_[kFindBeforeText]->text().empty() && args_[kFindNotBeforeText]->text().empty();
+}
+
+void CriteriaColumn::TakeAgain() {
+  // An omitted not_found_return is omitted again, so that its default follows return_type.
+  if (!not_found_given_) *args_[kNotFoundReturn] = WorksheetValue::Missing();
+  PreparedCriteria taken;
+  taken_ = TakeArguments<false>(args_, taken);
+  // The step fails before the cell's conversion only at not_found_return's default (the
+  // texts before it were taken when the column was prepared); else at a switch, after it.
+  taken_fails_before_cell_ = !taken_.ok() && !not_found_given_ && !taken.return_number;
+  if (taken_.ok()) {
+    TakeState(taken);
+  } else {
+    return_number_ = std::move(taken.return_number);
+  }
+}
+
+bool CriteriaColumn::RebindArgument(CriteriaArgument argument, const WorksheetValue& value) {
+  switch (argument) {
+    case kCaseSensitive:
+    case kReturnType:
+    case kReturnPositionOffset:
+    case kReturnLengthOffset:
+    case kSearchFromRight:
+      break;
+    case kNotFoundReturn:
+      not_found_given_ = !value.is_missing();
+      break;
+    default:
+      return false;
+  }
+  const bool ignored_case = ignore_case_, literal_was_allowed = literal_allowed_;
+  HoldRowValue(*args_[argument], value);
+  TakeAgain();
+  if (ignore_case_ != ignored_case) ticket_ = 0;  // the last cell's entry was for the other case
+  return !literal_find_ || (ignore_case_ == ignored_case && literal_allowed_ == literal_was_allowed);
+}
+
+// A cell's failure while taking the arguments again failed: the cell's own conversion
+// where the call converts it before the failing step.
+[[gnu::noinline]] Status CriteriaColumn::FailureForCell(const WorksheetValue& cell) {
+  if (!taken_fails_before_cell_ && !cell.is_text()) LV_TRY(TextOfCell(cell, converted_));
+  return taken_;
 }
 
 // PrepareCell, inline where a search follows.
 [[gnu::always_inline]] inline Status CriteriaColumn::PrepareCellInline(const WorksheetValue& cell,
                                                                       PreparedCriteria& criteria) {
+  if (!taken_.ok()) [[unlikely]] return FailureForCell(cell);
   std::u16string_view text;
   if (cell.is_text()) {
     text = cell.text();

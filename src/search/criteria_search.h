@@ -129,6 +129,15 @@ struct CriteriaSource {
 // arguments map onto the engine's.
 using CriteriaBinding = std::array<CriteriaSource, kCriteriaArgumentCount>;
 
+// The engine's argument that a function's parameter `parameter` stands for in `binding`;
+// kCriteriaArgumentCount where it stands for none.
+constexpr CriteriaArgument CriteriaArgumentOf(const CriteriaBinding& binding, std::size_t parameter) {
+  for (std::size_t k = 0; k < kCriteriaArgumentCount; ++k)
+    if (binding[k].parameter >= 0 && static_cast<std::size_t>(binding[k].parameter) == parameter)
+      return static_cast<CriteriaArgument>(k);
+  return kCriteriaArgumentCount;
+}
+
 // The engine's arguments of one call of a function bound by kBinding: its own by
 // reference (the engine's defaults land in them), the values it gives held here. Made
 // per call, so the binding is a constant: only the given values are built.
@@ -285,13 +294,34 @@ class CriteriaColumn {
   // (RebindFindText) and searched in source().
   bool TakeSourceText();
   const WorksheetValue& source() const { return *args_[kStringToSearch]; }
+  // Takes `value` as one of the arguments that the pattern does not depend on (return_type,
+  // the offsets, search_from_right, not_found_return) or as case_sensitive, from now on:
+  // the column's arguments are taken again by the same step as a call's, so a row's value
+  // gets the same default, conversion and failure, and a failing row is searched as any
+  // other (its failure comes where the call's would). false for any other argument, and
+  // where the column's own literal pattern would no longer serve (letter case or return
+  // type 99 changed while it is in use); the column is then left for a new one (Prepare).
+  bool RebindArgument(CriteriaArgument argument, const WorksheetValue& value);
 
  private:
   Status PrepareCellInline(const WorksheetValue& cell, PreparedCriteria& criteria);
+  // The arguments taken again after a rebound one: the state that they give, or a failure
+  // that every cell gives (`taken_`).
+  void TakeAgain();
+  void TakeState(PreparedCriteria& taken);
+  Status FailureForCell(const WorksheetValue& cell);
 
   CriteriaArguments args_ = {};
   uint64_t ticket_ = 0;  // of the cache entry that the last cell's search used
-  double return_number_ = 1;
+  Outcome<double> return_number_ = 1.0;
+  // Whether not_found_return was given: an omitted one gets its default again whenever
+  // return_type changes (FALSE for return type 21).
+  bool not_found_given_ = false;
+  // Ok, or the failure of taking the arguments after a rebound value, which every cell
+  // gives: before converting the cell where the call fails before it (return_type no
+  // number with not_found_return omitted), after it otherwise (a switch that is no Boolean).
+  Status taken_ = Ok();
+  bool taken_fails_before_cell_ = false;
   bool replace_mode_ = false, from_right_ = false, ignore_case_ = false;
   // Whether a rebound find text may take the column's own literal: no context texts, and
   // a result that is not the pattern itself (which the literal does not keep).

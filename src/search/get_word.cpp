@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "component/held_row_value.h"
 #include "component/values/conversions.h"
 #include "search/criteria_search.h"
 
@@ -95,14 +96,34 @@ class GetWordColumn final : public ColumnBodyWithArguments {
     }
     return WordOf(column_.source());
   }
-  // A separator that changes row by row is taken as it comes; an omitted one (whose
+  // A separator, a word number or a switch that changes row by row is taken as it comes
+  // (the general way of a failing cell then gets it too); an omitted separator (whose
   // default Prepare writes) is prepared again.
   bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
-    return !cells_are_separators_ && parameter == kWordSeparator && !value.is_missing() &&
-           column_.RebindFindText(value);
+    if (!Take(parameter, value)) return false;
+    if (cells_are_separators_) HoldRowValue(general_[parameter], value);
+    return true;
   }
 
  private:
+  bool Take(std::size_t parameter, const WorksheetValue& value) {
+    switch (parameter) {
+      case kWordSeparator:
+        return !cells_are_separators_ && !value.is_missing() && column_.RebindFindText(value);
+      case kNthWord:
+        HoldRowValue(params_[kNthWord], value);
+        nth_word_ = WholeNumberOf(params_[kNthWord]);
+        return true;
+      case kGetWordNotFoundReturn:
+        HoldRowValue(params_[kGetWordNotFoundReturn], value);
+        WriteGetWordDefaults(params_);
+        return true;
+      default: {
+        const CriteriaArgument argument = CriteriaArgumentOf(kGetWordBinding, parameter);
+        return argument != kCriteriaArgumentCount && column_.RebindArgument(argument, value);
+      }
+    }
+  }
   Outcome<WorksheetValue> WordOf(const WorksheetValue& text) {
     PreparedCriteria criteria;
     LV_TRY(column_.PrepareCell(text, criteria));

@@ -9,6 +9,7 @@
 #include <span>
 #include <utility>
 
+#include "component/held_row_value.h"
 #include "component/method_table.h"
 #include "search/criteria_search.h"
 #include "search/get_word.h"
@@ -268,14 +269,22 @@ class CriteriaColumnBody final : public ColumnBodyWithArguments {
     }
     return Search(column_.source());
   }
-  // A find text or a replacement that changes row by row is taken as it comes.
+  // A find text, a replacement, a number or a switch that changes row by row is taken as
+  // it comes; the general way of a failing cell then gets it too.
   bool Rebind(std::size_t parameter, const WorksheetValue& value) override {
-    const int place = static_cast<int>(parameter);
-    if (place == kFindParameter) return !cells_are_find_texts_ && column_.RebindFindText(value);
-    return place == kBinding[kReplaceText].parameter && column_.RebindReplaceText(value);
+    if (!Take(parameter, value)) return false;
+    if (cells_are_find_texts_) HoldRowValue(general_[parameter], value);
+    return true;
   }
 
  private:
+  bool Take(std::size_t parameter, const WorksheetValue& value) {
+    const int place = static_cast<int>(parameter);
+    if (place == kFindParameter) return !cells_are_find_texts_ && column_.RebindFindText(value);
+    if (place == kBinding[kReplaceText].parameter) return column_.RebindReplaceText(value);
+    const CriteriaArgument argument = CriteriaArgumentOf(kBinding, parameter);
+    return argument != kCriteriaArgumentCount && column_.RebindArgument(argument, value);
+  }
   Outcome<WorksheetValue> Search(const WorksheetValue& text) {
     if constexpr (kEngineTraps) return column_.Search(text);
     return column_.SearchUntrapped(text);

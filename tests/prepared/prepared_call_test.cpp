@@ -340,6 +340,74 @@ TEST(PreparedCalls, AFindTextFromTheRowGivesWhatTheGeneralWayGives) {
   for (const std::u16string& text : formulas) ExpectPreparedAsGeneral(text, rows, *prepared_instance, *plain_instance);
 }
 
+// The criteria functions with a number or a switch from the row ([b], or a nested call):
+// word numbers, return types, offsets, letter case, search_from_right and not_found_return
+// taken row by row, against the general way. [b] holds numbers (whole, fractional,
+// negative, zero, out of range, 21 and 99), number texts, texts that are no number,
+// Booleans, an empty cell, errors and one-cell ranges; nested calls give numbers and lists.
+TEST(PreparedCalls, ANumberOrSwitchFromTheRowGivesWhatTheGeneralWayGives) {
+  const RowCells rows = {
+      {T(u"Anna Smith Jones"), N(2)},
+      {T(u"anna  smith\tjones x"), T(u"3")},
+      {T(u"Anna Smith"), T(u"two")},
+      {T(u"a b c d"), WorksheetValue::Boolean(true)},
+      {T(u"ANNA anna"), WorksheetValue::Boolean(false)},
+      {T(u"one"), Cell(WorksheetValue::Empty())},
+      {T(u"Anna Smith"), WorksheetValue::Error(2015)},
+      {T(u"Anna Smith Jones"), N(-1)},
+      {T(u"Anna Smith Jones"), N(0)},
+      {T(u"Anna Smith Jones"), N(7)},
+      {T(u"Anna Smith Jones"), N(99)},
+      {T(u"Anna Smith Jones"), N(21)},
+      {T(u"Anna Smith Jones"), N(2.6)},
+      {T(u"Anna Smith Jones"), N(1e12)},
+      {T(u"Anna Smith Jones"), Cell(T(u"1"))},
+      {T(u"Anna Smith Jones"), Cell(N(3))},
+      {T(u"Anna Smith Jones"), T(u"")},
+      {T(u"Anna Smith Jones"), T(u"TRUE")},
+      {T(u"Anna Smith Jones"), N(9)},
+      {T(u"Anna Smith Jones"), N(12)},
+      {Cell(T(u"Lee Anna")), N(1)},
+      {N(12.5), N(4)},
+      {WorksheetValue::Error(2042), N(1)},
+      {Cell(WorksheetValue::Empty()), N(1)},
+      {T(u""), N(1)},
+      {T(u"no separators"), N(1)},
+  };
+  const char16_t* const formulas[] = {
+      u"lvGETWORD([a], [b])",
+      u"lvGETWORD([a], lvCOUNTINCELL([a], \" \"))",
+      u"lvGETWORD([a], lvSEARCH([a], \" \", , 11))",
+      u"lvGETWORD([a], 1, , [b])",
+      u"lvGETWORD([a], 1, \"A\", [b])",
+      u"lvGETWORD([a], 1, , , [b])",
+      u"lvGETWORD([a], 5, , , , [b])",
+      u"lvGETWORD([a], [b], \"a\", [b], [b], [b])",
+      u"lvGETWORD(\"Anna Smith Jones\", [b], [a])",
+      u"lvSEARCH([a], \" \", , lvCOUNTINCELL([a], \" \"))",
+      u"lvSEARCH([a], \" \", , lvSEARCH([a], \"n\", , 11))",
+      u"lvSEARCH([a], \"a\", [b])",
+      u"lvSEARCH([a], \"a\", , [b])",
+      u"lvSEARCH([a], \"a\", , [b], , , , , , \"none\")",
+      u"lvSEARCH([a], \"a\", , [b], \"n\")",
+      u"lvSEARCH([a], \"n\", , 3, , , [b], [b])",
+      u"lvSEARCH([a], \"n\", , [b], , , [b], 1, [b], [b])",
+      u"lvSEARCH([a], \"a\", FALSE, 1, , , , , , [b])",
+      u"lvSEARCH([a], \"a\", FALSE, 8, , , , , [b])",
+      u"lvSEARCH(\"Anna SMITH anna\", [a], [b])",
+      u"lvSEARCH(\"Anna SMITH anna\", [a], [b], [b])",
+      u"lvSEARCH([a], [a], [b], 99)",
+      u"lvREPLACE([a], \"a\", \"_\", [b])",
+      u"lvREPLACE([a], \"a\", \"_\", , [b])",
+      u"lvREPLACE([a], \"a\", \"<$&>\", , -1, , , [b], [b])",
+      u"lvREPLACE(\"Anna anna\", \"a\", [a], , [b])",
+      u"lvCOUNTINCELL([a], \"a\", [b])",
+      u"lvCOUNTINCELL(\"Anna anna ANNA\", [a], [b])",
+  };
+  std::unique_ptr<clsLorvane> prepared_instance = Instance(true), plain_instance = Instance(false);
+  for (const char16_t* text : formulas) ExpectPreparedAsGeneral(text, rows, *prepared_instance, *plain_instance);
+}
+
 // The right-to-left functions with a find text, a new text, a start, a count or an
 // instance from the row ([b]), and inner calls as positions, against the general way
 // (which reverses the texts and asks the host): occurrences that overlap, empty texts,
@@ -516,6 +584,13 @@ TEST(PreparedCalls, ABodyIsKeptWhileTheOtherVaryingArgumentsStayTheSame) {
       {u"lvCOUNTINCELL([a], [b])", 0, 1},
       {u"lvREPLACE([a], [b], \"_\", , -1)", 0, 1},
       {u"lvGETWORD([a], 2, [b])", 0, 1},
+      // A number or a switch taken row by row, [b] being no number: every row fails in the body.
+      {u"lvGETWORD([a], [b])", 0, 1},
+      {u"lvGETWORD([a], 1, , [b], [b], [b])", 0, 1},
+      {u"lvSEARCH([a], \"a\", [b])", 0, 1},
+      {u"lvSEARCH([a], \"n\", , [b], , , [b], [b], [b], [b])", 0, 1},
+      {u"lvREPLACE([a], \"a\", \"_\", [b], [b])", 0, 1},
+      {u"lvCOUNTINCELL([a], \"a\", [b])", 0, 1},
   };
   constexpr std::size_t kRows = 40;
   for (const auto& c : cases) {
