@@ -17,6 +17,14 @@ std::atomic<uint64_t> last_ticket{0};
 
 }  // namespace
 
+const CriteriaRegex* CriteriaRegexCache::FindFurther(uint64_t ticket) {
+  auto hit = std::find_if(entries_.begin(), entries_.end(),
+                          [ticket](const std::unique_ptr<CriteriaRegex>& entry) { return entry->ticket == ticket; });
+  if (hit == entries_.end()) return nullptr;
+  std::rotate(entries_.begin(), hit, hit + 1);
+  return entries_.front().get();
+}
+
 const CriteriaRegex& CriteriaRegexCache::Lookup(std::u16string_view find_text, std::u16string_view find_before_text,
                                                 std::u16string_view find_not_before_text, bool ignore_case) {
   // A hit moves to the front, a miss takes over the last entry.

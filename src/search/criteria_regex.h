@@ -33,7 +33,7 @@ struct CriteriaRegex {
   std::u16string pattern;  // BuildSearchPattern of the three criteria
   std::shared_ptr<platform::CompiledRegex> regex;
   // Set with the key, and unique in the process: no other key in any thread's cache ever
-  // had the same ticket, so a caller that kept it knows the entry by it (see Front).
+  // had the same ticket, so a caller that kept it knows the entry by it (see Find).
   uint64_t ticket = 0;
 };
 
@@ -52,17 +52,20 @@ class CriteriaRegexCache {
     }
     return Lookup(find_text, find_before_text, find_not_before_text, ignore_case);
   }
-  // The most recently used entry when it still holds the key that it held under `ticket`
-  // (a ticket that For gave in this thread), nullptr otherwise: a caller that searches
-  // with the same criteria call after call (a column of cells) finds them again with one
-  // comparison instead of the texts'. Only this cache's own entries are read, so a
-  // ticket kept from another thread's cache does no harm: it never matches here.
-  const CriteriaRegex* Front(uint64_t ticket) const {
-    if (entries_.empty() || entries_.front()->ticket != ticket) return nullptr;
-    return entries_.front().get();
+  // The entry that For gave under `ticket` (in this thread) while it still holds that
+  // key, made the most recently used; nullptr once it went to other criteria: a caller
+  // that searches with the same criteria call after call (a column of cells) finds them
+  // again by one comparison, or by the tickets alone where another column's criteria came
+  // between (two criteria calls in one formula), instead of the texts'. Only this cache's
+  // own entries are read, so a ticket kept from another thread's cache does no harm: it
+  // never matches here.
+  const CriteriaRegex* Find(uint64_t ticket) {
+    if (!entries_.empty() && entries_.front()->ticket == ticket) return entries_.front().get();
+    return FindFurther(ticket);
   }
 
  private:
+  const CriteriaRegex* FindFurther(uint64_t ticket);
   const CriteriaRegex& Lookup(std::u16string_view find_text, std::u16string_view find_before_text,
                               std::u16string_view find_not_before_text, bool ignore_case);
 

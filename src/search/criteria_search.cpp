@@ -454,7 +454,11 @@ bool CriteriaColumn::RebindArgument(CriteriaArgument argument, const WorksheetVa
       return false;
   }
   const bool ignored_case = ignore_case_, literal_was_allowed = literal_allowed_;
-  HoldRowValue(*args_[argument], value);
+  if (argument == kNotFoundReturn) {
+    HoldRowValue(*args_[argument], value);  // given back as it is
+  } else {
+    HoldConvertedValue(*args_[argument], value);
+  }
   TakeAgain();
   if (ignore_case_ != ignored_case) ticket_ = 0;  // the last cell's entry was for the other case
   return !literal_find_ || (ignore_case_ == ignored_case && literal_allowed_ == literal_was_allowed);
@@ -482,15 +486,16 @@ bool CriteriaColumn::RebindArgument(CriteriaArgument argument, const WorksheetVa
   criteria.from_right = from_right_;
   criteria.ignore_case = ignore_case_;
   SetWorkingText(text, criteria);
-  // The criteria's entry: by the ticket while it is the thread's most recent one (a
-  // column searched on its own), by the criteria's texts otherwise.
+  // The criteria's entry: by the ticket while the thread's cache holds it (a column
+  // searched on its own, or beside other criteria columns), by the criteria's texts
+  // otherwise.
   SearchThread& thread = ThreadState<SearchThread>();
   criteria.thread = &thread;
   if (literal_find_) {
     criteria.regex = &literal_;
     return Ok();
   }
-  criteria.regex = thread.criteria.Front(ticket_);
+  criteria.regex = ticket_ != 0 ? thread.criteria.Find(ticket_) : nullptr;
   if (criteria.regex == nullptr) {
     criteria.regex = &CriteriaEntry(thread, args_, ignore_case_);
     ticket_ = criteria.regex->ticket;
@@ -555,6 +560,23 @@ bool CriteriaColumn::RebindReplaceText(const WorksheetValue& value) {
   }
   replace_text = value;
   return ConvertToText(replace_text).ok();
+}
+
+void HoldConvertedValue(WorksheetValue& held, const WorksheetValue& value) {
+  const WorksheetValue* source = &value;
+  if (value.is_range()) {
+    const RangeValue& range = value.range();
+    if (range.rows() != 1 || range.columns() != 1 || range.cell(0, 0).is_range()) {
+      HoldRowValue(held, value);
+      return;
+    }
+    source = &range.cell(0, 0);
+  }
+  if (source->is_text()) {
+    held.AssignText(source->text());
+  } else {
+    held = *source;
+  }
 }
 
 Status PrepareCriteria(const CriteriaArguments& args, PreparedCriteria& criteria) { return Prepare(args, criteria); }

@@ -335,6 +335,12 @@ class CriteriaColumn {
   std::u16string converted_;  // the converted text of the last cell that was not a text
 };
 
+// Keeps a row's number or switch (a value that is only converted) as its conversion reads
+// it: the cell of a one-cell range (ToNumber and ToBoolean read that cell alone), a text
+// written into the storage of the text held before, so that a row's value costs no
+// allocation once that storage is large enough; any other value as HoldRowValue keeps it.
+void HoldConvertedValue(WorksheetValue& held, const WorksheetValue& value);
+
 // The occurrences of the pattern in the working text, leftmost first, one at a time,
 // until on_occurrence returns false. A pattern that the service rejects fails.
 template <class OnOccurrence>
