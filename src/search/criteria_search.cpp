@@ -406,22 +406,13 @@ bool CriteriaColumn::Prepare(const CriteriaArguments& args) {
   literal_find_ = false;
   replace_mode_ = !args[kReplaceText]->is_missing();
   TakeAgain();
-  if (taken_.ok() && return_number_) return true;
+  if (!taken_failed_) return true;
   // A failure of a number or a switch (which a row may change) is every cell's failure;
   // one of a text (the texts are converted where the step stops at nothing else) leaves
   // every cell to the general way.
   const auto converted = [](const WorksheetValue* value) { return value->is_text(); };
   return converted(args[kFindBeforeText]) && converted(args[kFindNotBeforeText]) && converted(args[kFindText]) &&
          (!replace_mode_ || converted(args[kReplaceText]));
-}
-
-void CriteriaColumn::TakeState(PreparedCriteria& taken) {
-  return_number_ = std::move(taken.return_number);
-  from_right_ = taken.from_right;
-  ignore_case_ = taken.ignore_case;
-  if (return_number_) plan_ = PlanOf(*return_number_, args_);
-  literal_allowed_ = !(return_number_ && *return_number_ == kPatternReturnType) &&
-                     args_[kFindBeforeText]->text().empty() && args_[kFindNotBeforeText]->text().empty();
 }
 
 void CriteriaColumn::TakeAgain() {
@@ -431,12 +422,18 @@ void CriteriaColumn::TakeAgain() {
   taken_ = TakeArguments<false>(args_, taken);
   // The step fails before the cell's conversion only at not_found_return's default (the
   // texts before it were taken when the column was prepared); else at a switch, after it.
+  // A return_type that is no number, with not_found_return given, fails after the cell
+  // too, as the call's search does.
   taken_fails_before_cell_ = !taken_.ok() && !not_found_given_ && !taken.return_number;
-  if (taken_.ok()) {
-    TakeState(taken);
-  } else {
-    return_number_ = std::move(taken.return_number);
-  }
+  if (taken_.ok() && !taken.return_number) taken_ = std::move(taken.return_number).failure();
+  taken_failed_ = !taken_.ok();
+  if (taken_failed_) return;
+  return_number_ = *taken.return_number;
+  from_right_ = taken.from_right;
+  ignore_case_ = taken.ignore_case;
+  plan_ = PlanOf(return_number_, args_);
+  literal_allowed_ = return_number_ != kPatternReturnType && args_[kFindBeforeText]->text().empty() &&
+                     args_[kFindNotBeforeText]->text().empty();
 }
 
 bool CriteriaColumn::RebindArgument(CriteriaArgument argument, const WorksheetValue& value) {
@@ -474,7 +471,7 @@ bool CriteriaColumn::RebindArgument(CriteriaArgument argument, const WorksheetVa
 // PrepareCell, inline where a search follows.
 [[gnu::always_inline]] inline Status CriteriaColumn::PrepareCellInline(const WorksheetValue& cell,
                                                                       PreparedCriteria& criteria) {
-  if (!taken_.ok()) [[unlikely]] return FailureForCell(cell);
+  if (taken_failed_) [[unlikely]] return FailureForCell(cell);
   std::u16string_view text;
   if (cell.is_text()) {
     text = cell.text();

@@ -308,19 +308,20 @@ class CriteriaColumn {
   // The arguments taken again after a rebound one: the state that they give, or a failure
   // that every cell gives (`taken_`).
   void TakeAgain();
-  void TakeState(PreparedCriteria& taken);
   Status FailureForCell(const WorksheetValue& cell);
 
   CriteriaArguments args_ = {};
   uint64_t ticket_ = 0;  // of the cache entry that the last cell's search used
-  Outcome<double> return_number_ = 1.0;
+  double return_number_ = 1;
   // Whether not_found_return was given: an omitted one gets its default again whenever
   // return_type changes (FALSE for return type 21).
   bool not_found_given_ = false;
-  // Ok, or the failure of taking the arguments after a rebound value, which every cell
+  // Ok, or the failure of taking the arguments (after a rebound value), which every cell
   // gives: before converting the cell where the call fails before it (return_type no
-  // number with not_found_return omitted), after it otherwise (a switch that is no Boolean).
+  // number with not_found_return omitted), after it otherwise (a switch that is no
+  // Boolean, a return_type that is no number).
   Status taken_ = Ok();
+  bool taken_failed_ = false;  // !taken_.ok(), read per cell
   bool taken_fails_before_cell_ = false;
   bool replace_mode_ = false, from_right_ = false, ignore_case_ = false;
   // Whether a rebound find text may take the column's own literal: no context texts, and
