@@ -31,10 +31,15 @@ void WriteResultCell(const WorksheetValue& value, const std::string* join, Outpu
 
 void AppendResultField(const WorksheetValue& value, const std::string* join, char separator, OutputBuffer& scratch,
                        std::string& out) {
-  if (const std::u16string* text = TextInPlace(value); text && AppendPlainAsciiField(out, *text, separator)) return;
+  if (const std::u16string* text = TextInPlace(value)) return AppendTextField(out, *text, separator);
+  // Any other value is shown straight into the row through `scratch`, then quoted there
+  // when it needs it.
+  const std::size_t at = out.size();
   scratch.Clear();
+  scratch.Exchange(out);
   WriteResultCell(value, join, scratch);
-  AppendCsvField(out, scratch.text(), separator);
+  scratch.Exchange(out);
+  FinishCsvField(out, at, separator);
 }
 
 }  // namespace lorvane::cli

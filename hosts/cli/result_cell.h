@@ -15,8 +15,9 @@ namespace lorvane::cli {
 void WriteResultCell(const WorksheetValue& value, const std::string* join, OutputBuffer& out);
 
 // The result as the CSV field that AppendCsvField gives for WriteResultCell's text,
-// appended to `out`. A text that is ASCII and needs no quotes (a Text, or a one-cell
-// range of one) goes straight into `out`; any other value is shown in `scratch` first.
+// appended to `out`. A text (a Text, or a one-cell range of one) is narrowed or encoded
+// straight into `out`; any other value is shown into `out` through `scratch`, a buffer
+// without a stream that holds nothing between calls.
 void AppendResultField(const WorksheetValue& value, const std::string* join, char separator, OutputBuffer& scratch,
                        std::string& out);
 

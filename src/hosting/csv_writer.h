@@ -10,10 +10,19 @@ namespace lorvane {
 
 void AppendCsvField(std::string& out, std::string_view field, char separator);
 
-// A text of the component written as the field AppendCsvField writes for its UTF-8 form,
-// when the text is ASCII and needs no quotes (most results): one pass narrows it straight
-// into `out`. False, with `out` as it was, for any other text, which the caller then
-// encodes and writes the general way.
+// Makes the bytes of `out` from `at` on, written there as they are, into the field that
+// AppendCsvField writes for them: quoted and doubled in place when they need it. A writer
+// that builds a field straight into its row (a result, an Array shown) then needs no
+// piece of its own to copy from.
+void FinishCsvField(std::string& out, std::size_t at, char separator);
+
+// A text of the component as the field AppendCsvField writes for its UTF-8 form. An ASCII
+// text (most results) is narrowed straight into `out` in one pass, and quoted there when
+// it needs it; any other is encoded into `out` and finished as any field.
+void AppendTextField(std::string& out, std::u16string_view field, char separator);
+
+// The first step of AppendTextField alone: true when the text is ASCII and needs no
+// quotes, and is then in `out`; false, with `out` as it was, for any other text.
 bool AppendPlainAsciiField(std::string& out, std::u16string_view field, char separator);
 
 }  // namespace lorvane
