@@ -38,11 +38,12 @@ bool HoldsQuotedByte(const char* bytes, std::size_t size, char separator) {
 
 // Quotes the bytes of `out` from `at` on where they are, each quote doubled: the quotes
 // are counted, the text grows once, and the runs between quotes move back from the end.
-void QuoteInPlace(std::string& out, std::size_t at) {
+// `may_hold_quote` false: the caller knows there is none to count.
+void QuoteInPlace(std::string& out, std::size_t at, bool may_hold_quote = true) {
   const std::size_t size = out.size() - at;
   std::size_t quotes = 0;
-  for (const char* q = static_cast<const char*>(std::memchr(out.data() + at, '"', size)); q != nullptr;
-       q = static_cast<const char*>(std::memchr(q + 1, '"', static_cast<std::size_t>(out.data() + out.size() - q - 1))))
+  for (const char* q = may_hold_quote ? static_cast<const char*>(std::memchr(out.data() + at, '"', size)) : nullptr;
+       q != nullptr; q = static_cast<const char*>(std::memchr(q + 1, '"', static_cast<std::size_t>(out.data() + out.size() - q - 1))))
     ++quotes;
   out.resize(out.size() + 2 + quotes);
   char* const base = out.data() + at;
@@ -98,6 +99,36 @@ bool AppendPlainAsciiField(std::string& out, std::u16string_view field, char sep
   if (NarrowPlainAscii(field.data(), field.size(), out.data() + at, separator)) return true;
   out.resize(at);
   return false;
+}
+
+void CsvFieldWriter::Append(std::string_view piece) {
+  const std::size_t from = out_.size();
+  out_.append(piece);
+  Scanned(from);
+}
+
+void CsvFieldWriter::AppendUtf16(std::u16string_view piece) {
+  const std::size_t from = out_.size();
+  out_.resize(from + piece.size());
+  switch (NarrowAsciiField(piece.data(), piece.size(), out_.data() + from, separator_)) {
+    case NarrowedField::kPlain: return;
+    case NarrowedField::kNeedsQuotes: needs_quotes_ = may_hold_quote_ = true; return;
+    case NarrowedField::kNotAscii: break;
+  }
+  out_.resize(from);
+  AppendUtf16AsUtf8(piece, out_);
+  Scanned(from);
+}
+
+void CsvFieldWriter::Scanned(std::size_t from) {
+  if (!HoldsQuotedByte(out_.data() + from, out_.size() - from, separator_)) return;
+  needs_quotes_ = may_hold_quote_ = true;
+}
+
+void CsvFieldWriter::Finish() {
+  const std::string_view field(out_.data() + at_, out_.size() - at_);
+  if (needs_quotes_ || field.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    QuoteInPlace(out_, at_, may_hold_quote_);
 }
 
 }  // namespace lorvane

@@ -25,4 +25,35 @@ void AppendTextField(std::string& out, std::u16string_view field, char separator
 // quotes, and is then in `out`; false, with `out` as it was, for any other text.
 bool AppendPlainAsciiField(std::string& out, std::u16string_view field, char separator);
 
+// Builds one field straight into `out` from pieces (a shown Array's cells, their
+// separators), noting as each piece goes in whether the field must be quoted; Finish then
+// quotes it in place, once. The pieces are what a cell display writes (cell_display.h).
+class CsvFieldWriter {
+ public:
+  CsvFieldWriter(std::string& out, char separator) : out_(out), at_(out.size()), separator_(separator) {}
+  void Append(char c) {
+    out_.push_back(c);
+    const bool quote = c == '"';
+    needs_quotes_ |= quote | (c == separator_) | (c == '\n') | (c == '\r');
+    may_hold_quote_ |= quote;
+  }
+  void Append(std::string_view piece);
+  void AppendUtf16(std::u16string_view piece);
+  template <class Write>
+  void AppendWith(Write write) {
+    const std::size_t from = out_.size();
+    write(out_);
+    Scanned(from);
+  }
+  void Finish();
+
+ private:
+  void Scanned(std::size_t from);
+  std::string& out_;
+  std::size_t at_;
+  char separator_;
+  bool needs_quotes_ = false;
+  bool may_hold_quote_ = false;  // false: no quote to double, none to count
+};
+
 }  // namespace lorvane

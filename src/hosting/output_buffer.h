@@ -43,10 +43,6 @@ class OutputBuffer {
   std::string Take() { return std::move(text_); }
   // Forgets the buffered text and keeps its storage, for a buffer reused cell after cell.
   void Clear() { text_.clear(); }
-  // Swaps the buffered text with `text`, for a buffer without a stream (which never
-  // drains): a writer given the buffer between two swaps appends to `text` itself,
-  // without a copy.
-  void Exchange(std::string& text) { text_.swap(text); }
 
  private:
   static constexpr std::size_t kChunk = 1 << 16;
