@@ -68,9 +68,12 @@ inline NarrowedField NarrowAsciiField(const char16_t* in, std::size_t size, char
     std::memcpy(out + i, &bytes, sizeof bytes);
   }
   std::uint16_t any_bits = 0, any_quote = 0;
-  for (std::size_t k = 0; k < kUnits; ++k) {
-    any_bits |= bits[k];
-    any_quote |= quote[k];
+  // Folding the lanes is skipped for a text shorter than a block (a list's words).
+  if (i > 0) {
+    for (std::size_t k = 0; k < kUnits; ++k) {
+      any_bits |= bits[k];
+      any_quote |= quote[k];
+    }
   }
   for (; i < size; ++i) {
     const char16_t unit = in[i];
