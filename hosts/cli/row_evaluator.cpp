@@ -29,7 +29,8 @@ RowEvaluator::RowEvaluator(const ApplyPlan& plan, clsLorvane& lorvane)
       results_(plan.formulas.size()),
       failed_(plan.formulas.size(), false),
       passed_(plan.formulas.size(), false),
-      constant_fields_(plan.formulas.size()) {
+      constant_fields_(plan.formulas.size()),
+      constant_text_fields_(plan.formulas.size()) {
   for (const PlannedFormula& formula : plan.formulas) {
     evaluations_.emplace_back(*formula.formula.tree);
     for (const auto& [reference, column] : formula.references) evaluations_.back().TieCell(*reference, cells_[column].value());
@@ -84,8 +85,18 @@ void RowEvaluator::AppendRow(const CsvBatch& batch, const CsvBatch::Record& reco
       out.append(*constant_fields_[column.index]);
     } else if (failed_[column.index]) {
       out.append("#VALUE!");
+    } else if (const WorksheetValue& result = results_[column.index]; result.is_text() && !result.owns_text()) {
+      // A constant text (a trap's "#VALUE!", a default given back) never changes, so its
+      // field is made once, at the first row that gives it, and copied after.
+      ConstantTextField& kept = constant_text_fields_[column.index];
+      if (kept.text != &result.text()) {
+        kept.text = &result.text();
+        kept.field.clear();
+        AppendResultField(result, join, plan_.separator, scratch_, kept.field);
+      }
+      out.append(kept.field);
     } else {
-      AppendResultField(results_[column.index], join, plan_.separator, scratch_, out);
+      AppendResultField(result, join, plan_.separator, scratch_, out);
     }
   }
   // A text's storage goes back to the instance for the next row's result (TakeSpareText).

@@ -58,6 +58,13 @@ class RowEvaluator {
   // By formula: the field of a constant formula's result, made at its first row and
   // written as it stands on every row after it.
   std::vector<std::optional<std::string>> constant_fields_;
+  // By formula: the field of the last result that was a constant text (ConstantText), by
+  // the text's address, which such a text keeps to the end of the program.
+  struct ConstantTextField {
+    const std::u16string* text = nullptr;
+    std::string field;
+  };
+  std::vector<ConstantTextField> constant_text_fields_;
   OutputBuffer scratch_;  // a result's text that is not written straight into the row
 };
 

@@ -39,6 +39,8 @@ RowFormulas::Evaluation::Evaluation(const RowFormulas& formulas)
     : formulas_(formulas), cells_(formulas.referenced_.size()) {
   for (const Formula& formula : formulas.formulas_) {
     evaluations_.emplace_back(*formula.tree);
+    // The row's cells read where they are kept, by the column calls and the references.
+    for (const auto& [reference, place] : formula.references) evaluations_.back().TieCell(*reference, cells_[place].value());
     resolvers_.push_back(ResolveTied(formula.references, [this](std::size_t place) { return cells_[place].value(); }));
   }
 }

@@ -12,14 +12,16 @@ namespace {
 
 // Runs a step of a call with exhausted memory turned into a failure: the one place where
 // the component catches it, around the body and around the copy of a trap's result.
+Failure OutOfMemory() { return MakeFailure(FailureCode::kOutOfMemory, u"Out of memory"); }
+
 template <class Step>
 Outcome<WorksheetValue> WithMemoryGuard(Step&& step) {
   try {
     return step();
   } catch (const std::bad_alloc&) {
-    return MakeFailure(FailureCode::kOutOfMemory, u"Out of memory");
+    return OutOfMemory();
   } catch (const std::length_error&) {
-    return MakeFailure(FailureCode::kOutOfMemory, u"Out of memory");
+    return OutOfMemory();
   }
 }
 
@@ -100,7 +102,16 @@ Outcome<WorksheetValue> clsLorvane::Call(const MethodSpec& method, Arguments arg
 
 Outcome<WorksheetValue> clsLorvane::CallColumn(const MethodSpec& method, ColumnBody& body, const WorksheetValue& cell) {
   Outcome<WorksheetValue> outcome = WithMemoryGuard([&]() { return body.Run(*this, cell); });
-  if (!outcome.ok() && method.trap()) outcome = WithMemoryGuard([&]() { return TrapResult(method, body.arguments()); });
+  if (outcome.ok() || !method.trap()) return outcome;
+  // The trap's value written over the failure in place (no second Outcome to move from):
+  // on a column of rows that are not found, this is most rows' step.
+  try {
+    outcome = TrapResult(method, body.arguments());
+  } catch (const std::bad_alloc&) {
+    outcome = OutOfMemory();
+  } catch (const std::length_error&) {
+    outcome = OutOfMemory();
+  }
   return outcome;
 }
 

@@ -1,5 +1,7 @@
 #include "hosting/cell_reading.h"
 
+#include <atomic>
+
 #include "component/values/conversions.h"
 #include "component/values/utf.h"
 #include "hosting/ascii_units.h"
@@ -49,13 +51,17 @@ WorksheetValue ReadCell(std::string_view field_utf8, bool keep_text) {
 }
 
 WorksheetValue& CellSlot::Refill() {
-  WorksheetValue* cell = range_.is_range() ? RangeValue::UnsharedSingleCell(range_.range_ptr()) : nullptr;
-  if (cell == nullptr) {
-    // The first row, or a range that a value still holds: a new range of its own.
-    range_ = WorksheetValue::Range(RangeValue::SingleCell(WorksheetValue::Empty()));
-    cell = RangeValue::UnsharedSingleCell(range_.range_ptr());
+  // The range made here, which nobody else has held since the last row: its cell, found
+  // then, is written over (the fence orders this thread's writes after the last other
+  // owner's release, as UnsharedSingleCell does).
+  if (cell_ != nullptr && range_.range_ptr().use_count() == 1) {
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return *cell_;
   }
-  return *cell;
+  // The first row, or a range that a value still holds: a new range of its own.
+  range_ = WorksheetValue::Range(RangeValue::SingleCell(WorksheetValue::Empty()));
+  cell_ = RangeValue::UnsharedSingleCell(range_.range_ptr());
+  return *cell_;
 }
 
 const WorksheetValue& CellSlot::Read(std::string_view field_utf8, bool keep_text) {

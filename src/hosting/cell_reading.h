@@ -33,6 +33,7 @@ class CellSlot {
 
  private:
   WorksheetValue range_;
+  WorksheetValue* cell_ = nullptr;  // the cell of `range_`, once made
   std::u16string decoded_;
 };
 

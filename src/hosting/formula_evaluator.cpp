@@ -56,6 +56,7 @@ Outcome<WorksheetValue> RepeatedEvaluation::Evaluate(const FormulaNode& node, st
     case FormulaNode::Kind::kConstant: return node.constant;
     case FormulaNode::Kind::kOmitted: return WorksheetValue::Missing();
     case FormulaNode::Kind::kReference:
+      if (const WorksheetValue* tied = TiedValue(node)) return *tied;
       if (!resolve) return MakeFailure(FailureCode::kInvalidArgument, u"References to cells are not available here");
       return resolve(node);
     case FormulaNode::Kind::kCall: break;
@@ -98,49 +99,57 @@ bool RepeatedEvaluation::ComputeFixed(const FormulaNode& node, CallArguments& ca
     call.written[i] = std::move(value).value();
   }
   call.fixed_computed = true;
-  if (call.varying.size() == 1)
-    for (const auto& [reference, value] : tied_)
-      if (reference == &node.arguments[call.varying.front()]) call.tied_cell = value;
+  for (std::size_t place : call.varying) {
+    const WorksheetValue* tied = TiedValue(node.arguments[place]);
+    call.row.push_back(tied != nullptr ? tied : &call.written[place]);
+    if (tied == nullptr) call.computed.push_back(place);
+  }
   return true;
+}
+
+const WorksheetValue* RepeatedEvaluation::TiedValue(const FormulaNode& reference) const {
+  for (const auto& [node, value] : tied_)
+    if (node == &reference) return value;
+  return nullptr;
 }
 
 Outcome<WorksheetValue> RepeatedEvaluation::EvaluateColumn(const FormulaNode& node, CallArguments& call,
                                                            clsLorvane& lorvane, const ReferenceResolver& resolve) {
   if (call.varying.size() == 1 && call.column && call.column->body() != nullptr) {
-    if (call.tied_cell) {
-      ++calls_made_;
-      return lorvane.CallColumn(*node.method, *call.column->body(), *call.tied_cell);
-    }
+    ++calls_made_;
+    if (call.computed.empty()) return lorvane.CallColumn(*node.method, *call.column->body(), *call.row.front());
     // One varying argument, its body prepared: the cell alone, which lives only for the
     // call (most formulas; a row then costs no bookkeeping of other arguments).
     std::size_t at = call.argument_calls[call.varying.front()];
     LV_ASSIGN(const WorksheetValue cell, Evaluate(node.arguments[call.varying.front()], at, lorvane, resolve));
-    ++calls_made_;
     return lorvane.CallColumn(*node.method, *call.column->body(), cell);
   }
-  // This row's varying values live only for the call, so that a host's one-cell ranges
-  // are let go at once (but where a body holds one).
+  // This row's computed values live only for the call, so that a host's one-cell ranges
+  // are let go at once (but where a body holds one); tied cells are read where they are.
   struct ReleaseRow {
     CallArguments& call;
     ~ReleaseRow() {
-      for (std::size_t place : call.varying) call.written[place] = WorksheetValue::Missing();
+      for (std::size_t place : call.computed) call.written[place] = WorksheetValue::Missing();
     }
   } release{call};
-  for (std::size_t place : call.varying) {
+  for (std::size_t place : call.computed) {
     std::size_t at = call.argument_calls[place];
     LV_ASSIGN(call.written[place], Evaluate(node.arguments[place], at, lorvane, resolve));
   }
   ++calls_made_;
   if (!call.column)
     call.column.emplace(*node.method, WorksheetPlan(*node.method, call.written.size()), call.varying, &preparations_);
-  if (std::optional<Outcome<WorksheetValue>> outcome = call.column->Call(lorvane, call.written))
+  if (std::optional<Outcome<WorksheetValue>> outcome = call.column->Call(lorvane, call.written, call.row))
     return std::move(*outcome);
   // No body for these values: the general way with them; for every row from now on when
   // the body gives way for good.
   std::vector<WorksheetValue> args = call.written;
+  for (std::size_t k = 0; k < call.varying.size(); ++k) args[call.varying[k]] = *call.row[k];
   if (call.column->general()) {
-    for (std::size_t place : call.varying) call.written[place] = WorksheetValue::Missing();
+    for (std::size_t place : call.computed) call.written[place] = WorksheetValue::Missing();
     call.varying.clear();
+    call.computed.clear();
+    call.row.clear();
     call.column.reset();
   }
   return CallFunction(lorvane, *node.method, args, ArgumentForm::kWorksheet);

@@ -49,8 +49,10 @@ class RepeatedEvaluation {
   Outcome<WorksheetValue> Evaluate(clsLorvane& lorvane, const ReferenceResolver& resolve = nullptr);
   // Ties a reference node of the tree to the place where the host keeps its value, row
   // after row (a column's cell): a prepared body whose one varying argument is that
-  // reference then reads the value there, without the resolver's copy. `value` must outlive
-  // the evaluations; the resolver still gives the reference everywhere else.
+  // reference then reads the value there, without the resolver's copy, and so do the
+  // bodies whose other varying arguments are such references. `value` must outlive the
+  // evaluations and hold what the resolver gives for the reference on each evaluation,
+  // which then reads it there wherever the reference stands, without the resolver.
   void TieCell(const FormulaNode& reference, const WorksheetValue& value) { tied_.push_back({&reference, &value}); }
   // How many calls of methods the evaluations so far have made (a prepared body's run
   // counts as one): what the tests count to show that constant calls ran once.
@@ -77,7 +79,11 @@ class RepeatedEvaluation {
     // during a row only.
     std::vector<WorksheetValue> written;
     std::optional<VaryingColumnCall> column;  // the body for the varying arguments, made at the first row
-    const WorksheetValue* tied_cell = nullptr;  // the one varying argument's value, when tied (TieCell)
+    // Per varying argument: where this row's value is, the host's cell for a tied
+    // reference (TieCell), which a row then reads without a copy, else its place in
+    // `written`, computed row by row.
+    std::vector<const WorksheetValue*> row;
+    std::vector<std::size_t> computed;  // the varying places computed row by row (not tied)
     // Where the calls inside each argument begin, and where those of this call end, in
     // the order of calls_.
     std::vector<std::size_t> argument_calls;
@@ -89,6 +95,8 @@ class RepeatedEvaluation {
   Outcome<WorksheetValue> EvaluateGeneral(const FormulaNode& node, CallArguments& call, std::size_t& next_call,
                                           clsLorvane& lorvane, const ReferenceResolver& resolve);
   bool Prepare(const FormulaNode& node);
+  // The host's place of a reference's value (TieCell); nullptr where it is not tied.
+  const WorksheetValue* TiedValue(const FormulaNode& reference) const;
   Outcome<WorksheetValue> Evaluate(const FormulaNode& node, std::size_t& next_call, clsLorvane& lorvane,
                                    const ReferenceResolver& resolve);
   const FormulaNode& formula_;

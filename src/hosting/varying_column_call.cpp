@@ -23,16 +23,17 @@ bool VaryingColumnCall::Rebind(std::size_t place, const WorksheetValue& value) {
 // A body for this row's values with varying argument `cell` as its cell: the other
 // varying ones are taken as fixed, as they stand now, each held in `bound_` (so that the
 // body keeps none of the host's cells).
-bool VaryingColumnCall::Prepare(const std::vector<WorksheetValue>& written, std::size_t cell) {
+bool VaryingColumnCall::Prepare(std::span<const WorksheetValue> written, std::span<const WorksheetValue* const> row,
+                                std::size_t cell) {
   bound_.resize(varying_.size());
   rebound_.assign(varying_.size(), false);
-  std::vector<WorksheetValue> values = written;
+  std::vector<WorksheetValue> values(written.begin(), written.end());
   for (std::size_t k = 0; k < varying_.size(); ++k) {
     const std::size_t place = varying_[k];
     if (k == cell) {
       values[place] = WorksheetValue::Missing();
     } else {
-      HoldRowValue(bound_[k], written[place]);
+      HoldRowValue(bound_[k], *row[k]);
       values[place] = bound_[k];
     }
   }
@@ -43,35 +44,41 @@ bool VaryingColumnCall::Prepare(const std::vector<WorksheetValue>& written, std:
   return body_ != nullptr;
 }
 
-// Whether the body serves this row: prepared (on the first row, with the first place that
-// the method gives a body for as its cell, the single call's cell first), or kept because
-// every other varying argument is the same as the body holds or was handed to it; else a
-// body prepared again for this row's values.
-bool VaryingColumnCall::Keep(const std::vector<WorksheetValue>& written) {
-  if (cell_ == kNoCell) {
-    std::vector<std::size_t> order;
-    const std::optional<ColumnPlace>& preferred = method_.call_cell;
-    for (std::size_t k = 0; k < varying_.size(); ++k)
-      if (preferred && varying_[k] == preferred->written()) order.push_back(k);
-    for (std::size_t k = 0; k < varying_.size(); ++k)
-      if (order.empty() || order.front() != k) order.push_back(k);
-    for (std::size_t k : order) {
-      if (Prepare(written, k)) {
-        cell_ = k;
-        return true;
-      }
+// The first row's body: with the first place that the method gives a body for as its
+// cell, the single call's cell first; none such gives every row to the general way.
+bool VaryingColumnCall::PrepareFirst(std::span<const WorksheetValue> written, std::span<const WorksheetValue* const> row) {
+  std::vector<std::size_t> order;
+  const std::optional<ColumnPlace>& preferred = method_.call_cell;
+  for (std::size_t k = 0; k < varying_.size(); ++k)
+    if (preferred && varying_[k] == preferred->written()) order.push_back(k);
+  for (std::size_t k = 0; k < varying_.size(); ++k)
+    if (order.empty() || order.front() != k) order.push_back(k);
+  for (std::size_t k : order) {
+    if (Prepare(written, row, k)) {
+      cell_ = k;
+      return true;
     }
-    general_ = true;
-    return false;
   }
-  if (!body_) {
-    ++prepared_again_;
-    return Prepare(written, cell_);
-  }
+  general_ = true;
+  return false;
+}
+
+bool VaryingColumnCall::PrepareAgain(std::span<const WorksheetValue> written, std::span<const WorksheetValue* const> row) {
+  ++prepared_again_;
+  return Prepare(written, row, cell_);
+}
+
+// Whether the body serves this row: prepared (PrepareFirst), or kept because every other
+// varying argument is the same as the body holds or was handed to it; else a body
+// prepared again for this row's values. The preparations are out of line, so that the
+// step of most rows stays small.
+bool VaryingColumnCall::Keep(std::span<const WorksheetValue> written, std::span<const WorksheetValue* const> row) {
+  if (cell_ == kNoCell) return PrepareFirst(written, row);
+  if (!body_) return PrepareAgain(written, row);
   for (std::size_t k = 0; k < varying_.size(); ++k) {
     if (k == cell_) continue;
     const std::size_t place = varying_[k];
-    const WorksheetValue& value = written[place];
+    const WorksheetValue& value = *row[k];
     // An argument that the body took row by row once is handed to it on every row, without
     // a comparison.
     if (rebound_[k]) {
@@ -82,18 +89,25 @@ bool VaryingColumnCall::Keep(const std::vector<WorksheetValue>& written) {
       rebound_[k] = true;
       continue;
     }
-    ++prepared_again_;
-    return Prepare(written, cell_);
+    return PrepareAgain(written, row);
   }
   return true;
 }
 
 std::optional<Outcome<WorksheetValue>> VaryingColumnCall::Call(clsLorvane& lorvane,
                                                                const std::vector<WorksheetValue>& written) {
+  row_.resize(varying_.size());
+  for (std::size_t k = 0; k < varying_.size(); ++k) row_[k] = &written[varying_[k]];
+  return Call(lorvane, written, row_);
+}
+
+std::optional<Outcome<WorksheetValue>> VaryingColumnCall::Call(clsLorvane& lorvane,
+                                                               std::span<const WorksheetValue> written,
+                                                               std::span<const WorksheetValue* const> row) {
   if (general_) return std::nullopt;
   // One varying argument, its body prepared: the cell alone, without the bookkeeping of
   // other arguments.
-  if (varying_.size() == 1 && body_) return lorvane.CallColumn(method_, *body_, written[varying_.front()]);
+  if (varying_.size() == 1 && body_) return lorvane.CallColumn(method_, *body_, *row.front());
   ++rows_;
   // A body prepared again on most rows costs more than the general way: after a few rows
   // that show it, every row takes the general way.
@@ -102,8 +116,8 @@ std::optional<Outcome<WorksheetValue>> VaryingColumnCall::Call(clsLorvane& lorva
     body_.reset();
     bound_.clear();
   }
-  if (general_ || !Keep(written)) return std::nullopt;
-  return lorvane.CallColumn(method_, *body_, written[varying_[cell_]]);
+  if (general_ || !Keep(written, row)) return std::nullopt;
+  return lorvane.CallColumn(method_, *body_, *row[cell_]);
 }
 
 }  // namespace lorvane

@@ -12,11 +12,15 @@
 //   // per row: this row's varying values into `written`, then
 //   if (auto outcome = call.Call(lorvane, written)) ...   // the body's outcome
 //   else ...            // the general way for this row; for every row once call.general()
+//   // or, with the varying values where the host keeps them (no copy into `written`):
+//   const WorksheetValue* row[] = {&cell_a, &cell_b};
+//   call.Call(lorvane, written, row);
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "component/cls_lorvane.h"
@@ -38,6 +42,11 @@ class VaryingColumnCall {
   // the first row, the varying ones this row's), which must not change during the call;
   // nullopt where no body serves this row, which then takes the general way.
   std::optional<Outcome<WorksheetValue>> Call(clsLorvane& lorvane, const std::vector<WorksheetValue>& written);
+  // The same with varying argument k's value at `*row[k]` (one per place of `varying`),
+  // wherever the caller keeps it; `written` holds the fixed values (its varying places are
+  // not read). The values must not change during the call.
+  std::optional<Outcome<WorksheetValue>> Call(clsLorvane& lorvane, std::span<const WorksheetValue> written,
+                                              std::span<const WorksheetValue* const> row);
 
   // Whether every row from now on takes the general way: the method has no body for any
   // of the places, or a body was prepared again on most of the first rows.
@@ -49,9 +58,11 @@ class VaryingColumnCall {
  private:
   static constexpr std::size_t kNoCell = static_cast<std::size_t>(-1);
   static constexpr std::size_t kRowsToJudge = 16;
-  bool Prepare(const std::vector<WorksheetValue>& written, std::size_t cell);
+  bool Prepare(std::span<const WorksheetValue> written, std::span<const WorksheetValue* const> row, std::size_t cell);
   bool Rebind(std::size_t place, const WorksheetValue& value);
-  bool Keep(const std::vector<WorksheetValue>& written);
+  bool PrepareFirst(std::span<const WorksheetValue> written, std::span<const WorksheetValue* const> row);
+  bool PrepareAgain(std::span<const WorksheetValue> written, std::span<const WorksheetValue* const> row);
+  bool Keep(std::span<const WorksheetValue> written, std::span<const WorksheetValue* const> row);
 
   const MethodSpec& method_;
   const ArgumentPlan plan_;
@@ -62,7 +73,8 @@ class VaryingColumnCall {
   std::size_t cell_ = kNoCell;         // which of `varying_` the body takes as its cell; kNoCell: none chosen yet
   std::unique_ptr<ColumnBody> body_;   // nullptr: none for the last row's values
   std::vector<WorksheetValue> bound_;  // per varying argument but the cell: the value `body_` was prepared for
-  std::vector<bool> rebound_;          // per varying argument: `body_` takes it row by row (Rebind)
+  std::vector<char> rebound_;          // per varying argument: `body_` takes it row by row (Rebind)
+  std::vector<const WorksheetValue*> row_;  // the first Call's pointers into `written`
   std::size_t rows_ = 0, prepared_again_ = 0;  // rows run, and bodies prepared for a row's new values
 };
 

@@ -91,6 +91,14 @@ expect "no temporary file left behind" "out.csv" "$(cd "$work" && ls -A | grep -
 expect "a failed call: #VALUE! and exit 1" "$(printf 'w\n#VALUE!\n1')" \
   "$(printf 't\nx\n' | apply -f 'w=lvREVERSE({1,2})' --keep '' 2>/dev/null; echo $?)"
 
+# Rows found and not found in one column, two cells of the row in each call: the trap's
+# "#VALUE!" (a text whose field is made once for the column) between computed results.
+printf 'a,b\nAnna Smith,Smith\nJo Li,Wei\nx,\nAnna Smith,Smith\n"a,b",","\n' >"$work/found.csv"
+expect "found and not found rows, two cells of the row each" \
+  "$(printf 's,r,f\n6,Anna ,1\n#VALUE!,#VALUE!,#VALUE!\n1,x,1\n6,Anna ,1\n2,ab,2')" \
+  "$(apply "$work/found.csv" -f 's=lvSEARCH([a], [b], , 1)' -f 'r=lvREPLACE([a], [b], "")' -f 'f=lvFINDR([b], [a])' \
+    --keep '')"
+
 chmod 640 "$work/out.csv"
 apply "$work/plain.csv" --no-header -f 'w=lvGETWORD(A, 1)' -o "$work/out.csv"
 expect "--output: written, its mode kept" "$(printf 'a b c,x,a\nd e,y,d')|640" "$(cat "$work/out.csv")|$(stat -c %a "$work/out.csv")"

@@ -180,6 +180,16 @@ const char16_t* const kFormulas[] = {
     u"lvFUZZYCOMPARE([b], [a])",
     u"lvISFUZZYMATCH([b], [a], 0.5, 2, FALSE)",
     u"lvST([a], [b])",
+    // A nested call among the varying arguments (computed row by row, the references read
+    // where they are kept), a reference used twice, and nested calls that fail or trap.
+    u"lvMIDR([a], 2, lvFINDR(\" \", [a]))",
+    u"lvSUBSTITUTER([a], lvGETWORD([b], 1), [b])",
+    u"lvMIDR([a], lvFINDR(\"zz\", [b]), 1)",
+    u"lvREPLACE([b], lvMIDR([a], 1, 1), [a], , -1)",
+    u"lvSEARCH(lvREVERSE([b]), lvREVERSE([a]), , 1)",
+    u"lvCOUNTINCELL([a], [a])",
+    u"lvST(lvCOUNTINCELL([a], [b]))",
+    u"lvFINDR(lvST([b]), [a], lvCONCATULA([b]))",
 };
 
 void TieReferences(const FormulaNode& node, RepeatedEvaluation& evaluation, const WorksheetValue& a,

@@ -177,6 +177,9 @@ FORMULAS = {
     "score": 'lvFUZZYCOMPARE([name], [city], 5)',
     "ordinal": 'lvST([n])',
     "city": 'lvREVERSE([city])',  # replaces the column
+    # Two cells of the row in one call, and a nested call among its varying arguments.
+    "found": 'lvSEARCH([name], lvMIDR([city], 1, 1), FALSE, 1)',
+    "joined": 'lvSUBSTITUTER([name], " ", [city])',
 }
 
 ROWS = [
@@ -214,7 +217,7 @@ def test_apply_equals_the_command_line(cli, tmp_path):
     df = pd.read_csv(path)
     result = lorvane.apply(df, FORMULAS)
     assert list(result.columns) == ["name", "city", "phone", "n", "surname", "digits", "spaces", "words", "score",
-                                    "ordinal"]
+                                    "ordinal", "found", "joined"]
     assert list(df["city"][:2]) == ["London", "New York"]  # the input frame stays as it was
     expected = cli_apply(cli, path, FORMULAS)
     for name in FORMULAS:
