@@ -28,7 +28,9 @@ bool HoldsQuotedByte(const char* bytes, std::size_t size, char separator) {
     found |= reinterpret_cast<Block>((block == seps) | (block == quotes) | (block == line_feeds) | (block == returns));
   }
   std::uint8_t any = 0;
-  for (std::size_t k = 0; k < sizeof(Block); ++k) any |= found[k];
+  if (i > 0) {  // a short piece (a number, a word) took no block: no lanes to fold
+    for (std::size_t k = 0; k < sizeof(Block); ++k) any |= found[k];
+  }
   for (; i < size; ++i) {
     const auto c = static_cast<std::uint8_t>(bytes[i]);
     any |= (c == sep) | (c == '"') | (c == '\n') | (c == '\r');
@@ -101,7 +103,7 @@ bool AppendPlainAsciiField(std::string& out, std::u16string_view field, char sep
   return false;
 }
 
-void CsvFieldWriter::Append(std::string_view piece) {
+void CsvFieldWriter::AppendLong(std::string_view piece) {
   const std::size_t from = out_.size();
   out_.append(piece);
   Scanned(from);

@@ -37,7 +37,12 @@ class CsvFieldWriter {
     needs_quotes_ |= quote | (c == separator_) | (c == '\n') | (c == '\r');
     may_hold_quote_ |= quote;
   }
-  void Append(std::string_view piece);
+  void Append(std::string_view piece) {
+    // A short piece (a number's digits, TRUE, an error's name, a join) byte by byte costs
+    // less than an append and a block scan.
+    if (piece.size() > kShortPiece) return AppendLong(piece);
+    for (const char c : piece) Append(c);
+  }
   void AppendUtf16(std::u16string_view piece);
   template <class Write>
   void AppendWith(Write write) {
@@ -48,6 +53,8 @@ class CsvFieldWriter {
   void Finish();
 
  private:
+  static constexpr std::size_t kShortPiece = 8;
+  void AppendLong(std::string_view piece);
   void Scanned(std::size_t from);
   std::string& out_;
   std::size_t at_;

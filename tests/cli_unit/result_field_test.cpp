@@ -34,7 +34,7 @@ WorksheetValue List(std::vector<WorksheetValue> elements) {
 WorksheetValue Cell(WorksheetValue value) { return WorksheetValue::Range(RangeValue::SingleCell(std::move(value))); }
 
 TEST(ResultField, GivesWhatShowingAndQuotingGive) {
-  const std::string join = " | ", quoting_join = "\",\"";
+  const std::string join = " | ", quoting_join = "\",\"", long_join = " and \"also\"; ";
   // Every kind of element, quotes and separators inside them, 1-D, 2-D, nested, crossed.
   const std::vector<WorksheetValue> kinds = {
       TextValue(u"Anna"), TextValue(u""), TextValue(u"say \"hi\""), TextValue(u"a,b;c"), TextValue(u"J\u00f6n\""),
@@ -58,7 +58,7 @@ TEST(ResultField, GivesWhatShowingAndQuotingGive) {
       WorksheetValue::Array(ArrayValue::CrossList({TextValue(u"c1"), TextValue(u"c\"2"), WorksheetValue::Boolean(true)})),
       Cell(List({TextValue(u"ranged"), TextValue(u"a,b")}))};
   for (const char separator : {',', ';', '\t'}) {
-    for (const std::string* joined : {static_cast<const std::string*>(nullptr), &join, &quoting_join}) {
+    for (const std::string* joined : {static_cast<const std::string*>(nullptr), &join, &quoting_join, &long_join}) {
       OutputBuffer scratch;
       for (const WorksheetValue& value : values) {
         SCOPED_TRACE(Plain(value, joined, separator));
