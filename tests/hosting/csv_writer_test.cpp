@@ -30,7 +30,9 @@ std::vector<std::u16string> Texts() {
   std::vector<std::u16string> texts = {u"",        u"plain",       u"a,b",         u"a;b",        u"tab\there",
                                        u"\"",      u"\"\"",        u"\"quoted\"",  u"say \"hi\"", u"two\nlines",
                                        u"cr\r",    u"\r\n",        u",",           u"J\u00f6n,", u"\u00e9\"\u00e9",
-                                       u"\ufeff",  u"\ufeffmark",  u"x\ufeff",     u"\U0001F600\"", u"\u20ac;"};
+                                       u"\ufeff",  u"\ufeffmark",  u"x\ufeff",     u"\U0001F600\"", u"\u20ac;",
+                                       // units whose low byte is a comma, a quote, a line feed
+                                       u"\u012c", u"\u0122x", u"\u220a\u010d"};
   for (const std::size_t size : {15, 16, 17, 33, 300})
     for (const std::size_t at : {std::size_t{0}, size / 2, size - 1})
       for (const char16_t mark : {u',', u'"', u'\n', u'\r', u';', u'\u00e9'}) {
