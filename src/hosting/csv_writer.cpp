@@ -38,15 +38,18 @@ bool HoldsQuotedByte(const char* bytes, std::size_t size, char separator) {
   return any != 0;
 }
 
+std::size_t CountQuotes(std::string_view bytes) {
+  std::size_t quotes = 0;
+  for (std::size_t at = bytes.find('"'); at != std::string_view::npos; at = bytes.find('"', at + 1)) ++quotes;
+  return quotes;
+}
+
 // Quotes the bytes of `out` from `at` on where they are, each quote doubled: the quotes
 // are counted, the text grows once, and the runs between quotes move back from the end.
 // `may_hold_quote` false: the caller knows there is none to count.
 void QuoteInPlace(std::string& out, std::size_t at, bool may_hold_quote = true) {
   const std::size_t size = out.size() - at;
-  std::size_t quotes = 0;
-  for (const char* q = may_hold_quote ? static_cast<const char*>(std::memchr(out.data() + at, '"', size)) : nullptr;
-       q != nullptr; q = static_cast<const char*>(std::memchr(q + 1, '"', static_cast<std::size_t>(out.data() + out.size() - q - 1))))
-    ++quotes;
+  std::size_t quotes = may_hold_quote ? CountQuotes(std::string_view(out).substr(at)) : 0;
   out.resize(out.size() + 2 + quotes);
   char* const base = out.data() + at;
   char* to = base + size + 2 + quotes;
@@ -72,8 +75,8 @@ void FinishCsvField(std::string& out, std::size_t at, char separator) {
   // A field that begins with a byte-order mark is quoted: at the start of a file a reader
   // takes an unquoted mark for the file's own and drops it.
   const std::string_view field(out.data() + at, out.size() - at);
-  if (field.substr(0, kByteOrderMark.size()) == kByteOrderMark || HoldsQuotedByte(field.data(), field.size(), separator))
-    QuoteInPlace(out, at);
+  const bool marked = field.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+  if (marked || HoldsQuotedByte(field.data(), field.size(), separator)) QuoteInPlace(out, at);
 }
 
 void AppendCsvField(std::string& out, std::string_view field, char separator) {

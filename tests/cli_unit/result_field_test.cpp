@@ -50,12 +50,15 @@ TEST(ResultField, GivesWhatShowingAndQuotingGive) {
       Cell(WorksheetValue::Number(2.5)), WorksheetValue::Number(-12), WorksheetValue::Boolean(true),
       WorksheetValue::Error(2015), WorksheetValue::Empty(),
       WorksheetValue::Array(ArrayValue::OneDimensional({TextValue(u"a"), TextValue(u"b,c")}, 1)),
-      List(kinds), List({}), List({TextValue(u"\ufefffirst"), TextValue(u"x")}), List({TextValue(u"\""), TextValue(u"\u012c\u0122")}),
+      List(kinds), List({}), List({TextValue(u"\ufefffirst"), TextValue(u"x")}),
+      List({TextValue(u"\""), TextValue(u"\u012c\u0122")}),
       List({TextValue(std::u16string(40, u'y') + u"\"" + std::u16string(40, u'z')), WorksheetValue::Number(3)}),
-      WorksheetValue::Array(ArrayValue::TwoDimensional(
-          2, 3, {TextValue(u"r1"), TextValue(u"q\"q"), WorksheetValue::Number(1), List({TextValue(u"in"), TextValue(u"n;d")}),
-                 WorksheetValue::Empty(), TextValue(u"\u00e9")})),
-      WorksheetValue::Array(ArrayValue::CrossList({TextValue(u"c1"), TextValue(u"c\"2"), WorksheetValue::Boolean(true)})),
+      WorksheetValue::Array(ArrayValue::TwoDimensional(2, 3,
+                                                       {TextValue(u"r1"), TextValue(u"q\"q"), WorksheetValue::Number(1),
+                                                        List({TextValue(u"in"), TextValue(u"n;d")}),
+                                                        WorksheetValue::Empty(), TextValue(u"\u00e9")})),
+      WorksheetValue::Array(
+          ArrayValue::CrossList({TextValue(u"c1"), TextValue(u"c\"2"), WorksheetValue::Boolean(true)})),
       Cell(List({TextValue(u"ranged"), TextValue(u"a,b")}))};
   for (const char separator : {',', ';', '\t'}) {
     for (const std::string* joined : {static_cast<const std::string*>(nullptr), &join, &quoting_join, &long_join}) {
