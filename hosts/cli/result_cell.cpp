@@ -6,7 +6,11 @@
 
 namespace lorvane::cli {
 
-void WriteResultCell(const WorksheetValue& value, const std::string* join, OutputBuffer& out) {
+namespace {
+
+// Into the output buffer (the shown text) or straight into a CSV field.
+template <class Out>
+void WriteResult(const WorksheetValue& value, const std::string* join, Out& out) {
   // The result is read without a copy unless it is a range (most results are a text).
   if (join == nullptr || !(value.is_array() || value.is_range())) return WriteOneCell(value, out);
   const WorksheetValue shown = value.is_range() ? value.range().Value() : value;
@@ -29,12 +33,19 @@ void WriteResultCell(const WorksheetValue& value, const std::string* join, Outpu
     for (std::size_t c = 0; c < columns; ++c) write(one_row ? array.at_offset(c, 0) : array.at_offset(r, c));
 }
 
-void AppendResultField(const WorksheetValue& value, const std::string* join, char separator, OutputBuffer& scratch,
-                       std::string& out) {
-  if (const std::u16string* text = TextInPlace(value); text && AppendPlainAsciiField(out, *text, separator)) return;
-  scratch.Clear();
-  WriteResultCell(value, join, scratch);
-  AppendCsvField(out, scratch.text(), separator);
+}  // namespace
+
+void WriteResultCell(const WorksheetValue& value, const std::string* join, OutputBuffer& out) {
+  WriteResult(value, join, out);
+}
+
+void AppendResultField(const WorksheetValue& value, const std::string* join, char separator, std::string& out) {
+  if (const std::u16string* text = TextInPlace(value)) return AppendTextField(out, *text, separator);
+  // Any other value is shown piece by piece straight into the row, and quoted there once
+  // when a piece needs it.
+  CsvFieldWriter field(out, separator);
+  WriteResult(value, join, field);
+  field.Finish();
 }
 
 }  // namespace lorvane::cli

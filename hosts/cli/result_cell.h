@@ -15,9 +15,15 @@ namespace lorvane::cli {
 void WriteResultCell(const WorksheetValue& value, const std::string* join, OutputBuffer& out);
 
 // The result as the CSV field that AppendCsvField gives for WriteResultCell's text,
-// appended to `out`. A text that is ASCII and needs no quotes (a Text, or a one-cell
-// range of one) goes straight into `out`; any other value is shown in `scratch` first.
-void AppendResultField(const WorksheetValue& value, const std::string* join, char separator, OutputBuffer& scratch,
-                       std::string& out);
+// appended to `out`. A text (a Text, or a one-cell range of one) is narrowed or encoded
+// straight into `out`; any other value is shown into `out` piece by piece, then quoted
+// in place when it needs it.
+void AppendResultField(const WorksheetValue& value, const std::string* join, char separator, std::string& out);
+// The form the row evaluator still calls, from when other values were shown in a scratch
+// buffer first; `scratch` is no longer used.
+inline void AppendResultField(const WorksheetValue& value, const std::string* join, char separator, OutputBuffer&,
+                              std::string& out) {
+  AppendResultField(value, join, separator, out);
+}
 
 }  // namespace lorvane::cli

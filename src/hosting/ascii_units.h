@@ -44,9 +44,13 @@ inline bool WidenAscii(const char* in, std::size_t size, char16_t* out) {
   return (high & 0x8080808080808080ull) == 0 && rest < 0x80;
 }
 
-// Writes size bytes to `out`, each unit of `in` as its low byte; true when every unit is
-// ASCII and none is `separator`, a quote, CR or LF (the field is then written as it is).
-inline bool NarrowPlainAscii(const char16_t* in, std::size_t size, char* out, char separator) {
+// What narrowing a text as a CSV field found: every unit ASCII and none that makes CSV quote
+// the field; ASCII with one (`separator`, a quote, CR or LF); or some unit from 0x80 on.
+enum class NarrowedField { kPlain, kNeedsQuotes, kNotAscii };
+
+// Writes size bytes to `out`, each unit of `in` as its low byte (the text itself when it is
+// ASCII), and says which of the three the text is.
+inline NarrowedField NarrowAsciiField(const char16_t* in, std::size_t size, char* out, char separator) {
   using namespace ascii_blocks;
   const auto sep = static_cast<std::uint16_t>(static_cast<unsigned char>(separator));
   // The units that make CSV quote a field, each in every lane (compared as vectors of the
@@ -64,9 +68,12 @@ inline bool NarrowPlainAscii(const char16_t* in, std::size_t size, char* out, ch
     std::memcpy(out + i, &bytes, sizeof bytes);
   }
   std::uint16_t any_bits = 0, any_quote = 0;
-  for (std::size_t k = 0; k < kUnits; ++k) {
-    any_bits |= bits[k];
-    any_quote |= quote[k];
+  // Folding the lanes is skipped for a text shorter than a block (a list's words).
+  if (i > 0) {
+    for (std::size_t k = 0; k < kUnits; ++k) {
+      any_bits |= bits[k];
+      any_quote |= quote[k];
+    }
   }
   for (; i < size; ++i) {
     const char16_t unit = in[i];
@@ -74,7 +81,14 @@ inline bool NarrowPlainAscii(const char16_t* in, std::size_t size, char* out, ch
     any_quote |= (unit == sep) | (unit == u'"') | (unit == u'\n') | (unit == u'\r');
     out[i] = static_cast<char>(unit);
   }
-  return any_bits < 0x80 && any_quote == 0;
+  if (any_bits >= 0x80) return NarrowedField::kNotAscii;
+  return any_quote == 0 ? NarrowedField::kPlain : NarrowedField::kNeedsQuotes;
+}
+
+// True when every unit is ASCII and none makes CSV quote the field (it is then written as
+// it is).
+inline bool NarrowPlainAscii(const char16_t* in, std::size_t size, char* out, char separator) {
+  return NarrowAsciiField(in, size, out, separator) == NarrowedField::kPlain;
 }
 
 }  // namespace lorvane

@@ -11,12 +11,16 @@ namespace lorvane {
 
 namespace {
 
-void WriteCell(const WorksheetValue& value, OutputBuffer& out);
+// Each writer below takes any output with OutputBuffer's appends: the buffer itself, or a
+// CSV field built in place (CsvFieldWriter).
+template <class Out>
+void WriteCell(const WorksheetValue& value, Out& out);
 
 // A whole-number result, and a whole number below 10^15 in magnitude, shows as its plain
 // digits: NumberText's 15 significant digits hold it exactly, so it needs no rounding and
 // no decimal separator. Any other number is NumberText's, written as UTF-8 in place.
-void WriteNumber(double number, NumberType type, OutputBuffer& out) {
+template <class Out>
+void WriteNumber(double number, NumberType type, Out& out) {
   if (type != NumberType::kDouble || (std::abs(number) < 1e15 && number == std::trunc(number))) {
     char digits[24];
     const char* end = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(number)).ptr;
@@ -27,7 +31,8 @@ void WriteNumber(double number, NumberType type, OutputBuffer& out) {
 
 // The cells row by row, read through at_offset, so that a cross-layout Array is shown
 // from its m elements without building its m * m cells. A one-dimensional Array is one row.
-void WriteGrid(const ArrayValue& array, char column_separator, char row_separator, OutputBuffer& out) {
+template <class Out>
+void WriteGrid(const ArrayValue& array, char column_separator, char row_separator, Out& out) {
   const bool one_row = array.dimensions() == 1;
   const std::size_t rows = one_row ? 1 : array.extent(1);
   const std::size_t columns = one_row ? array.extent(1) : array.extent(2);
@@ -40,7 +45,8 @@ void WriteGrid(const ArrayValue& array, char column_separator, char row_separato
   }
 }
 
-void WriteCell(const WorksheetValue& value, OutputBuffer& out) {
+template <class Out>
+void WriteCell(const WorksheetValue& value, Out& out) {
   switch (value.kind()) {
     case ValueKind::kEmpty:
     case ValueKind::kMissing: return;
@@ -78,6 +84,7 @@ void WriteCellDisplay(const WorksheetValue& value, OutputBuffer& out) {
 }
 
 void WriteOneCell(const WorksheetValue& value, OutputBuffer& out) { WriteCell(value, out); }
+void WriteOneCell(const WorksheetValue& value, CsvFieldWriter& out) { WriteCell(value, out); }
 
 std::string CellDisplay(const WorksheetValue& value) {
   OutputBuffer out;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "component/values/worksheet_value.h"
+#include "hosting/csv_writer.h"
 #include "hosting/output_buffer.h"
 
 namespace lorvane {
@@ -23,5 +24,7 @@ std::string CellDisplay(const WorksheetValue& value);
 // The value as one cell shows it, on one line without a line end: an Array in the
 // array-constant form {a,b;c,d}.
 void WriteOneCell(const WorksheetValue& value, OutputBuffer& out);
+// The same, written into a CSV field (quoted by the writer's Finish when it must be).
+void WriteOneCell(const WorksheetValue& value, CsvFieldWriter& out);
 
 }  // namespace lorvane

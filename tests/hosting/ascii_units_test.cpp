@@ -52,5 +52,26 @@ TEST(AsciiUnits, NarrowingGivesEachUnitAndSeesWhatNeedsTheGeneralWay) {
   EXPECT_TRUE(NarrowPlainAscii(u"", 0, nullptr, ','));
 }
 
+TEST(AsciiUnits, NarrowingTellsQuotesFromUnitsBeyondAscii) {
+  const struct {
+    std::u16string text;
+    NarrowedField field;
+  } cases[] = {{u"", NarrowedField::kPlain},
+               {u"Anna Smith", NarrowedField::kPlain},
+               {u"Smith, Anna", NarrowedField::kNeedsQuotes},
+               {u"\"", NarrowedField::kNeedsQuotes},
+               {u"long enough, with a comma past the first block", NarrowedField::kNeedsQuotes},
+               {u"J\u00f6n", NarrowedField::kNotAscii},
+               {u"J\u00f6n, \"q\"", NarrowedField::kNotAscii},
+               {u"a comma, then beyond ASCII at the end \u00e9", NarrowedField::kNotAscii}};
+  for (const auto& c : cases) {
+    std::string bytes(c.text.size(), '\0');
+    EXPECT_EQ(NarrowAsciiField(c.text.data(), c.text.size(), bytes.data(), ','), c.field);
+    if (c.field != NarrowedField::kNotAscii) {
+      EXPECT_EQ(bytes, std::string(c.text.begin(), c.text.end()));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lorvane
