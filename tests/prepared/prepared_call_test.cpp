@@ -370,6 +370,8 @@ TEST(PreparedCalls, ANumberOrSwitchFromTheRowGivesWhatTheGeneralWayGives) {
       {Cell(T(u"Lee Anna")), N(1)},
       {N(12.5), N(4)},
       {WorksheetValue::Error(2042), N(1)},
+      {WorksheetValue::Error(2042), T(u"two")},  // which failure comes first
+      {WorksheetValue::Error(2007), N(99)},
       {Cell(WorksheetValue::Empty()), N(1)},
       {T(u""), N(1)},
       {T(u"no separators"), N(1)},
