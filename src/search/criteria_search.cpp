@@ -450,6 +450,8 @@ bool CriteriaColumn::RebindArgument(CriteriaArgument argument, const WorksheetVa
     default:
       return false;
   }
+  // The value held already (a nested call's count that repeats) leaves everything as it is.
+  if (SameRowValue(value, *args_[argument])) return true;
   const bool ignored_case = ignore_case_, literal_was_allowed = literal_allowed_;
   if (argument == kNotFoundReturn) {
     HoldRowValue(*args_[argument], value);  // given back as it is

@@ -111,6 +111,7 @@ class GetWordColumn final : public ColumnBodyWithArguments {
       case kWordSeparator:
         return !cells_are_separators_ && !value.is_missing() && column_.RebindFindText(value);
       case kNthWord:
+        if (SameRowValue(value, params_[kNthWord])) return true;
         HoldConvertedValue(params_[kNthWord], value);
         nth_word_ = WholeNumberOf(params_[kNthWord]);
         return true;
