@@ -19,11 +19,5 @@ void WriteResultCell(const WorksheetValue& value, const std::string* join, Outpu
 // straight into `out`; any other value is shown into `out` piece by piece, then quoted
 // in place when it needs it.
 void AppendResultField(const WorksheetValue& value, const std::string* join, char separator, std::string& out);
-// The form the row evaluator still calls, from when other values were shown in a scratch
-// buffer first; `scratch` is no longer used.
-inline void AppendResultField(const WorksheetValue& value, const std::string* join, char separator, OutputBuffer&,
-                              std::string& out) {
-  AppendResultField(value, join, separator, out);
-}
 
 }  // namespace lorvane::cli

@@ -61,7 +61,7 @@ void RowEvaluator::AppendRow(const CsvBatch& batch, const CsvBatch::Record& reco
       results_[f] = std::move(result).value();
       if (evaluations_[f].constant()) {
         constant_fields_[f].emplace();
-        AppendResultField(results_[f], join, plan_.separator, scratch_, *constant_fields_[f]);
+        AppendResultField(results_[f], join, plan_.separator, *constant_fields_[f]);
       }
     } else {
       failures.Add(record.line, formula.formula.name, result.failure());
@@ -92,11 +92,11 @@ void RowEvaluator::AppendRow(const CsvBatch& batch, const CsvBatch::Record& reco
       if (kept.text != &result.text()) {
         kept.text = &result.text();
         kept.field.clear();
-        AppendResultField(result, join, plan_.separator, scratch_, kept.field);
+        AppendResultField(result, join, plan_.separator, kept.field);
       }
       out.append(kept.field);
     } else {
-      AppendResultField(result, join, plan_.separator, scratch_, out);
+      AppendResultField(result, join, plan_.separator, out);
     }
   }
   // A text's storage goes back to the instance for the next row's result (TakeSpareText).

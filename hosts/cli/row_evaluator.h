@@ -65,7 +65,6 @@ class RowEvaluator {
     std::string field;
   };
   std::vector<ConstantTextField> constant_text_fields_;
-  OutputBuffer scratch_;  // a result's text that is not written straight into the row
 };
 
 }  // namespace lorvane::cli

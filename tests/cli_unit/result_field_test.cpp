@@ -62,11 +62,10 @@ TEST(ResultField, GivesWhatShowingAndQuotingGive) {
       Cell(List({TextValue(u"ranged"), TextValue(u"a,b")}))};
   for (const char separator : {',', ';', '\t'}) {
     for (const std::string* joined : {static_cast<const std::string*>(nullptr), &join, &quoting_join, &long_join}) {
-      OutputBuffer scratch;
       for (const WorksheetValue& value : values) {
         SCOPED_TRACE(Plain(value, joined, separator));
         std::string out = "before" + std::string(1, separator);
-        AppendResultField(value, joined, separator, scratch, out);
+        AppendResultField(value, joined, separator, out);
         EXPECT_EQ(out, "before" + std::string(1, separator) + Plain(value, joined, separator));
       }
     }
