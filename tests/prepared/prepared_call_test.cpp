@@ -802,8 +802,11 @@ TEST(PreparedCalls, SingleCallsGiveWhatTheGeneralWayGives) {
       std::vector<WorksheetValue> body_args = args;
       if (!method.body(*plain_instance, body_args).ok()) continue;
       const Arguments left = column->arguments();
-      for (std::size_t p = 0; p < left.size(); ++p)
-        if (p != place.parameter) EXPECT_EQ(left[p], body_args[p]) << "parameter " << p;
+      for (std::size_t p = 0; p < left.size(); ++p) {
+        if (p != place.parameter) {
+          EXPECT_EQ(left[p], body_args[p]) << "parameter " << p;
+        }
+      }
     }
   }
   // The calls took the prepared way: far fewer preparations than calls.
