@@ -4,6 +4,7 @@
 // (the least recently used beyond the capacity); and what counts as the same value.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <limits>
 #include <vector>
 
@@ -165,6 +166,7 @@ TEST(PreparedCallCache, EqualKeysHeldDifferentlyFindTheSameBody) {
   // A text key is found again by its units, however the call holds it (its own copy or
   // a constant text), after another key in between, for texts of every length up to
   // three words of the fingerprint's hash.
+  std::deque<std::u16string> constants;  // the constant texts, which outlive the cache's keys
   PreparedCallCache cache;
   const ColumnPlace cell{.parameter = 0};
   const std::u16string units = u"abcdefghijklmn";
@@ -176,7 +178,7 @@ TEST(PreparedCallCache, EqualKeysHeldDifferentlyFindTheSameBody) {
     ASSERT_NE(body, nullptr) << length;
     std::vector<WorksheetValue> other = {T(u"row"), T(u"another key"), N(2)};
     (void)cache.Find(CountingPreparer, other, cell);
-    call[1] = WorksheetValue::ConstantText(ConstantTextOf(text));
+    call[1] = WorksheetValue::ConstantText(constants.emplace_back(text));
     EXPECT_EQ(cache.Find(CountingPreparer, call, cell), body) << length;
     // One unit more or less is another key.
     call[1] = T(std::u16string_view(units).substr(0, length + 1));
@@ -241,7 +243,9 @@ TEST(PreparedCallCache, SameValueIsTheSameValueExactly) {
     EXPECT_EQ(IdenticalValues(c.a, c.b), c.same);
     EXPECT_EQ(IdenticalValues(c.b, c.a), c.same);
     // The shortcut of values that own nothing never says the same of two that differ.
-    if (!c.same) EXPECT_FALSE(c.a.SamePlainWord(c.b) || c.b.SamePlainWord(c.a));
+    if (!c.same) {
+      EXPECT_FALSE(c.a.SamePlainWord(c.b) || c.b.SamePlainWord(c.a));
+    }
   }
   // And it says the same of plain values that are: the kinds a call omits or gives most.
   for (const WorksheetValue& plain : {WorksheetValue::Missing(), N(2.5), N(nan), WorksheetValue::Boolean(true),
