@@ -69,14 +69,30 @@ void QuoteInPlace(std::string& out, std::size_t at, bool may_hold_quote = true) 
   *--to = '"';
 }
 
+bool StartsWithByteOrderMark(std::string_view field) {
+  return field.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+}
+
+// Appends `text` to `out`: narrowed where it is ASCII, which also tells whether it needs
+// quotes; encoded as UTF-8 otherwise (kNotAscii), its bytes then still to be scanned.
+NarrowedField AppendNarrowedOrEncoded(std::string& out, std::u16string_view text, char separator) {
+  const std::size_t at = out.size();
+  out.resize(at + text.size());
+  const NarrowedField narrowed = NarrowAsciiField(text.data(), text.size(), out.data() + at, separator);
+  if (narrowed == NarrowedField::kNotAscii) {
+    out.resize(at);
+    AppendUtf16AsUtf8(text, out);
+  }
+  return narrowed;
+}
+
 }  // namespace
 
 void FinishCsvField(std::string& out, std::size_t at, char separator) {
   // A field that begins with a byte-order mark is quoted: at the start of a file a reader
   // takes an unquoted mark for the file's own and drops it.
   const std::string_view field(out.data() + at, out.size() - at);
-  const bool marked = field.substr(0, kByteOrderMark.size()) == kByteOrderMark;
-  if (marked || HoldsQuotedByte(field.data(), field.size(), separator)) QuoteInPlace(out, at);
+  if (StartsWithByteOrderMark(field) || HoldsQuotedByte(field.data(), field.size(), separator)) QuoteInPlace(out, at);
 }
 
 void AppendCsvField(std::string& out, std::string_view field, char separator) {
@@ -87,15 +103,11 @@ void AppendCsvField(std::string& out, std::string_view field, char separator) {
 
 void AppendTextField(std::string& out, std::u16string_view field, char separator) {
   const std::size_t at = out.size();
-  out.resize(at + field.size());
-  switch (NarrowAsciiField(field.data(), field.size(), out.data() + at, separator)) {
+  switch (AppendNarrowedOrEncoded(out, field, separator)) {
     case NarrowedField::kPlain: return;
     case NarrowedField::kNeedsQuotes: return QuoteInPlace(out, at);
-    case NarrowedField::kNotAscii: break;
+    case NarrowedField::kNotAscii: return FinishCsvField(out, at, separator);
   }
-  out.resize(at);
-  AppendUtf16AsUtf8(field, out);
-  FinishCsvField(out, at, separator);
 }
 
 bool AppendPlainAsciiField(std::string& out, std::u16string_view field, char separator) {
@@ -114,15 +126,11 @@ void CsvFieldWriter::AppendLong(std::string_view piece) {
 
 void CsvFieldWriter::AppendUtf16(std::u16string_view piece) {
   const std::size_t from = out_.size();
-  out_.resize(from + piece.size());
-  switch (NarrowAsciiField(piece.data(), piece.size(), out_.data() + from, separator_)) {
+  switch (AppendNarrowedOrEncoded(out_, piece, separator_)) {
     case NarrowedField::kPlain: return;
     case NarrowedField::kNeedsQuotes: needs_quotes_ = may_hold_quote_ = true; return;
-    case NarrowedField::kNotAscii: break;
+    case NarrowedField::kNotAscii: return Scanned(from);
   }
-  out_.resize(from);
-  AppendUtf16AsUtf8(piece, out_);
-  Scanned(from);
 }
 
 void CsvFieldWriter::Scanned(std::size_t from) {
@@ -132,7 +140,7 @@ void CsvFieldWriter::Scanned(std::size_t from) {
 
 void CsvFieldWriter::Finish() {
   const std::string_view field(out_.data() + at_, out_.size() - at_);
-  if (needs_quotes_ || field.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+  if (needs_quotes_ || StartsWithByteOrderMark(field))
     QuoteInPlace(out_, at_, may_hold_quote_);
 }
 
